@@ -1,0 +1,62 @@
+# Set-up, build, test and demo. `make demo` and `make test` do everything on a
+# fresh Debian machine, installing the packages they need when they are missing.
+
+BUILD      ?= build
+FUZZ_BUILD ?= build-fuzz
+BENCH_BUILD ?= build-bench
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+FUZZ_RUNS  ?= 200000
+
+PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
+            libvterm-dev libncurses-dev clang libclang-rt-14-dev
+
+.PHONY: all deps build test demo bench fuzz clean
+
+all: build
+
+# Installs what is missing: apt-get when run as root, else print the exact line and stop.
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "installing:$$missing"; \
+	    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+	  else \
+	    echo "missing packages; run as root:"; \
+	    echo "  apt-get update && apt-get install -y$$missing"; \
+	    exit 1; \
+	  fi; \
+	fi
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@if [ -f fuzz/CMakeLists.txt ]; then $(MAKE) --no-print-directory fuzz; fi
+
+# The fuzz targets, built with clang and libFuzzer, run for a bounded number of inputs.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	      -DZRX_FUZZ=ON -DZRX_TESTS=OFF -DZRX_SANITIZE=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@for f in $(FUZZ_BUILD)/fuzz/fuzz_*; do \
+	  [ -x "$$f" ] || continue; \
+	  echo "fuzzing $$f for $(FUZZ_RUNS) inputs"; \
+	  "$$f" -runs=$(FUZZ_RUNS) -seed=1 -max_len=65536 > $(FUZZ_BUILD)/fuzz.log 2>&1 \
+	    || { tail -n 40 $(FUZZ_BUILD)/fuzz.log; exit 1; }; \
+	  tail -n 2 $(FUZZ_BUILD)/fuzz.log; \
+	done
+
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DZRX_BENCH=ON -DZRX_TESTS=OFF -DZRX_SANITIZE=OFF
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@for b in $(BENCH_BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" $(BENCH_ARGS); done; true
+
+demo: build
+	cd art && ../$(BUILD)/zyrnox
+
+clean:
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

@@ -1,0 +1,48 @@
+// The emulated PC colour text page: 80 columns, 25/43/50 rows of character and
+// attribute bytes, a cursor and a current colour. It is the one truth of what the
+// display shows; the presenter only copies it to the terminal.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+inline constexpr int kCols = 80;
+inline constexpr int kRowBytes = 160;
+inline constexpr int kMaxRows = 50;
+inline constexpr int kPageBytes = kMaxRows * kRowBytes;
+
+// The line rules differ between the two programs and are chosen once at start.
+//  Viewer: a line feed inside write_text moves one row down in the same column; a line
+//          break past the last row scrolls the whole page.
+//  Form:   a line break on row 24 (or 25) scrolls rows 1-24 up; row 25 never scrolls.
+enum class Flavor : uint8_t { Viewer, Form };
+
+struct TextPage {
+  uint8_t cells[kPageBytes];  // row-major, 160 bytes a row, rows beyond `rows` unused
+  int rows = 25;
+  int row = 1, col = 1;       // cursor, 1-based
+  bool pending = false;       // a character went into column 80; the next wraps first
+  uint8_t colour = 7;         // current attribute
+  uint8_t startup_colour = 7;
+  bool cursor_visible = false;
+  Flavor flavor = Flavor::Viewer;
+  uint32_t scrolls = 0;       // scrolls so far, so a line editor can follow its text
+};
+
+// A fresh page of `rows` rows: blanks in the start-up colour, colour reset, cursor 1,1.
+void page_set_mode(TextPage& p, int rows);
+// All rows blank in the current colour; cursor 1,1.
+void page_clear(TextPage& p);
+// Cursor to row, column (1-based, held inside the page).
+void page_move(TextPage& p, int row, int col);
+// Code page 437 text at the cursor in the current colour, with wrap and line-feed rules.
+void page_write(TextPage& p, std::string_view text);
+// Cursor to column 1 of the next row, scrolling as the flavour says.
+void page_newline(TextPage& p);
+// Cell access: character and attribute of row, column (1-based).
+inline uint8_t page_char(const TextPage& p, int row, int col) {
+  return p.cells[(row - 1) * kRowBytes + (col - 1) * 2];
+}
+inline uint8_t page_attr(const TextPage& p, int row, int col) {
+  return p.cells[(row - 1) * kRowBytes + (col - 1) * 2 + 1];
+}
