@@ -74,3 +74,4 @@ bool console_redirected();
 // Tests: the page as it stands, and what went to standard output.
 const TextPage& console_page();
 const std::string& console_stdout();
+int console_beep_count();

@@ -1,0 +1,187 @@
+#include "console/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int display_fd = -1;       // where frames go
+int tty_fd = -1;           // the terminal in raw mode
+bool raw_on = false;
+struct termios saved_mode;
+struct termios raw_mode;
+volatile sig_atomic_t repaint_flag = 0;
+
+// Prepared bytes that end synchronized output, reset the scroll region and colours
+// and show the cursor; the signal handlers write only these.
+const char kRestoreBytes[] = "\x1b[?2026l\x1b[r\x1b[0m\x1b[?25h";
+
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+                                 SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction old_actions[32];
+
+void write_restore_bytes() {
+  if (display_fd >= 0) {
+    ssize_t r = write(display_fd, kRestoreBytes, sizeof kRestoreBytes - 1);
+    (void)r;
+  }
+}
+
+// Termination and crash signals: restore, then let the previous action run.
+void on_fatal_signal(int sig) {
+  if (raw_on) {
+    write_restore_bytes();
+    tcsetattr(tty_fd, TCSAFLUSH, &saved_mode);
+  }
+  sigaction(sig, &old_actions[sig], nullptr);
+  raise(sig);
+}
+
+// Ctrl+Z from outside (kill -TSTP): restore, stop, and take the terminal back on resume.
+void on_stop_signal(int) {
+  int saved_errno = errno;
+  if (raw_on) {
+    write_restore_bytes();
+    tcsetattr(tty_fd, TCSAFLUSH, &saved_mode);
+  }
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(SIGTSTP);
+  // Resumed here.
+  struct sigaction sa {};
+  sa.sa_handler = on_stop_signal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTSTP, &sa, nullptr);
+  errno = saved_errno;
+}
+
+void on_continue_signal(int) {
+  if (raw_on) tcsetattr(tty_fd, TCSAFLUSH, &raw_mode);
+  repaint_flag = 1;
+}
+
+void on_resize_signal(int) { repaint_flag = 1; }
+
+void install_handlers() {
+  struct sigaction sa {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = on_fatal_signal;
+  for (int sig : kFatalSignals) sigaction(sig, &sa, &old_actions[sig]);
+  sa.sa_handler = on_stop_signal;
+  sigaction(SIGTSTP, &sa, nullptr);
+  sa.sa_handler = on_continue_signal;
+  sigaction(SIGCONT, &sa, nullptr);
+  sa.sa_handler = on_resize_signal;  // no SA_RESTART: a wait in poll() wakes up
+  sigaction(SIGWINCH, &sa, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+}
+
+// The terminal is gone (hang-up, closed pty): put back what can be, and end.
+[[noreturn]] void terminal_lost() {
+  if (raw_on) tcsetattr(tty_fd, TCSANOW, &saved_mode);
+  raw_on = false;
+  _exit(1);
+}
+
+}  // namespace
+
+bool term_stdin_is_tty() { return isatty(0) == 1; }
+bool term_stdout_is_tty() { return isatty(1) == 1; }
+
+bool term_open_display() {
+  if (display_fd >= 0) return true;
+  if (isatty(1)) {
+    display_fd = 1;
+  } else {
+    display_fd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  }
+  return display_fd >= 0;
+}
+
+void term_enter_raw() {
+  if (raw_on) return;
+  if (isatty(0)) {
+    tty_fd = 0;
+  } else if (term_open_display()) {
+    tty_fd = display_fd;
+  } else {
+    return;  // keys from a pipe and nothing to draw on: no terminal mode to set
+  }
+  if (tcgetattr(tty_fd, &saved_mode) != 0) return;
+  raw_mode = saved_mode;
+  raw_mode.c_iflag &= ~(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
+  raw_mode.c_oflag &= ~(OPOST);
+  raw_mode.c_cflag |= CS8;
+  raw_mode.c_lflag &= ~(ECHO | ICANON | IEXTEN | ISIG);
+  raw_mode.c_cc[VMIN] = 1;
+  raw_mode.c_cc[VTIME] = 0;
+  install_handlers();
+  if (tcsetattr(tty_fd, TCSAFLUSH, &raw_mode) != 0) return;
+  raw_on = true;
+}
+
+void term_restore() {
+  if (!raw_on) return;
+  write_restore_bytes();
+  tcsetattr(tty_fd, TCSAFLUSH, &saved_mode);
+  raw_on = false;
+}
+
+TermSize term_size() {
+  TermSize s;
+  struct winsize ws {};
+  if (display_fd >= 0 && ioctl(display_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 &&
+      ws.ws_col > 0) {
+    s.rows = ws.ws_row;
+    s.cols = ws.ws_col;
+  }
+  return s;
+}
+
+void term_write(const char* data, size_t len) {
+  if (display_fd < 0) return;
+  while (len > 0) {
+    ssize_t n = write(display_fd, data, len);
+    if (n > 0) {
+      data += n;
+      len -= static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      struct pollfd p {display_fd, POLLOUT, 0};
+      poll(&p, 1, 100);
+    } else {
+      terminal_lost();
+    }
+  }
+}
+
+int term_read(uint8_t* buf, int cap, int timeout_ms) {
+  struct pollfd p {0, POLLIN, 0};
+  int r = poll(&p, 1, timeout_ms);
+  if (r < 0) return errno == EINTR ? 0 : -1;
+  if (r == 0) return 0;
+  ssize_t n = read(0, buf, static_cast<size_t>(cap));
+  if (n > 0) return static_cast<int>(n);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
+  if (isatty(0)) terminal_lost();  // a terminal that reads nothing has hung up
+  return -1;
+}
+
+bool term_take_repaint() {
+  if (!repaint_flag) return false;
+  repaint_flag = 0;
+  return true;
+}

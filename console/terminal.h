@@ -1,0 +1,33 @@
+// The user's terminal: which file descriptors to use, raw mode and its restore on every
+// way out, the size, and reading bytes with a timeout. The only place that touches the tty.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "console/presenter.h"
+
+// Finds the terminal to draw on: standard output when it is one, else /dev/tty.
+// False when there is none.
+bool term_open_display();
+
+// Raw mode (termios) on the terminal keys come from (standard input when it is a
+// terminal, else the display), with signal handlers that restore it. Idempotent.
+void term_enter_raw();
+
+// Restores the terminal: cooked mode, default colours, cursor visible. Idempotent.
+void term_restore();
+
+TermSize term_size();
+
+// Writes all bytes to the display. The terminal going away ends the program.
+void term_write(const char* data, size_t len);
+
+// Reads keyboard bytes (standard input): >0 bytes read, 0 on timeout or an interrupting
+// signal, -1 at the end of the input. timeout_ms -1 waits without limit.
+int term_read(uint8_t* buf, int cap, int timeout_ms);
+
+// Signal flags: the terminal was resized / the program was resumed after a stop.
+bool term_take_repaint();
+
+bool term_stdin_is_tty();
+bool term_stdout_is_tty();
