@@ -84,7 +84,7 @@ const Case kCases[] = {
     {"BlinkOnRed", kEsc + "5;41mA", {{0, 0, "A", 199}}, 1, 0, 0},
     {"BackgroundStays", kEsc + "0;1;33;44mA" + kEsc + "32mB", {{0, 0, "A", 30}, {0, 1, "B", 26}}, 2, 0, 0},
     {"UnknownColoursIgnored", kEsc + "38;2;255;40000mA", {{0, 0, "A", 7}}, 1, 0, 0},
-    {"EleventhParamIgnored", kEsc + "1;1;1;1;1;1;1;1;1;0;1mA", {{0, 0, "A", 7}}, 1, 0, 0},
+    {"EleventhParamIgnored", kEsc + "5;1;1;1;1;1;1;1;1;1;0mA", {{0, 0, "A", 143}}, 1, 0, 0},
     {"DigitsPastFifthIgnored", kEsc + "3333333333;1mA", {{0, 0, "A", 15}}, 1, 0, 0},
     {"ParamWrapsAt16Bits", kEsc + "65566;47mA", {{0, 0, "A", 112}}, 1, 0, 0},
 
@@ -163,9 +163,10 @@ TEST_F(AnsiTest, DrawsOverWhatIsOnThePage) {
   EXPECT_EQ(VirtualScreen[0], 'A');
 }
 
-// A sequence cut off by the end of a full buffer reads what lies past it as 0.
+// A sequence cut off by the end of a full buffer reads what lies past it as 0 (not, say,
+// the "H" at the start).
 TEST_F(AnsiTest, SequenceCutOffByFullBuffer) {
-  load(rep(kTextBytes - 4, 'x') + kEsc + "1;");
+  load("H" + rep(kTextBytes - 5, 'x') + kEsc + "1;");
   EXPECT_EQ(render_ansi(), (kTextBytes - 4) / 80);
   EXPECT_EQ(cursor_col, (kTextBytes - 4) % 80);
   EXPECT_EQ(VirtualScreen[kVirtualBytes - 2], 'x');
