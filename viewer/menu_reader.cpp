@@ -1,0 +1,76 @@
+#include "viewer/menu_reader.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kEnd = -1;
+
+// DOS text: every carriage return is dropped and the first Ctrl-Z ends the file.
+struct DosText {
+  std::FILE* file;
+  bool ended = false;
+
+  int next() {
+    while (!ended) {
+      int c = std::getc(file);
+      if (c == EOF || c == 26) ended = true;
+      else if (c != '\r') return c;
+    }
+    return kEnd;
+  }
+};
+
+// The whitespace of a word read: blank, tab, line feed, vertical tab, form feed.
+bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\f'); }
+
+// The first word, or false at the end of the file. `c` becomes the character after it.
+bool read_name(DosText& in, char (&name)[15], int& c) {
+  do c = in.next();
+  while (is_space(c));
+  if (c == kEnd) return false;
+  int n = 0;
+  for (; c != kEnd && !is_space(c); c = in.next()) {
+    if (n < kMenuNameChars) name[n++] = static_cast<char>(c);
+  }
+  name[n] = '\0';
+  return true;
+}
+
+// From `c` (the whitespace that ended the name) to the line feed; the text past the room
+// is skipped, and a line cut off by the end of the file still gets its line feed.
+void read_description(DosText& in, char (&description)[40], int c) {
+  int n = 0;
+  for (; c != kEnd && c != '\n'; c = in.next()) {
+    if (n < kMenuDescriptionChars - 1) description[n++] = static_cast<char>(c);
+  }
+  description[n++] = '\n';
+  description[n] = '\0';
+}
+
+}  // namespace
+
+int read_menu(std::FILE* file, MenuEntry (&table)[kMenuSlots]) {
+  std::memset(table, 0, sizeof table);
+  DosText in{file};
+  int count = 0;
+  while (count < kMenuMaxEntries) {
+    MenuEntry& slot = table[count];
+    int c = 0;
+    if (!read_name(in, slot.name, c)) break;
+    read_description(in, slot.description, c);
+    if (slot.name[0] == '*') break;
+    ++count;
+  }
+  // The slot after the last entry took the marker's words; it is not an entry.
+  table[count] = MenuEntry{};
+  return count;
+}
+
+int load_menu(const char* path, MenuEntry (&table)[kMenuSlots]) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return -1;
+  int count = read_menu(file, table);
+  std::fclose(file);
+  return count;
+}
