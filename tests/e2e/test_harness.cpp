@@ -197,3 +197,28 @@ TEST(Harness, WaitsAreBoundedAndTheChildIsKilled) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Harness, TtyModeAsTheProgramSetOrLeftIt) {
+  {
+    Harness h(shell("stty -icanon -echo; echo set; exec sleep 100"));
+    ASSERT_TRUE(h.wait_text("set"));
+    EXPECT_TRUE(h.tty_initial().c_lflag & ICANON);
+    EXPECT_FALSE(h.tty_mode().c_lflag & (ICANON | ECHO));
+    EXPECT_FALSE(e2e::same_tty_mode(h.tty_mode(), h.tty_initial()));
+  }
+  Harness h(shell("stty -icanon -echo; stty icanon echo"));
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_TRUE(e2e::same_tty_mode(h.tty_mode(), h.tty_initial()));
+}
+
+TEST(Harness, FeedTerminalChangesOnlyTheScreen) {
+  Harness h(shell("printf ab; exec sleep 100"));
+  ASSERT_TRUE(h.wait_text("ab"));
+  h.feed_terminal("\x1b[H\x1b[2JZ");
+  EXPECT_EQ(h.row_text(1).substr(0, 3), "Z  ");
+  EXPECT_EQ(h.output(), "ab");
+}
+
+}  // namespace

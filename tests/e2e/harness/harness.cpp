@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <utmp.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -190,14 +191,22 @@ void Harness::start(const Options& opt) {
   std::vector<std::string> env = make_env(opt);
   std::vector<char*> argv = c_strings(args), envp = c_strings(env);
 
-  int master = -1;
+  int master = -1, slave = -1;
   struct winsize ws {};
   ws.ws_row = uint16_t(opt.rows);
   ws.ws_col = uint16_t(opt.cols);
+  if (!opt.no_tty && error_.empty()) {
+    if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) error_ = "openpty failed";
+    if (slave >= 0) tcgetattr(slave, &initial_mode_);
+  }
   pid_t pid = -1;
-  if (error_.empty()) pid = opt.no_tty ? fork() : forkpty(&master, nullptr, nullptr, &ws);
+  if (error_.empty()) pid = fork();
   if (pid == 0) {
     if (opt.no_tty) setsid();
+    if (!opt.no_tty) {
+      close(master);
+      login_tty(slave);  // a new session with the pty as its controlling terminal
+    }
     if (!opt.cwd.empty() && chdir(opt.cwd.c_str()) != 0) _exit(126);
     child_stream(0, in, in_p[0], opt.in_file);
     child_stream(1, out, out_p[1], opt.out_file);
@@ -208,11 +217,11 @@ void Harness::start(const Options& opt) {
     (void)r;
     _exit(127);
   }
-  for (int fd : {in_p[0], out_p[1], err_p[1]})
+  for (int fd : {in_p[0], out_p[1], err_p[1], slave})
     if (fd >= 0) close(fd);
   if (pid < 0) {
     if (error_.empty()) error_ = std::string("fork failed: ") + std::strerror(errno);
-    for (int fd : {in_p[1], out_p[0], err_p[0]})
+    for (int fd : {in_p[1], out_p[0], err_p[0], master})
       if (fd >= 0) close(fd);
     return;
   }
@@ -410,6 +419,22 @@ void Harness::resize(int rows, int cols) {
     ws.ws_col = uint16_t(cols);
     ioctl(master_.fd, TIOCSWINSZ, &ws);
   }
+}
+
+void Harness::feed_terminal(std::string_view bytes) {
+  pump_once(0);
+  vterm_input_write(vt_, bytes.data(), bytes.size());
+}
+
+termios Harness::tty_mode() const {
+  termios t{};
+  if (master_.fd >= 0) tcgetattr(master_.fd, &t);  // Linux: the settings of the pair
+  return t;
+}
+
+bool same_tty_mode(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
 }  // namespace e2e

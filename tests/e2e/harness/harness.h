@@ -6,6 +6,8 @@
 // The screen only changes inside the harness's own calls (the waits, send, resize), so
 // a test reads a stable picture between them. Rows and columns count from 1, row first.
 #pragma once
+#include <termios.h>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -71,6 +73,9 @@ struct Cursor {
 // the 6x6x6 cube, 232-255 the grey ramp.
 Rgb xterm_palette(int index);
 
+// Same flags and control characters.
+bool same_tty_mode(const termios& a, const termios& b);
+
 // Bytes of the named keys, as an xterm sends them.
 namespace key {
 inline constexpr std::string_view Up = "\x1b[A", Down = "\x1b[B", Right = "\x1b[C",
@@ -129,6 +134,13 @@ class Harness {
   int bells() const { return bells_; }
   // Resizes the terminal (libvterm) and the pty; the kernel sends SIGWINCH.
   void resize(int rows, int cols);
+  // Bytes into the terminal as if something else had written them (a shell's message,
+  // a clear), so a test can see whether the program repaints.
+  void feed_terminal(std::string_view bytes);
+  // The pty's line settings now (as the program set or left them), and as they were
+  // before the program started.
+  termios tty_mode() const;
+  const termios& tty_initial() const { return initial_mode_; }
 
   // --- Bytes -------------------------------------------------------------------------
   const std::string& output() const { return pty_bytes_; }  // all the pty received
@@ -163,6 +175,7 @@ class Harness {
   int rows_ = 25, cols_ = 80;
   bool cursor_visible_ = true, altscreen_ = false;
   int bells_ = 0;
+  termios initial_mode_{};
   std::string pty_bytes_, out_bytes_, err_bytes_;
   bool exited_ = false;
   int exit_code_ = -1, exit_signal_ = 0;

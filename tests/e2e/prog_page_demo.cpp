@@ -1,0 +1,30 @@
+// A small console program for the end-to-end tests.
+//   prog_page_demo        draws the demo page (page_demo.h), waits for a key, exits 0
+//   prog_page_demo keys   writes the code of every key it reads on row 1 until 'q'
+#include <cstring>
+#include <string>
+
+#include "console/console.h"
+#include "tests/e2e/page_demo.h"
+
+namespace {
+
+[[noreturn]] void show_keys() {
+  clear_screen();
+  write_text("keys:");
+  for (;;) {
+    int code = read_key();
+    if (code == 'q') console_exit(0);
+    write_text(" " + std::to_string(code));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  console_init(Flavor::Viewer);
+  if (argc > 1 && std::strcmp(argv[1], "keys") == 0) show_keys();
+  demo_page(screen_cells());
+  read_key();
+  console_exit(0);
+}
