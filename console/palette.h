@@ -5,16 +5,27 @@
 
 enum class ColorMode : uint8_t { Truecolor, Colors256, Colors16, None };
 
-struct Rgb { uint8_t r, g, b; };
+struct Rgb {
+  uint8_t r, g, b;
+  friend bool operator==(Rgb, Rgb) = default;
+};
 
-// The 16 VGA text colours, 0 black ... 15 white.
+// The 16 VGA text colours, 0 black ... 15 white (colour taken modulo 16).
 Rgb vga_rgb(int colour);
 
-// Nearest xterm 256-colour entry (16-255, the fixed cube and grey ramp) to VGA colour c.
+// The colour of xterm 256-colour entry `index` (16-231 the 6x6x6 cube, 232-255 the grey
+// ramp; 0-15 as the VGA colours of the same SGR numbers).
+Rgb xterm_rgb(int index);
+
+// Nearest xterm 256-colour entry (16-255, the fixed cube and grey ramp; 0-15 are left
+// out because themes change them) to VGA colour c, by squared RGB distance.
 int vga_to_256(int colour);
 
+// The SGR colour number (0-7) of VGA colour c & 7: VGA counts blue before red.
+int vga_to_ansi(int colour);
+
 // Colour mode from the environment: 24-bit when COLORTERM says truecolor or 24bit,
-// 256 colours when TERM names 256 colours, else the 16 SGR colours. Null means unset.
+// 256 colours when TERM contains "256color", else the 16 SGR colours. Null means unset.
 ColorMode color_mode_from_env(const char* colorterm, const char* term);
 ColorMode color_mode_from_env();  // reads getenv
 
@@ -25,5 +36,8 @@ struct SgrState {
 
 // Appends the shortest SGR sequence that takes the terminal from `state` to attribute
 // byte `attr` (foreground bits 0-3, background bits 4-6, blink bit 7) and updates `state`.
-// Appends nothing when nothing changes. ColorMode::None sends no colours, only blink.
+// All changed parameters go into one CSI ... m; when blink must go off, "0" plus both
+// colours is used where that is shorter than "25" plus the changed ones.
+// Appends nothing when nothing changes. ColorMode::None sends no colours, only blink
+// (5 on, 25 off), so that a monochrome display still blinks what the page blinks.
 void append_sgr(std::string& out, SgrState& state, uint8_t attr, ColorMode mode);

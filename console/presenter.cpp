@@ -1,0 +1,251 @@
+// The terminal presenter: the bytes that turn the frame on the terminal into the next.
+#include "console/presenter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "console/cp437.h"
+
+namespace {
+
+constexpr std::string_view kSyncBegin = "\x1b[?2026h";
+constexpr std::string_view kSyncEnd = "\x1b[?2026l";
+
+// Rewriting more unchanged cells than this never beats a cursor move (at most 8 bytes).
+constexpr int kMaxWriteThrough = 8;
+
+void add_number(std::string& out, int n) {
+  char digits[12];
+  int len = 0;
+  do digits[len++] = char('0' + n % 10);
+  while ((n /= 10) > 0);
+  while (len > 0) out += digits[--len];
+}
+
+// CSI n <final>, with n left out when it is 1 (the default).
+void add_csi_count(std::string& out, int n, char final) {
+  out += "\x1b[";
+  if (n != 1) add_number(out, n);
+  out += final;
+}
+
+// Cursor position; row 1 and column 1 are the defaults and are left out.
+void add_cup(std::string& out, int row, int col) {
+  out += "\x1b[";
+  if (row != 1) add_number(out, row);
+  if (col != 1) {
+    out += ';';
+    add_number(out, col);
+  }
+  out += 'H';
+}
+
+bool is_blank(uint8_t ch) { return ch == 0 || ch == ' ' || ch == 255; }
+
+// Same look: the same attribute and the same glyph (0, space and 255 are all blank).
+bool same_cell(const uint8_t* a, const uint8_t* b) {
+  return a[1] == b[1] && (a[0] == b[0] || (is_blank(a[0]) && is_blank(b[0])));
+}
+
+const uint8_t* cell_at(const Frame& f, int row, int col) {
+  return f.cells + (row - 1) * kRowBytes + (col - 1) * 2;
+}
+
+// A way to reach a cell: the bytes and the SGR state they leave.
+struct Move {
+  std::string text;
+  SgrState sgr;
+};
+
+// Writes the frame's cells and tracks the terminal cursor and SGR state.
+// `row` or `col` -1: unknown (col after a character in the terminal's last column).
+struct Painter {
+  std::string& out;
+  const Frame& frame;
+  ColorMode mode;
+  TermSize term;
+  SgrState sgr;
+  int row, col;
+
+  void paint_into(std::string& s, SgrState& state, int r, int c) const {
+    const uint8_t* cell = cell_at(frame, r, c);
+    append_sgr(s, state, cell[1], mode);
+    s += cp437_glyph(cell[0]);
+  }
+
+  // Paints cell (r, c); the cursor must stand on it.
+  void paint(int r, int c) {
+    paint_into(out, sgr, r, c);
+    col = c == term.cols ? -1 : c + 1;
+  }
+
+  // Rewrites cells [from, to) of row r, which already show the frame's content.
+  Move write_through(std::string prefix, int r, int from, int to) const {
+    Move m{std::move(prefix), sgr};
+    for (int c = from; c < to; ++c) paint_into(m.text, m.sgr, r, c);
+    return m;
+  }
+
+  size_t cost(const Move& m, int next_attr) const {
+    if (next_attr < 0) return m.text.size();
+    std::string sgr_text;
+    SgrState s = m.sgr;
+    append_sgr(sgr_text, s, uint8_t(next_attr), mode);
+    return m.text.size() + sgr_text.size();
+  }
+
+  void consider(Move m, int next_attr, Move& best, size_t& best_cost) const {
+    size_t c = cost(m, next_attr);
+    if (c < best_cost) {
+      best_cost = c;
+      best = std::move(m);
+    }
+  }
+
+  // Horizontal ways from column h (-1 unknown) to column c on row r, after `vertical`.
+  void consider_horizontal(const std::string& vertical, int h, int r, int c, int next_attr,
+                           Move& best, size_t& best_cost) const {
+    if (h == c) consider({vertical, sgr}, next_attr, best, best_cost);
+    if (h > 0 && c > h) {
+      std::string s = vertical;
+      add_csi_count(s, c - h, 'C');
+      consider({s, sgr}, next_attr, best, best_cost);
+      if (c - h <= kMaxWriteThrough)
+        consider(write_through(vertical, r, h, c), next_attr, best, best_cost);
+    }
+    if (h > 0 && c < h) {
+      std::string s = vertical;
+      add_csi_count(s, h - c, 'D');
+      consider({s, sgr}, next_attr, best, best_cost);
+      if (h - c <= 4) consider({vertical + std::string(size_t(h - c), '\b'), sgr}, next_attr,
+                               best, best_cost);
+    }
+    std::string cr = '\r' + vertical;
+    if (c == 1) consider({cr, sgr}, next_attr, best, best_cost);
+    if (c > 1) {
+      std::string s = cr;
+      add_csi_count(s, c - 1, 'C');
+      consider({s, sgr}, next_attr, best, best_cost);
+      if (c - 1 <= kMaxWriteThrough)
+        consider(write_through(cr, r, 1, c), next_attr, best, best_cost);
+      std::string cha = vertical;
+      add_csi_count(cha, c, 'G');
+      consider({cha, sgr}, next_attr, best, best_cost);
+    }
+  }
+
+  // Moves the cursor to (r, c) by the shortest bytes, counting the SGR change that the
+  // next cell (attribute next_attr, or -1 for none) will need after the move.
+  void move_to(int r, int c, int next_attr) {
+    if (row == r && col == c) return;
+    Move best;
+    add_cup(best.text, r, c);
+    best.sgr = sgr;
+    size_t best_cost = cost(best, next_attr);
+    if (row > 0) {
+      int dv = r - row;
+      if (dv == 0) consider_horizontal("", col, r, c, next_attr, best, best_cost);
+      if (dv != 0) {
+        // Line feeds never run on the last row (r <= term.rows), so they never scroll.
+        // A line feed may come out as CR LF (output post-processing), so it leaves
+        // the column unknown.
+        if (dv > 0 && dv <= 4)
+          consider_horizontal(std::string(size_t(dv), '\n'), -1, r, c, next_attr, best,
+                              best_cost);
+        std::string v;
+        add_csi_count(v, dv > 0 ? dv : -dv, dv > 0 ? 'B' : 'A');
+        consider_horizontal(v, col, r, c, next_attr, best, best_cost);
+      }
+    }
+    out += best.text;
+    sgr = best.sgr;
+    row = r;
+    col = c;
+  }
+
+  void paint_cell(int r, int c) {
+    move_to(r, c, cell_at(frame, r, c)[1]);
+    paint(r, c);
+  }
+};
+
+int clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
+
+// The rows of the frame that the terminal shows, and its columns.
+int drawn_rows(const Frame& f, TermSize t) { return std::min(f.rows, t.rows); }
+int drawn_cols(TermSize t) { return std::min(kCols, t.cols); }
+
+void repaint_all(Painter& p, int rows, int cols) {
+  p.out += "\x1b[0m\x1b[H\x1b[2J";
+  p.sgr = SgrState{-1, -1, 0};
+  p.row = p.col = 1;
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= cols; ++c) p.paint_cell(r, c);
+}
+
+void paint_changes(Painter& p, const Frame& shown, int rows, int cols) {
+  const Frame& next = p.frame;
+  for (int r = 1; r <= rows; ++r) {
+    bool known = r <= shown.rows;
+    if (known && std::memcmp(cell_at(shown, r, 1), cell_at(next, r, 1), kRowBytes) == 0)
+      continue;
+    for (int c = 1; c <= cols; ++c)
+      if (!known || !same_cell(cell_at(shown, r, c), cell_at(next, r, c))) p.paint_cell(r, c);
+  }
+}
+
+// Rows that the shown frame had below the new one's last row go blank in SGR 0.
+void erase_below(Painter& p, int shown_rows) {
+  int first = p.frame.rows + 1;
+  if (shown_rows < first || first > p.term.rows) return;
+  p.move_to(first, 1, -1);
+  p.out += "\x1b[0m\x1b[J";
+  p.sgr = SgrState{-1, -1, 0};
+}
+
+Frame sanitized(const Frame& f) {
+  Frame s = f;
+  s.rows = clamp(f.rows, 1, kMaxRows);
+  return s;
+}
+
+}  // namespace
+
+void present_frame(std::string& out, PresenterState& st, const Frame& next_in, ColorMode mode,
+                   TermSize size) {
+  const Frame next = sanitized(next_in);
+  size.rows = std::max(size.rows, 1);
+  size.cols = std::max(size.cols, 1);
+  const size_t start = out.size();
+  out += kSyncBegin;
+  const size_t body = out.size();
+
+  Painter p{out, next, mode, size, st.sgr, st.cur_row, st.cur_col};
+  int rows = drawn_rows(next, size), cols = drawn_cols(size);
+  if (!st.valid) {
+    repaint_all(p, rows, cols);
+  } else {
+    paint_changes(p, st.shown, rows, cols);
+    erase_below(p, st.shown.rows);
+  }
+
+  // The page cursor pending after column 80 stands at column 80.
+  int cursor_row = clamp(next.cursor_row, 1, size.rows);
+  int cursor_col = clamp(std::min(next.cursor_col, kCols), 1, size.cols);
+  p.move_to(cursor_row, cursor_col, -1);
+  if (!st.cursor_known || st.cursor_visible != next.cursor_visible)
+    out += next.cursor_visible ? "\x1b[?25h" : "\x1b[?25l";
+
+  st.shown = next;
+  st.valid = true;
+  st.sgr = p.sgr;
+  st.cur_row = p.row;
+  st.cur_col = p.col;
+  st.cursor_visible = next.cursor_visible;
+  st.cursor_known = true;
+  if (out.size() == body) {
+    out.resize(start);
+    return;
+  }
+  out += kSyncEnd;
+}
