@@ -1,0 +1,122 @@
+// The picture menu: the list of mv.dat in the panel of the background, a bar on row 17
+// over the selected entry, Up/Down to move it, Enter to view, Esc to leave.
+#include "viewer/menu.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "console/console.h"
+#include "viewer/menu_background.h"
+#include "viewer/menu_reader.h"
+#include "viewer/state.h"
+#include "viewer/usage.h"
+#include "viewer/view.h"
+
+namespace {
+
+constexpr const char* kListFile = "mv.dat";
+constexpr int kFirstListRow = 12;
+constexpr int kListRows = 10;
+constexpr int kBarRow = 17;  // the selected entry's row: the sixth of the list
+constexpr int kNameCol = 17;
+constexpr int kDescriptionCol = 32;  // the whitespace before the text
+constexpr uint8_t kListColour = 15;
+constexpr uint8_t kBarColour = 0x4F;
+
+constexpr std::string_view kNameBlank = "            ";                        // 12
+constexpr std::string_view kDescriptionBlank = "                                ";  // 32
+constexpr int kNameBlankCol = 17;
+constexpr int kDescriptionBlankCol = 33;
+
+struct Columns {
+  int first, last;
+};
+constexpr Columns kBarBoxes[] = {{16, 29}, {31, 65}};  // the two list boxes, edge to edge
+
+constexpr int kKeyEnter = 13, kKeyEsc = 27, kKeyUp = 72, kKeyDown = 80;
+
+MenuEntry entries[kMenuSlots];
+
+void copy_background() {
+  std::memcpy(screen_cells(), menu_background.data(), menu_background.size());
+}
+
+// The description through its line feed. A zero byte inside the text shows as the blank
+// glyph 0 rather than cutting the line short.
+std::string_view description_text(const MenuEntry& e) {
+  const void* lf = std::memchr(e.description, '\n', sizeof e.description);
+  size_t n = lf ? static_cast<const char*>(lf) - e.description + 1
+                : strnlen(e.description, sizeof e.description);
+  return {e.description, n};
+}
+
+void draw_row(int row, const MenuEntry* entry) {
+  move_cursor(row, kNameBlankCol);
+  write_text(kNameBlank);
+  move_cursor(row, kDescriptionBlankCol);
+  write_text(kDescriptionBlank);
+  if (entry == nullptr) return;
+  move_cursor(row, kNameCol);
+  write_text(std::string_view(entry->name, strnlen(entry->name, sizeof entry->name)));
+  move_cursor(row, kDescriptionCol);
+  write_text(description_text(*entry));  // its line feed only moves the cursor down
+}
+
+// Ten rows, the selected entry on row 17; rows past either end of the list stay blank.
+void draw_list(int count, int selection) {
+  set_colour(kListColour);
+  for (int k = 0; k < kListRows; ++k) {
+    int i = selection - (kBarRow - kFirstListRow) + k;
+    draw_row(kFirstListRow + k, i >= 0 && i < count ? &entries[i] : nullptr);
+  }
+  uint8_t* bar = screen_cells() + (kBarRow - 1) * kRowBytes;
+  for (const Columns& box : kBarBoxes) {
+    for (int col = box.first; col <= box.last; ++col) bar[(col - 1) * 2 + 1] = kBarColour;
+  }
+}
+
+// Acts on one code of read_key; true for the key that leaves the menu. The zero before a
+// scan code matches nothing, so the scan code acts on the next pass like a character.
+bool act_on_key(int key, int count, int& selection) {
+  switch (key) {
+    case kKeyEsc:
+      return true;
+    case kKeyDown:
+      if (selection < count - 1) ++selection;
+      break;
+    case kKeyUp:
+      if (selection > 0) --selection;
+      break;
+    case kKeyEnter:
+      if (count > 0) view_file(entries[selection].name);
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+[[noreturn]] void usage_and_end() {
+  show_usage();
+  console_exit(0);
+}
+
+}  // namespace
+
+void run_menu() {
+  int count = load_menu(kListFile, entries);
+  if (count < 0) usage_and_end();  // gone since the probe: as if it had never been there
+  copy_background();               // into whichever mode is current
+  int selection = 0;
+  bool leave = false;
+  while (!leave) {
+    draw_list(count, selection);
+    leave = act_on_key(read_key(), count, selection);
+    tall_mode = 0;
+    set_display_mode(DisplayMode::Text80x25);
+    copy_background();
+  }
+  set_display_mode(DisplayMode::Text80x25);
+  clear_screen();
+  usage_and_end();
+}
