@@ -14,6 +14,7 @@ struct KeyDecoder {
   uint8_t len = 0;
   uint32_t utf8_cp = 0;   // UTF-8 character being assembled
   uint8_t utf8_need = 0;
+  uint32_t utf8_min = 0;  // smallest code point its length may carry (shorter: overlong)
 };
 
 // Feeds one byte; appends the PC codes of every key it completes to `out`.

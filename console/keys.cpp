@@ -1,0 +1,173 @@
+// The key decoder's byte-level state machine: plain bytes, Esc, CSI and SS3 sequences,
+// X10 mouse reports and UTF-8 characters.
+#include "console/keys.h"
+
+#include "console/cp437.h"
+#include "console/key_sequences.h"
+#include "console/key_tables.h"
+
+namespace {
+
+enum State : uint8_t {
+  kGround,
+  kEsc,       // ESC read
+  kCsi,       // ESC [ and the bytes in buf
+  kSs3,       // ESC O and the bytes in buf
+  kLinuxFn,   // ESC [ [ (Linux console F1-F5), its letter next
+  kDiscard,   // a sequence longer than buf: the rest up to its final byte is dropped
+              // (`len` 1 while it held only digits, so that rxvt's '$' still ends it)
+  kMouse,     // the `len` raw bytes of an X10 mouse report still to come
+};
+
+constexpr uint8_t kEscByte = 0x1B;
+
+void reset(KeyDecoder& d) {
+  d.state = kGround;
+  d.len = 0;
+  d.utf8_need = 0;
+}
+
+bool is_final(uint8_t b) { return b >= 0x40 && b <= 0x7E; }
+
+// rxvt ends Shift forms with '$' (CSI 2$), which is otherwise an intermediate byte: it
+// ends the sequence when only digits precede it.
+bool is_digit(uint8_t b) { return b >= '0' && b <= '9'; }
+
+bool only_digits(const KeyDecoder& d) {
+  for (int i = 0; i < d.len; ++i)
+    if (!is_digit(d.buf[i])) return false;
+  return d.state == kCsi;
+}
+
+bool is_rxvt_dollar(const KeyDecoder& d, uint8_t b) { return b == '$' && d.len > 0 && only_digits(d); }
+
+// A sequence that stops here for good: ESC [ or ESC O with nothing after them was Alt+[ or
+// Alt+O; Esc alone was the Esc key; anything longer is dropped.
+void end_cut_off(KeyDecoder& d, std::string& out) {
+  if (d.state == kEsc) out += '\x1b';
+  if (d.state == kCsi && d.len == 0) key_emit_alt_char('[', out);
+  if (d.state == kSs3 && d.len == 0) key_emit_alt_char('O', out);
+  reset(d);
+}
+
+void finish_sequence(KeyDecoder& d, uint8_t final, std::string& out) {
+  const std::string_view body(reinterpret_cast<const char*>(d.buf), d.len);
+  const bool csi = d.state == kCsi;
+  reset(d);
+  if (!csi) return key_emit_ss3(body, final, out);
+  const int raw = key_emit_csi(body, final, out);
+  if (raw > 0) {
+    d.state = kMouse;
+    d.len = static_cast<uint8_t>(raw);
+  }
+}
+
+void utf8_start(KeyDecoder& d, uint8_t b) {
+  if (b >= 0xC2 && b <= 0xDF) d.utf8_need = 1, d.utf8_cp = b & 0x1F, d.utf8_min = 0x80;
+  if (b >= 0xE0 && b <= 0xEF) d.utf8_need = 2, d.utf8_cp = b & 0x0F, d.utf8_min = 0x800;
+  if (b >= 0xF0 && b <= 0xF4) d.utf8_need = 3, d.utf8_cp = b & 0x07, d.utf8_min = 0x10000;
+  // Continuation bytes out of place, C0, C1 and F5-FF never start a character: dropped.
+}
+
+// A continuation byte of the character being assembled. The finished character becomes
+// its code page 437 byte; one without a byte of its own from 128 up is dropped (the glyphs
+// of the control range would read as Enter, Esc or Backspace).
+void utf8_continue(KeyDecoder& d, uint8_t b, std::string& out) {
+  d.utf8_cp = (d.utf8_cp << 6) | (b & 0x3F);
+  if (--d.utf8_need > 0) return;
+  if (d.utf8_cp < d.utf8_min) return;
+  const int c = cp437_from_unicode(d.utf8_cp);
+  if (c >= 0x80) out += static_cast<char>(c);
+}
+
+void ground(KeyDecoder& d, uint8_t b, std::string& out) {
+  if (d.utf8_need > 0) {
+    if ((b & 0xC0) == 0x80) return utf8_continue(d, b, out);
+    d.utf8_need = 0;  // cut-off character: dropped, and b read afresh
+  }
+  if (b == kEscByte) {
+    d.state = kEsc;
+    return;
+  }
+  if (b >= 0x80) return utf8_start(d, b);
+  if (b == 0) return key_emit_scan(keytab::kCtrlAt, out);  // Ctrl+@ (or Ctrl+Space)
+  out += static_cast<char>(b == 127 ? 8 : b);
+}
+
+void after_esc(KeyDecoder& d, uint8_t b, std::string& out) {
+  d.state = kGround;
+  switch (b) {
+    case '[': d.state = kCsi; return;
+    case 'O': d.state = kSs3; return;
+    case kEscByte: out += '\x1b'; d.state = kEsc; return;
+    case '\r': return key_emit_scan(keytab::kAltEnter, out);
+    case '\t': return key_emit_scan(keytab::kAltTab, out);
+    case 8:
+    case 127: return key_emit_scan(keytab::kAltBackspace, out);
+  }
+  if (b >= 0x20 && b < 0x7F) return key_emit_alt_char(b, out);
+  out += '\x1b';  // Esc, then the byte as a key of its own
+  ground(d, b, out);
+}
+
+void in_sequence(KeyDecoder& d, uint8_t b, std::string& out) {
+  if (b < 0x20 || b > 0x7E) {  // a control or high byte breaks the sequence off
+    end_cut_off(d, out);
+    return ground(d, b, out);
+  }
+  if (d.state == kCsi && d.len == 0 && b == '[') {
+    d.state = kLinuxFn;
+    return;
+  }
+  if (is_final(b) || is_rxvt_dollar(d, b)) return finish_sequence(d, b, out);
+  if (d.len == sizeof d.buf) {
+    d.len = only_digits(d) && is_digit(b);
+    d.state = kDiscard;
+    return;
+  }
+  d.buf[d.len++] = b;
+}
+
+void linux_fn(KeyDecoder& d, uint8_t b, std::string& out) {
+  if (b < 0x20 || b > 0x7E) {
+    reset(d);
+    return ground(d, b, out);
+  }
+  if (!is_final(b)) {  // not a Linux function key: the rest of it is dropped
+    d.state = kDiscard;
+    d.len = 0;
+    return;
+  }
+  reset(d);
+  if (b >= 'A' && b <= 'E') key_emit_scan(keytab::kCodes[keytab::F1 + (b - 'A')].plain, out);
+}
+
+void discard(KeyDecoder& d, uint8_t b, std::string& out) {
+  if (b == '$' && d.len) return reset(d);
+  if (!is_digit(b)) d.len = 0;
+  if (b >= 0x20 && b < 0x40) return;
+  reset(d);
+  if (!is_final(b)) ground(d, b, out);
+}
+
+void mouse(KeyDecoder& d) {
+  if (--d.len == 0) reset(d);
+}
+
+}  // namespace
+
+void key_feed(KeyDecoder& d, uint8_t byte, std::string& out) {
+  switch (d.state) {
+    case kEsc: return after_esc(d, byte, out);
+    case kCsi:
+    case kSs3: return in_sequence(d, byte, out);
+    case kLinuxFn: return linux_fn(d, byte, out);
+    case kDiscard: return discard(d, byte, out);
+    case kMouse: return mouse(d);
+    default: return ground(d, byte, out);
+  }
+}
+
+bool key_pending(const KeyDecoder& d) { return d.state != kGround || d.utf8_need > 0; }
+
+void key_timeout(KeyDecoder& d, std::string& out) { end_cut_off(d, out); }
