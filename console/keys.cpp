@@ -29,16 +29,17 @@ void reset(KeyDecoder& d) {
 
 bool is_final(uint8_t b) { return b >= 0x40 && b <= 0x7E; }
 
-// rxvt ends Shift forms with '$' (CSI 2$), which is otherwise an intermediate byte: it
-// ends the sequence when only digits precede it.
 bool is_digit(uint8_t b) { return b >= '0' && b <= '9'; }
 
+// A CSI sequence whose bytes so far are all digits.
 bool only_digits(const KeyDecoder& d) {
   for (int i = 0; i < d.len; ++i)
     if (!is_digit(d.buf[i])) return false;
   return d.state == kCsi;
 }
 
+// rxvt ends Shift forms with '$' (CSI 2$), which is otherwise an intermediate byte: it
+// ends the sequence when only digits precede it.
 bool is_rxvt_dollar(const KeyDecoder& d, uint8_t b) { return b == '$' && d.len > 0 && only_digits(d); }
 
 // A sequence that stops here for good: ESC [ or ESC O with nothing after them was Alt+[ or
@@ -52,10 +53,10 @@ void end_cut_off(KeyDecoder& d, std::string& out) {
 
 void finish_sequence(KeyDecoder& d, uint8_t final, std::string& out) {
   const std::string_view body(reinterpret_cast<const char*>(d.buf), d.len);
-  const bool csi = d.state == kCsi;
+  int raw = 0;
+  if (d.state == kCsi) raw = key_emit_csi(body, final, out);
+  else key_emit_ss3(body, final, out);
   reset(d);
-  if (!csi) return key_emit_ss3(body, final, out);
-  const int raw = key_emit_csi(body, final, out);
   if (raw > 0) {
     d.state = kMouse;
     d.len = static_cast<uint8_t>(raw);

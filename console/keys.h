@@ -1,6 +1,19 @@
 // Key decoding: the bytes a terminal sends for a key press, into PC key codes.
 // A key with a character gives that byte (code page 437); a key without one gives a
 // zero followed by its PC scan code. Pure: the caller owns the clock.
+//
+// - Modifiers follow the PC: Alt counts before Ctrl, Ctrl before Shift; a combination the
+//   PC has no code for gives the plain key (Shift+Up is Up).
+// - Esc then a character: Alt plus its key where the PC has an Alt code (letters, digits,
+//   - = [ ] ; ' ` \ , . / and their shifted forms, Enter, Tab, Backspace); otherwise Esc
+//   and then the character. Esc Esc: the first is the Esc key.
+// - ESC [ or ESC O followed by a pause is Alt+[ or Alt+O.
+// - Byte 0 (Ctrl+Space) gives 0, 3 as the PC's Ctrl+@; 127 and 8 give 8.
+// - UTF-8 becomes the code page 437 byte from 128 up; characters without one, and those
+//   whose glyph sits in the control range (they would read as Enter, Esc...), are dropped,
+//   as is every byte of malformed UTF-8. The 8-bit CSI/SS3 bytes are not recognised.
+// - Unknown sequences, mouse reports, terminal replies and paste markers are swallowed
+//   up to their final byte; one longer than `buf` is dropped whole the same way.
 #pragma once
 #include <cstdint>
 #include <string>
