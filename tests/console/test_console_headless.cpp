@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace {
+
+std::string row_text(int row, int from = 1, int to = kCols) {
+  std::string s;
+  for (int c = from; c <= to; ++c) s += static_cast<char>(page_char(console_page(), row, c));
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+TEST(ConsoleColour, ForegroundKeepsBackgroundAndBlinkComesFrom16To31) {
+  console_init_headless(Flavor::Form, {});
+  set_colour_fg_bg(15, 0);
+  EXPECT_EQ(console_page().colour, 15);
+  set_colour_fg(31);
+  EXPECT_EQ(console_page().colour, 0x8F);
+  set_colour(113);
+  set_colour_fg(8);
+  EXPECT_EQ(console_page().colour, 0x78);
+  set_colour_fg_bg(7, 4);
+  EXPECT_EQ(console_page().colour, 0x47);
+}
+
+TEST(ConsoleMode, DisplayModeResetsColourAndTallUsesConfiguredRows) {
+  console_init_headless(Flavor::Viewer, {}, 43);
+  set_colour(113);
+  set_display_mode(DisplayMode::Tall);
+  EXPECT_EQ(screen_rows(), 43);
+  EXPECT_EQ(console_page().colour, 7);
+  set_display_mode(DisplayMode::Text80x25);
+  EXPECT_EQ(screen_rows(), 25);
+}
+
+TEST(ConsoleKeys, ExtendedKeyGivesZeroThenScanCode) {
+  console_init_headless(Flavor::Viewer, {"\x1b[B", "P", "\x1b"});
+  EXPECT_EQ(read_key(), 0);
+  EXPECT_EQ(read_key(), 80);
+  EXPECT_EQ(read_key(), 'P');
+  EXPECT_EQ(read_key(), 27);
+  EXPECT_THROW(read_key(), ConsoleExit);
+}
+
+TEST(ConsoleKeys, PollGivesOneOrTwoCharactersAndEmptyWhenNothingWaits) {
+  console_init_headless(Flavor::Form, {"y", "\x1b[17;2~"});
+  EXPECT_EQ(poll_key(), "y");
+  EXPECT_EQ(poll_key(), std::string("\0Y", 2));  // Shift+F6: scan code 89
+  EXPECT_EQ(poll_key(), "");
+}
+
+struct LineCase {
+  const char* name;
+  std::vector<std::string> keys;
+  bool masked;
+  std::string result;
+  std::string echo;  // row 5 from column 10 after the line
+};
+
+class ReadLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(ReadLine, EditsAndEchoes) {
+  const LineCase& c = GetParam();
+  console_init_headless(Flavor::Form, c.keys);
+  move_cursor(5, 10);
+  set_colour(15);
+  EXPECT_EQ(read_line(c.masked), c.result);
+  EXPECT_EQ(row_text(5, 10), c.echo);
+  EXPECT_EQ(console_page().row, 6);
+  EXPECT_EQ(console_page().col, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadLine,
+    ::testing::Values(
+        LineCase{"plain", {"hello\r"}, false, "hello", "hello"},
+        LineCase{"empty", {"\r"}, false, "", ""},
+        LineCase{"backspace_127", {"abc\x7f" "d\r"}, false, "abd", "abd"},
+        LineCase{"backspace_8", {"ab\x08\x08\x08x\r"}, false, "x", "x"},
+        LineCase{"masked", {"s3cret\r"}, true, "s3cret", "******"},
+        LineCase{"arrows_ignored", {"a", "\x1b[D", "b\r"}, false, "ab", "ab"},
+        LineCase{"cp437_from_utf8", {"caf\xc3\xa9\r"}, false, "caf\x82", "caf\x82"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadLineLimit, Takes255CharactersAndBeepsBeyond) {
+  console_init_headless(Flavor::Form, {std::string(257, 'x') + "\r"});
+  move_cursor(1, 1);
+  EXPECT_EQ(read_line(false), std::string(255, 'x'));
+  EXPECT_EQ(console_beep_count(), 2);
+  // 255 characters from row 1, column 1: three full rows and 15 cells of row 4.
+  EXPECT_EQ(row_text(4), std::string(15, 'x'));
+  EXPECT_EQ(console_page().row, 5);
+}
+
+TEST(ReadLineWrap, ContinuesOnNextRowAndBackspaceReturnsAcrossTheWrap) {
+  console_init_headless(Flavor::Form, {"abc\x7f\x7f" "Z\r"});
+  move_cursor(2, 79);
+  EXPECT_EQ(read_line(false), "aZ");
+  EXPECT_EQ(row_text(2, 79), "aZ");
+  EXPECT_EQ(row_text(3), "");
+}
+
+TEST(ReadLineWrap, ScrollOnRow24KeepsBackspaceOnTheText) {
+  console_init_headless(Flavor::Form, {"ab\x7f\r"});
+  move_cursor(24, 80);
+  EXPECT_EQ(read_line(false), "a");
+  // "a" at 24,80; "b" wrapped and rows 1-24 scrolled, so Backspace erases 24,1; the
+  // line break of Enter on row 24 scrolls once more: "a" ends at 22,80.
+  EXPECT_EQ(page_char(console_page(), 22, 80), 'a');
+  EXPECT_EQ(row_text(23), "");
+  EXPECT_EQ(row_text(24), "");
+  EXPECT_EQ(console_page().row, 24);
+}
+
+TEST(ReadLineBreak, CtrlCWritesBreakAndEnds) {
+  console_init_headless(Flavor::Form, {"ab\x03"});
+  move_cursor(3, 1);
+  try {
+    read_line(false);
+    FAIL() << "read_line returned";
+  } catch (const ConsoleExit& e) {
+    EXPECT_EQ(e.status, 0);
+  }
+  EXPECT_EQ(row_text(3), "ab*Break*");
+}
+
+TEST(StdoutAnsi, InterpretedIntoPageOnceThePageIsInUse) {
+  console_init_headless(Flavor::Viewer, {});
+  clear_screen();
+  const std::string text =
+      "\x1b[1;32mZy\x1b[0;32mRN\n\x1b[A\x1b[10C\x1b[1;34mX\n\x1b[0m\x1b[255D";
+  write_stdout_ansi(text);
+  EXPECT_EQ(row_text(1), "ZyRN      X");
+  EXPECT_EQ(page_attr(console_page(), 1, 1), 10);
+  EXPECT_EQ(page_attr(console_page(), 1, 3), 2);
+  EXPECT_EQ(page_attr(console_page(), 1, 11), 9);
+  EXPECT_EQ(console_page().row, 2);
+  EXPECT_EQ(console_page().col, 1);
+  EXPECT_EQ(console_stdout(), text);
+}
+
+}  // namespace
