@@ -1,0 +1,51 @@
+#include "appform/fatal.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "console/console.h"
+
+namespace {
+
+int g_open_file = -1;
+
+constexpr int kPauseMs = 200;
+
+// The brief pause before the key wait: the line is on screen meanwhile, and keys that
+// arrive during it are thrown away with those typed ahead.
+void pause_dropping_keys() {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(kPauseMs);
+  while (true) {
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0) break;
+    wait_for_key(static_cast<int>(left));
+    discard_keys();
+  }
+}
+
+}  // namespace
+
+void fatal_watch_file(int fd) { g_open_file = fd; }
+
+void fatal_stop(const char* message, const char* location) {
+  if (g_open_file >= 0) {
+    close(g_open_file);
+    g_open_file = -1;
+  }
+  write_line("");
+  write_line(std::string(message) + " in " + "module " + "ZRX_APP " + " at address " +
+             location);
+  if (!console_redirected()) {
+    write_line("");
+    write_text("Hit any key to return to system");
+    pause_dropping_keys();
+    discard_keys();
+    read_key();
+    write_line("");
+  }
+  console_exit(0);
+}

@@ -1,0 +1,14 @@
+// The fatal-error stop: a failure of the application file ends the program with one
+// line naming the failure and the place of the failing step, then, on a console, waits
+// for a key. The closing screen is not shown.
+#pragma once
+
+// The file the stop closes before it writes anything, so that what was handed to the
+// disk stays in the file; -1 when no file is open.
+void fatal_watch_file(int fd);
+
+// Closes the watched file, writes "<message> in module ZRX_APP  at address <location>"
+// below whatever the page shows and, unless standard input or output is redirected,
+// "Hit any key to return to system" and waits for one key; then ends with status 0.
+// `location` is "XXXX:XXXX", four upper-case hexadecimal digits on each side.
+[[noreturn]] void fatal_stop(const char* message, const char* location);
