@@ -11,3 +11,6 @@ std::string build_record(const ApplicationAnswers& a);
 // Appends the record to ZYRNOX.APP in the current directory. Any failure ends the program
 // through the fatal-error stop.
 void write_application_file(const ApplicationAnswers& a);
+
+// write_application_file on the file at `path` (tests give a file of their own).
+void append_record_to(const char* path, const ApplicationAnswers& a);
