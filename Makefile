@@ -37,15 +37,20 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@if [ -f fuzz/CMakeLists.txt ]; then $(MAKE) --no-print-directory fuzz; fi
 
-# The fuzz targets, built with clang and libFuzzer, run for a bounded number of inputs.
+# The fuzz targets, built with clang and libFuzzer, run for a bounded number of inputs,
+# starting from the seeds in fuzz/corpus/<target>/ when there are any (new inputs go to
+# a fresh folder in the fuzz build, never into the sources).
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	      -DZRX_FUZZ=ON -DZRX_TESTS=OFF -DZRX_SANITIZE=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@for f in $(FUZZ_BUILD)/fuzz/fuzz_*; do \
 	  [ -x "$$f" ] || continue; \
+	  name=$$(basename $$f); work=$(FUZZ_BUILD)/corpus/$$name; \
+	  rm -rf $$work; mkdir -p $$work; \
+	  seeds=; [ -d fuzz/corpus/$$name ] && seeds=fuzz/corpus/$$name; \
 	  echo "fuzzing $$f for $(FUZZ_RUNS) inputs"; \
-	  "$$f" -runs=$(FUZZ_RUNS) -seed=1 -max_len=65536 > $(FUZZ_BUILD)/fuzz.log 2>&1 \
+	  "$$f" -runs=$(FUZZ_RUNS) -seed=1 -max_len=65536 $$work $$seeds > $(FUZZ_BUILD)/fuzz.log 2>&1 \
 	    || { tail -n 40 $(FUZZ_BUILD)/fuzz.log; exit 1; }; \
 	  tail -n 2 $(FUZZ_BUILD)/fuzz.log; \
 	done
