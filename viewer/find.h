@@ -1,0 +1,39 @@
+// The directory search: find-first / find-next over a wildcard pattern, with the DOS
+// rules for the plain cases on a Unix file system.
+//
+// A pattern is an optional directory part (everything up to and including the last '/',
+// without wildcards) and a file part. '*' stands for any run of characters and '?' for
+// exactly one; letters are compared without regard to case. A file part without a dot is
+// matched against the whole name. A file part with a dot is split at its last dot into a
+// name and an extension, and so is every file name (a name without a dot has an empty
+// extension); each half is matched on its own, so '*' never runs across that dot:
+// "*.*" matches every name, "*.ans" only names ending in ".ans", "readme." only "readme".
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Attribute bits of the search mask. With 0 only ordinary files match (read-only ones
+// included); each bit lets one more kind of entry match as well.
+inline constexpr int kFindHidden = 0x02;     // names starting with a dot
+inline constexpr int kFindSystem = 0x04;     // devices, FIFOs, sockets
+inline constexpr int kFindDirectory = 0x10;  // directories ("." and ".." never)
+
+struct FindRecord {
+  std::string name;  // the current match, spelt as the directory holds it
+  std::string path;  // the pattern's directory part joined to `name`: the file to open
+  // The search: its directory part and its matches, sorted by name.
+  std::string dir_part;
+  std::vector<std::string> matches;
+  size_t next = 0;
+};
+
+// Starts a search; false when nothing matches, the directory is missing or unreadable,
+// or the pattern is malformed (empty file part, a wildcard in the directory part).
+bool find_first(std::string_view pattern, int attributes, FindRecord& rec);
+// The next match of the same search; false when there is none.
+bool find_next(FindRecord& rec);
+
+// True when the file name `name` matches the file part `pattern` (rules above).
+bool find_name_matches(std::string_view pattern, std::string_view name);
