@@ -1,0 +1,154 @@
+// The file viewer: loads one file, has the interpreter draw it, writes the status line on
+// display row 1 and copies a window of the picture below it; the keys move the window,
+// switch between the 25-line and the tall mode, or leave.
+#include "viewer/view.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "viewer/ansi.h"
+#include "viewer/dos_text.h"
+#include "viewer/state.h"
+
+namespace {
+
+constexpr uint8_t kStatusColour = 113;  // blue on light grey
+
+// A status text as runs: `text` written `times` times. 0xFA is the dot "·", 0xC4 the
+// line "─".
+struct Run {
+  std::string_view text;
+  int times = 1;
+};
+using Banner = std::span<const Run>;
+
+// 82 characters: the last two go on to row 2, where the window covers them.
+constexpr Run kEntryBanner[] = {{" ", 35}, {"[ZyRNoX]"}, {" ", 27}, {"-\\-"}, {" "},
+                                {"ZyX'94"}, {" ", 2}};
+constexpr Run kBanner77[] = {{" ", 24}, {"[- ZyRNoX -]"}, {" ", 24}, {"- Ze Ansi Viewer! - "}};
+constexpr Run kBanner109[] = {{" ", 26},
+                              {"\xFA \xC4 \xC4\xC4 ZyX '94 \xC4\xC4 \xC4 \xFA"},
+                              {" ", 12},
+                              {"[ZyRNoX Ansi Viewer] "}};
+
+enum class Act : uint8_t { Scroll, Switch, Leave };
+
+// What each key code does. Characters and scan codes share the table: the letter P acts
+// as Down (80), H as Up (72), Q as Page Down (81), I as Page Up (73), M as Right (77).
+struct KeyRule {
+  int code;
+  Act act;
+  int rows = 0;       // Scroll: how far top_row moves
+  Banner banner = {};  // Switch: the banner written when it lands in 25-line mode
+};
+constexpr KeyRule kKeyRules[] = {
+    {80, Act::Scroll, +1},           // Down, P
+    {72, Act::Scroll, -1},           // Up, H
+    {81, Act::Scroll, +10},          // Page Down, Q
+    {73, Act::Scroll, -10},          // Page Up, I
+    {77, Act::Switch, 0, kBanner77},  // Right, M
+    {109, Act::Switch, 0, kBanner109},  // m
+    {10, Act::Leave},                // Ctrl+Enter
+    {13, Act::Leave},                // Enter
+    {27, Act::Leave},                // Esc
+    {32, Act::Leave},                // Space
+};
+
+struct Viewing {
+  const char* name;
+  int16_t max_row;
+  int top_row;
+};
+
+void write_runs(Banner banner) {
+  for (const Run& r : banner) {
+    for (int k = 0; k < r.times; ++k) write_text(r.text);
+  }
+}
+
+// The banner, then the figure over its start; the cursor back on row 1, column 1.
+void write_status(Banner banner, const std::string& figure) {
+  set_colour(kStatusColour);
+  move_cursor(1, 1);
+  write_runs(banner);
+  move_cursor(1, 1);
+  write_text(figure);
+  move_cursor(1, 1);
+}
+
+// Every display row below the status line.
+int window_rows() { return screen_rows() - 1; }
+
+// top_row stays within the picture page: never above row 0, and never so low that the
+// window would pass its last row.
+void hold_window(Viewing& v) {
+  v.top_row = std::clamp(v.top_row, 0, kVirtualRows - window_rows());
+}
+
+void copy_window(const Viewing& v) {
+  std::memcpy(screen_cells() + kRowBytes, VirtualScreen + v.top_row * kRowBytes,
+              static_cast<size_t>(window_rows()) * kRowBytes);
+}
+
+void switch_mode(const Viewing& v, Banner banner) {
+  tall_mode = static_cast<int16_t>(1 - tall_mode);
+  if (tall_mode == 1) {
+    set_display_mode(DisplayMode::Tall);  // row 1 stays blank
+    return;
+  }
+  set_display_mode(DisplayMode::Text80x25);
+  write_status(banner, std::to_string(v.max_row - 24) + " Lines \"" + v.name + "\"");
+}
+
+// One code per key press: the character, or the scan code after a zero.
+int read_code() {
+  int code = read_key();
+  return code == 0 ? read_key() : code;
+}
+
+const KeyRule* rule_of(int code) {
+  for (const KeyRule& r : kKeyRules) {
+    if (r.code == code) return &r;
+  }
+  return nullptr;
+}
+
+// Applies one key; true for a leave key.
+bool act_on(Viewing& v, const KeyRule* rule) {
+  if (rule == nullptr) return false;
+  if (rule->act == Act::Scroll) v.top_row += rule->rows;
+  if (rule->act == Act::Switch) switch_mode(v, rule->banner);
+  return rule->act == Act::Leave;
+}
+
+[[noreturn]] void cannot_open() {
+  write_stdout_ansi("Error!");
+  read_key();
+  console_exit(0);
+}
+
+}  // namespace
+
+void view_file(const char* name) {
+  text_length = 0;
+  std::memset(VirtualScreen, 0, sizeof VirtualScreen);
+  std::memset(TextBuffer, 0, sizeof TextBuffer);
+  size_t length = 0;
+  if (!read_dos_text(name, TextBuffer, kTextBytes, length)) cannot_open();
+  text_length = static_cast<uint16_t>(length);
+
+  Viewing v{name, render_ansi(), 0};
+  write_status(kEntryBanner, std::to_string(v.max_row) + " LiNES [" + name + "]");
+  hold_window(v);
+  copy_window(v);
+  bool leave = false;
+  while (!leave) {
+    leave = act_on(v, rule_of(read_code()));
+    hold_window(v);
+    copy_window(v);
+  }
+}
