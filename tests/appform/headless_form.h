@@ -1,0 +1,47 @@
+// Running form code on the headless console and reading its page back.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/text_page.h"
+
+namespace form_test {
+
+// The status the console ended the program with; kReturned when `body` returned.
+// Running out of keys ends it with status 1, a Break with 0.
+inline constexpr int kReturned = -1;
+inline int run_headless(std::vector<std::string> keys, const std::function<void()>& body) {
+  console_init_headless(Flavor::Form, std::move(keys));
+  try {
+    body();
+  } catch (const ConsoleExit& e) {
+    return e.status;
+  }
+  return kReturned;
+}
+
+// Code page 437 bytes of a row, all 80 columns.
+inline std::string row_text(int row) {
+  std::string s;
+  for (int c = 1; c <= kCols; ++c) s += static_cast<char>(page_char(console_page(), row, c));
+  return s;
+}
+
+// The bytes at row, from column col, as long as `text`.
+inline std::string text_at(int row, int col, size_t length) {
+  return row_text(row).substr(static_cast<size_t>(col - 1), length);
+}
+
+inline bool row_blank(int row) { return row_text(row) == std::string(kCols, ' '); }
+
+inline uint8_t attr_at(int row, int col) { return page_attr(console_page(), row, col); }
+
+// A typed line with its Enter.
+inline std::string line(std::string_view s) { return std::string(s) + "\r"; }
+
+// xterm's Shift+F6: the PC key 0, 89 ("Y" is 89).
+inline constexpr const char* kShiftF6 = "\x1b[17;2~";
+
+}  // namespace form_test
