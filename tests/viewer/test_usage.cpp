@@ -1,0 +1,95 @@
+// The usage text: its size and line structure, and what it shows on a console that
+// interprets its sequences (the headless page), row by row and colour by colour.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "console/console.h"
+#include "viewer/usage.h"
+
+namespace {
+
+TEST(Usage, SizeAndLines) {
+  std::string_view t = usage_text();
+  EXPECT_EQ(t.size(), 880u);
+  EXPECT_EQ(std::count(t.begin(), t.end(), '\n'), 19);
+  EXPECT_EQ(t.back(), '\n');
+  EXPECT_EQ(t.find('\r'), std::string_view::npos);  // the line ends become CR LF on output
+  EXPECT_EQ(t.find('\0'), std::string_view::npos);
+  EXPECT_EQ(usage_text().data()[880], '\0');  // stored zero-terminated
+  for (size_t i = t.find('\x1b'); i != std::string_view::npos; i = t.find('\x1b', i + 1)) {
+    EXPECT_EQ(t.substr(i + 1, 1), "[") << "at byte " << i;
+  }
+}
+
+TEST(Usage, WrittenToStandardOutputInOneCall) {
+  console_init_headless(Flavor::Viewer, {});
+  show_usage();
+  EXPECT_EQ(console_stdout(), usage_text());
+}
+
+// Text of a page row without its trailing blanks.
+std::string row_text(int row) {
+  std::string s;
+  for (int col = 1; col <= kCols; ++col) s += static_cast<char>(page_char(console_page(), row, col));
+  return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+const std::string kRule1 = std::string(41, '\xC4') + " \xC4\xC4 \xC4 \xF9";
+const std::string kRule2 = std::string(58, '\xC4') + " \xC4\xC4 \xC4 \xF9";
+
+const std::string kRows[] = {
+    "ZyRNoX",
+    kRule1,
+    "",
+    "Usage:",
+    " ZyRNoX [File_Name] -> Where File_Name is the ANSi you wanna view.",
+    "",
+    "",
+    "Notes:",
+    " By pressing the \"M\" Key, you'll be thrown in da mode 50/43 Lines...",
+    " Pressing It Again Will Take You Out.",
+    "",
+    kRule2,
+    "ZyRNoX",
+    "",
+    "",
+};
+
+// Colour of the visible characters of a row, by column range.
+struct Colours {
+  int row, first, last;
+  uint8_t attr;
+};
+const Colours kColours[] = {
+    {1, 1, 2, 10},  {1, 3, 4, 2},   {1, 5, 6, 8},     // Zy bright green, RN green, oX grey
+    {2, 1, 3, 10},  {2, 4, 12, 2},  {2, 13, 48, 8},
+    {4, 1, 6, 10},                                    // Usage:
+    {5, 2, 66, 9},                                    // bright blue
+    {8, 1, 6, 10},                                    // Notes:
+    {9, 2, 68, 9},  {10, 2, 37, 9},
+    {12, 1, 3, 10}, {12, 4, 12, 2}, {12, 13, 65, 8},
+    {13, 1, 2, 10}, {13, 3, 4, 2},  {13, 5, 6, 8},
+};
+
+TEST(Usage, ShowsItsRowsOnAnAnsiConsole) {
+  console_init_headless(Flavor::Viewer, {});
+  clear_screen();  // the page is in use, so standard output is interpreted into it
+  show_usage();
+  for (int r = 0; r < static_cast<int>(std::size(kRows)); ++r) {
+    EXPECT_EQ(row_text(r + 1), kRows[r]) << "row " << r + 1;
+  }
+  for (const Colours& c : kColours) {
+    for (int col = c.first; col <= c.last; ++col) {
+      if (page_char(console_page(), c.row, col) == ' ') continue;
+      EXPECT_EQ(page_attr(console_page(), c.row, col), c.attr)
+          << "row " << c.row << " col " << col;
+    }
+  }
+  EXPECT_EQ(console_page().row, 15);  // column 1 of the row below the last blank row
+  EXPECT_EQ(console_page().col, 1);
+  EXPECT_EQ(console_page().colour, 7);  // reset
+}
+
+}  // namespace
