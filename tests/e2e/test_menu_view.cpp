@@ -1,0 +1,107 @@
+// From the menu to a picture and back, and out through Esc, through the real program.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness/harness.h"
+#include "tests/e2e/menu_session.h"
+
+namespace {
+
+using e2e::Harness;
+using menu_e2e::ArtDir;
+using menu_e2e::Entry;
+using menu_e2e::list_fault;
+using menu_e2e::wait_list;
+
+const std::vector<Entry> kList = {
+    {"a.ans", "Not shown"}, {"pic.ans", "The picture"}, {"c.ans", "Not shown either"}};
+
+// 40 rows "LINE 01" ... "LINE 40".
+std::string picture() {
+  std::string s;
+  for (int i = 1; i <= 40; ++i) s += "LINE " + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\r\n";
+  return s;
+}
+
+bool row_blank(const Harness& h, int row) {
+  return h.row_text(row).find_first_not_of(' ') == std::string::npos;
+}
+
+// The usage screen from row 1 of a cleared display, nothing else on it.
+void expect_usage_screen(const Harness& h) {
+  EXPECT_EQ(h.row_text(1).substr(0, 6), "ZyRNoX") << h.screen_text();
+  EXPECT_EQ(h.row_text(4).substr(0, 6), "Usage:");
+  EXPECT_EQ(h.row_text(5).substr(0, 20), " ZyRNoX [File_Name] ");
+  for (int row = 15; row <= h.rows(); ++row) EXPECT_TRUE(row_blank(h, row)) << "row " << row;
+  for (int row = 1; row <= h.rows(); ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      int bg = menu_e2e::vga_of(h.cell(row, col).bg);
+      ASSERT_TRUE(bg == 0 || h.cell(row, col).bg.is_default) << row << "," << col;
+    }
+  }
+}
+
+TEST(MenuView, PictureLeftInTallModeComesBackToTheSameSelection) {
+  ArtDir dir;
+  dir.write("mv.dat", menu_e2e::list_file(kList));
+  dir.write("pic.ans", picture());
+  Harness h(menu_e2e::zyrnox_in(dir, 50));
+  ASSERT_TRUE(wait_list(h, kList, 0)) << list_fault(h, kList, 0);
+  h.send("P");
+  ASSERT_TRUE(wait_list(h, kList, 1));
+  h.send("\r");
+  ASSERT_TRUE(h.wait_text("LINE 01")) << h.screen_text();
+  EXPECT_NE(h.row_text(1).find("pic.ans"), std::string::npos);  // the status line
+  h.send("M");  // the tall mode: the window reaches below row 25
+  ASSERT_TRUE(h.wait_until([&] { return h.row_text(30).substr(0, 7) == "LINE 29"; }))
+      << h.screen_text();
+  h.send_esc();
+  ASSERT_TRUE(wait_list(h, kList, 1)) << list_fault(h, kList, 1) << h.screen_text();
+  EXPECT_TRUE(h.contains("Description"));
+  EXPECT_EQ(menu_e2e::attr_of(h.cell(17, 20)), 0x4F);
+  for (int row = 26; row <= 50; ++row) EXPECT_TRUE(row_blank(h, row)) << "row " << row;
+  // The tall mode was left behind: the picture opens again in 25 lines.
+  h.send("\r");
+  ASSERT_TRUE(h.wait_text("LINE 24")) << h.screen_text();
+  EXPECT_NE(h.row_text(1).find("pic.ans"), std::string::npos);
+  EXPECT_EQ(h.row_text(25).substr(0, 7), "LINE 24");
+  EXPECT_TRUE(row_blank(h, 26));
+  h.send(" ");  // Space leaves the picture too
+  ASSERT_TRUE(wait_list(h, kList, 1)) << list_fault(h, kList, 1);
+  h.send("H");
+  ASSERT_TRUE(wait_list(h, kList, 0));
+  h.send_esc();
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_code(), 0);
+  expect_usage_screen(h);
+}
+
+TEST(MenuView, EscWritesTheUsageOnAClearedScreen) {
+  ArtDir dir;
+  dir.write("mv.dat", menu_e2e::list_file(kList));
+  Harness h(menu_e2e::zyrnox_in(dir));
+  ASSERT_TRUE(wait_list(h, kList, 0));
+  h.send("P");
+  ASSERT_TRUE(wait_list(h, kList, 1));
+  h.send_esc();
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_code(), 0);
+  expect_usage_screen(h);
+}
+
+TEST(MenuView, AChosenFileThatIsMissingEndsWithError) {
+  ArtDir dir;
+  dir.write("mv.dat", menu_e2e::list_file(kList));
+  Harness h(menu_e2e::zyrnox_in(dir));
+  ASSERT_TRUE(wait_list(h, kList, 0));
+  h.send("\r");
+  ASSERT_TRUE(h.wait_text("Error!")) << h.screen_text();
+  h.send("x");
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_code(), 0);
+  EXPECT_FALSE(h.contains("Usage:"));
+}
+
+}  // namespace
