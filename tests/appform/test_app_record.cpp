@@ -222,6 +222,8 @@ const RecordCase kCases[] = {
      lines({{1, 5}, {43, 52}})},
 };
 
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
+
 class Record : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(Record, HoldsTheLinesOfItsConditions) {

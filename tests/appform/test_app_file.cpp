@@ -1,0 +1,387 @@
+// The application file on disk: creation, the write position, failures that stop the
+// program, a disk that fills up, and two runs at once. Each test has its own directory.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "appform/app_file.h"
+#include "tests/appform/app_file_support.h"
+
+namespace {
+
+using appfile_test::every_section;
+using appfile_test::no_to_everything;
+using appfile_test::page_row;
+
+const std::string kSeparator(80, '\xC4');
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes, mode_t mode) {
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  chmod(path.c_str(), mode);
+}
+
+mode_t mode_of(const std::string& path) {
+  struct stat st {};
+  stat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+// Descriptors of this process open on `path`.
+int descriptors_on(const std::string& path) {
+  const std::string want = std::filesystem::canonical(path).string();
+  int count = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (std::filesystem::read_symlink(e.path(), ec).string() == want) ++count;
+  }
+  return count;
+}
+
+// Every entry under `dir` with its mode and bytes, to show that nothing changed.
+std::string snapshot(const std::string& dir) {
+  std::vector<std::string> entries;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+    std::string s = e.path().string() + " " + std::to_string(mode_of(e.path().string()));
+    if (e.is_regular_file()) s += " " + read_file(e.path().string());
+    entries.push_back(s);
+  }
+  std::sort(entries.begin(), entries.end());
+  std::string all;
+  for (const std::string& s : entries) all += s + "\n";
+  return all;
+}
+
+bool is_location(const std::string& s) {
+  if (s.size() != 9 || s[4] != ':') return false;
+  for (int i : {0, 1, 2, 3, 5, 6, 7, 8}) {
+    char c = s[i];
+    if (!std::isdigit(static_cast<unsigned char>(c)) && (c < 'A' || c > 'F')) return false;
+  }
+  return true;
+}
+
+struct Outcome {
+  bool returned = false;  // the writer came back (no stop)
+  bool stopped = false;   // the fatal-error stop ended the run, with status 0
+  std::string line;       // the stop's line
+};
+
+// The writer on a headless console, in this process.
+Outcome run_writer(const std::string& path, const ApplicationAnswers& a) {
+  console_init_headless(Flavor::Form, {});
+  Outcome o;
+  try {
+    append_record_to(path.c_str(), a);
+    o.returned = true;
+  } catch (const ConsoleExit& e) {
+    o.stopped = e.status == 0;
+    o.line = page_row(console_page().row - 1);
+  }
+  return o;
+}
+
+void expect_stop(const Outcome& o, const std::string& message) {
+  ASSERT_TRUE(o.stopped) << o.line;
+  const std::string head = message + " in module ZRX_APP  at address ";
+  ASSERT_EQ(o.line.substr(0, head.size()), head);
+  EXPECT_TRUE(is_location(o.line.substr(head.size()))) << o.line;
+}
+
+// The writer in a child process, after `before` ran there; its outcome comes back
+// through a pipe. `release` (a pipe's read end, or -1) holds the child back until the
+// parent closes the write end; `close_fds` are the parent's descriptors the child drops.
+struct Child {
+  pid_t pid = -1;
+  int out = -1;
+};
+
+Child spawn(const std::string& path, const ApplicationAnswers& a,
+            const std::function<void()>& before, int release = -1,
+            std::vector<int> close_fds = {}) {
+  int p[2];
+  if (pipe(p) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(p[0]);
+    for (int fd : close_fds) close(fd);
+    if (release >= 0) {
+      char c;
+      while (read(release, &c, 1) > 0) {
+      }
+    }
+    if (before) before();
+    Outcome o = run_writer(path, a);
+    std::string msg = (o.returned ? "R" : o.stopped ? "S" : "X") + o.line;
+    if (write(p[1], msg.data(), msg.size()) < 0) _exit(3);
+    _exit(0);
+  }
+  close(p[1]);
+  return {pid, p[0]};
+}
+
+Outcome collect(Child c) {
+  std::string msg;
+  char buf[256];
+  ssize_t n;
+  while ((n = read(c.out, buf, sizeof buf)) > 0) msg.append(buf, static_cast<size_t>(n));
+  close(c.out);
+  int status = 0;
+  waitpid(c.pid, &status, 0);
+  Outcome o;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || msg.empty()) {
+    o.line = "child ended with status " + std::to_string(status) +
+             (WIFSIGNALED(status) ? " by signal " + std::to_string(WTERMSIG(status)) : "");
+    return o;
+  }
+  o.returned = msg[0] == 'R';
+  o.stopped = msg[0] == 'S';
+  o.line = msg.substr(1);
+  return o;
+}
+
+Outcome run_in_child(const std::string& path, const ApplicationAnswers& a,
+                     const std::function<void()>& before) {
+  return collect(spawn(path, a, before));
+}
+
+class AppFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/zrx_appfile_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    path_ = dir_ + "/ZYRNOX.APP";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::string dir_, path_;
+};
+
+TEST_F(AppFile, MissingFileIsCreatedOwnerOnlyWithOneRecordAndClosed) {
+  const mode_t old_mask = umask(022);
+  const ApplicationAnswers a = every_section();
+  Outcome o = run_writer(path_, a);
+  umask(old_mask);
+  ASSERT_TRUE(o.returned) << o.line;
+  EXPECT_EQ(read_file(path_), build_record(a));
+  EXPECT_EQ(mode_of(path_), 0600u);
+  EXPECT_EQ(descriptors_on(path_), 0);
+}
+
+TEST_F(AppFile, RecordFollowsTheLastSeparatorAndAnExistingFileKeepsItsMode) {
+  const std::string old = build_record(every_section()) + build_record(no_to_everything());
+  write_file(path_, old, 0644);
+  ApplicationAnswers a = no_to_everything();
+  a.real_name = "Cy";
+  ASSERT_TRUE(run_writer(path_, a).returned);
+  const std::string now = read_file(path_);
+  EXPECT_EQ(now, old + build_record(a));
+  EXPECT_EQ(now.substr(old.size() - 80, 80 + 14), kSeparator + "Real Name : Cy");
+  EXPECT_EQ(mode_of(path_), 0644u);
+  EXPECT_EQ(descriptors_on(path_), 0);
+}
+
+struct MarkCase {
+  const char* name;
+  size_t size;
+  std::vector<size_t> marks;  // offsets of 0x1A bytes
+  size_t position;            // where the record must start
+};
+
+const MarkCase kMarkCases[] = {
+    {"first_of_last_128", 300, {172}, 172},
+    {"just_before_last_128", 300, {171}, 300},
+    {"outside_and_inside", 300, {171, 250}, 250},
+    {"first_of_two_inside", 300, {200, 250}, 200},
+    {"last_byte", 300, {299}, 299},
+    {"short_file_first_byte", 40, {0}, 0},
+    {"exactly_128_first_byte", 128, {0}, 0},
+    {"129_first_byte", 129, {0}, 129},
+    {"only_a_mark", 1, {0}, 0},
+    {"no_mark", 1000, {}, 1000},
+};
+
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
+
+class AppFileMark : public AppFile, public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(AppFileMark, RecordStartsAtTheFirstMarkOfTheLast128BytesElseAtTheEnd) {
+  const MarkCase& c = GetParam();
+  std::string old(c.size, ' ');
+  for (size_t i = 0; i < c.size; ++i) old[i] = static_cast<char>('a' + i % 26);
+  for (size_t m : c.marks) old[m] = '\x1A';
+  write_file(path_, old, 0644);
+  const ApplicationAnswers a = no_to_everything();
+  ASSERT_TRUE(run_writer(path_, a).returned);
+  EXPECT_EQ(read_file(path_), old.substr(0, c.position) + build_record(a));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AppFileMark, ::testing::ValuesIn(kMarkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct OpenFailCase {
+  const char* name;
+  // Prepares the directory; gives the path to write.
+  std::string (*setup)(const std::string& dir);
+  const char* message;
+};
+
+std::string read_only_file(const std::string& dir) {
+  write_file(dir + "/ZYRNOX.APP", "old record", 0444);
+  return dir + "/ZYRNOX.APP";
+}
+std::string no_mode_bits(const std::string& dir) {
+  write_file(dir + "/ZYRNOX.APP", "old record", 0);
+  return dir + "/ZYRNOX.APP";
+}
+std::string missing_directory(const std::string& dir) { return dir + "/gone/ZYRNOX.APP"; }
+std::string directory_in_place(const std::string& dir) {
+  mkdir((dir + "/ZYRNOX.APP").c_str(), 0755);
+  return dir + "/ZYRNOX.APP";
+}
+std::string file_as_directory(const std::string& dir) {
+  write_file(dir + "/plain", "x", 0644);
+  return dir + "/plain/ZYRNOX.APP";
+}
+
+const OpenFailCase kOpenFailCases[] = {
+    {"read_only", read_only_file, "Path/File access error"},
+    {"no_mode_bits", no_mode_bits, "Path/File access error"},
+    {"missing_directory", missing_directory, "Path not found"},
+    {"directory_in_place", directory_in_place, "Path/File access error"},
+    {"file_as_directory", file_as_directory, "Path not found"},
+};
+
+void PrintTo(const OpenFailCase& c, std::ostream* os) { *os << c.name; }
+
+class AppFileOpenFail : public AppFile, public ::testing::WithParamInterface<OpenFailCase> {};
+
+// Also as root, whom permission bits do not stop: a file without a write bit is
+// read-only like the PC's attribute.
+TEST_P(AppFileOpenFail, StopsWithItsMessageAndChangesNothing) {
+  const std::string path = GetParam().setup(dir_);
+  const std::string before = snapshot(dir_);
+  expect_stop(run_writer(path, every_section()), GetParam().message);
+  EXPECT_EQ(snapshot(dir_), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AppFileOpenFail, ::testing::ValuesIn(kOpenFailCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppFile, NoFreeDescriptorIsAnAccessError) {
+  write_file(path_, "old record", 0644);
+  Outcome o = run_in_child(path_, every_section(), [] {
+    int lowest_free = dup(0);
+    close(lowest_free);
+    rlimit lim{};
+    getrlimit(RLIMIT_NOFILE, &lim);
+    lim.rlim_cur = static_cast<rlim_t>(lowest_free);
+    setrlimit(RLIMIT_NOFILE, &lim);
+  });
+  expect_stop(o, "Path/File access error");
+  EXPECT_EQ(read_file(path_), "old record");
+}
+
+// A file-size limit stands for the full disk: the bytes that fitted stay, the run stops,
+// and a later run appends right after them.
+TEST_F(AppFile, DiskFillingUpKeepsWhatFittedAndTheNextRunAppendsAfterIt) {
+  const std::string old = build_record(no_to_everything());
+  const ApplicationAnswers a = every_section();
+  const std::string record = build_record(a);
+  for (size_t room : {size_t{0}, size_t{1}, size_t{100}, record.size() - 1}) {
+    SCOPED_TRACE(room);
+    write_file(path_, old, 0644);
+    const rlim_t limit = static_cast<rlim_t>(old.size() + room);
+    Outcome o = run_in_child(path_, a, [limit] {
+      rlimit lim{};
+      getrlimit(RLIMIT_FSIZE, &lim);
+      lim.rlim_cur = limit;
+      setrlimit(RLIMIT_FSIZE, &lim);
+    });
+    expect_stop(o, "Disk full");
+    const std::string kept = old + record.substr(0, room);
+    EXPECT_EQ(read_file(path_), kept);
+    ApplicationAnswers next = no_to_everything();
+    ASSERT_TRUE(run_writer(path_, next).returned);
+    EXPECT_EQ(read_file(path_), kept + build_record(next));
+  }
+}
+
+ApplicationAnswers applicant(char tag) {
+  ApplicationAnswers a = every_section();
+  a.real_name = std::string(255, tag);
+  a.board_other = std::string(255, tag);
+  return a;
+}
+
+bool two_whole_records(const std::string& file, const std::string& old,
+                       const std::string& x, const std::string& y) {
+  return file == old + x + y || file == old + y + x;
+}
+
+TEST_F(AppFile, WaitsWhileAnotherRunHoldsTheFile) {
+  const std::string old = build_record(no_to_everything());
+  write_file(path_, old, 0644);
+  const int holder = open(path_.c_str(), O_RDWR);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(flock(holder, LOCK_EX), 0);
+  Child x = spawn(path_, applicant('x'), nullptr, -1, {holder});
+  Child y = spawn(path_, applicant('y'), nullptr, -1, {holder});
+  usleep(300 * 1000);
+  EXPECT_EQ(read_file(path_), old);  // neither wrote while the file was held
+  close(holder);
+  Outcome ox = collect(x), oy = collect(y);
+  EXPECT_TRUE(ox.returned) << ox.line;
+  EXPECT_TRUE(oy.returned) << oy.line;
+  EXPECT_TRUE(two_whole_records(read_file(path_), old, build_record(applicant('x')),
+                                build_record(applicant('y'))));
+}
+
+TEST_F(AppFile, TwoRunsAtOnceLeaveTwoWholeRecords) {
+  const std::string old = build_record(no_to_everything());
+  const std::string rx = build_record(applicant('x')), ry = build_record(applicant('y'));
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    write_file(path_, old, 0644);
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    Child x = spawn(path_, applicant('x'), nullptr, gate[0], {gate[1]});
+    Child y = spawn(path_, applicant('y'), nullptr, gate[0], {gate[1]});
+    close(gate[0]);
+    close(gate[1]);  // both start now
+    Outcome ox = collect(x), oy = collect(y);
+    ASSERT_TRUE(ox.returned && oy.returned) << ox.line << " / " << oy.line;
+    ASSERT_TRUE(two_whole_records(read_file(path_), old, rx, ry));
+  }
+}
+
+}  // namespace
