@@ -68,6 +68,9 @@ TEST(MenuView, PictureLeftInTallModeComesBackToTheSameSelection) {
   EXPECT_NE(h.row_text(1).find("pic.ans"), std::string::npos);
   EXPECT_EQ(h.row_text(25).substr(0, 7), "LINE 24");
   EXPECT_TRUE(row_blank(h, 26));
+  h.send("M");  // and M takes it to the tall mode again, not back to 25 lines
+  ASSERT_TRUE(h.wait_until([&] { return h.row_text(30).substr(0, 7) == "LINE 29"; }))
+      << h.screen_text();
   h.send(" ");  // Space leaves the picture too
   ASSERT_TRUE(wait_list(h, kList, 1)) << list_fault(h, kList, 1);
   h.send("H");
