@@ -21,9 +21,10 @@ struct termios saved_mode;
 struct termios raw_mode;
 volatile sig_atomic_t repaint_flag = 0;
 
-// Prepared bytes that end synchronized output, reset the scroll region and colours
-// and show the cursor; the signal handlers write only these.
-const char kRestoreBytes[] = "\x1b[?2026l\x1b[r\x1b[0m\x1b[?25h";
+// Prepared bytes that end synchronized output, reset the scroll region (inside a cursor
+// save and restore, since the reset homes the cursor) and colours, and show the cursor;
+// the signal handlers write only these.
+const char kRestoreBytes[] = "\x1b[?2026l\x1b" "7\x1b[r\x1b" "8\x1b[0m\x1b[?25h";
 
 constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT,
                                  SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
