@@ -1,0 +1,164 @@
+// zrx_app through the pseudo-terminal up to its application file: a whole run appends
+// its record, and a file that cannot be written ends the run in the fatal-error stop.
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/e2e/harness/harness.h"
+
+namespace {
+
+using e2e::Harness;
+
+// A fresh working directory for one run, removed at the end.
+class WorkDir {
+ public:
+  WorkDir() {
+    std::string tmpl =
+        (std::filesystem::temp_directory_path() / "zrx-appfile-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
+  }
+  ~WorkDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  WorkDir(const WorkDir&) = delete;
+  WorkDir& operator=(const WorkDir&) = delete;
+  std::string file() const { return path_ + "/ZYRNOX.APP"; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes, mode_t mode) {
+  std::ofstream(path, std::ios::binary) << bytes;
+  chmod(path.c_str(), mode);
+}
+
+e2e::Options zrx_app_in(const WorkDir& dir) {
+  e2e::Options o;
+  o.program = ZRX_BINARY_DIR "/zrx_app";
+  o.cwd = dir.path();
+  return o;
+}
+
+const std::string kSeparator(80, '\xC4');
+
+// The record of the answers that fill_pages() types.
+const std::string kRecord =
+    "Real Name : Ann\r\n"
+    "Handle : zy\r\n"
+    "Phone Number : (555)555-0100\r\n"
+    "Date of Birth : 1975\r\n"
+    "City : Lyon\r\n"
+    "Programmer\r\n"
+    "     \xC3" " Languages : 2\r\n"
+    "     \xB3" "       \xC3" " First One : C\r\n"
+    "     \xB3" "       \xC3" " Second One : asm\r\n"
+    "     \xB3" "       \xC0" " Third One : \r\n"
+    "     \xC3" " How he can help in ZyRNoX : loaders\r\n"
+    "     \xC3" " He can code animations\r\n"
+    "     \xC0" " How long he have been coding : 4 years\r\n" +
+    kSeparator;
+
+// The form up to its last answer: no group, no board, the programming rank only.
+// `last` is what is typed as the last answer (it may carry keys typed ahead).
+void fill_pages(Harness& h, const std::string& last = "4\r") {
+  ASSERT_TRUE(h.wait_text("Phone number :")) << h.screen_text();
+  h.send("Ann\r");
+  h.send("zy\r");
+  h.send("555)555-0100\r");
+  h.send("1975\r");
+  h.send("Lyon\r");
+  h.send("n");
+  h.send("n");
+  ASSERT_TRUE(h.wait_text("For witch rank would you like to apply ?")) << h.screen_text();
+  h.send("ynnnn");
+  ASSERT_TRUE(h.wait_text("In how many language can you program ?")) << h.screen_text();
+  h.send("2\rC\rasm\r\rloaders\r");
+  h.send("y");
+  h.send(last);
+}
+
+TEST(AppFileRun, WholeRunAppendsItsRecordAfterTheLastSeparator) {
+  WorkDir dir;
+  const std::string old = "Real Name : Bo\r\nHandle : \r\nPhone Number : (\r\n"
+                          "Date of Birth : \r\nCity : \r\n" + kSeparator;
+  write_file(dir.file(), old, 0644);
+  Harness h(zrx_app_in(dir));
+  ASSERT_TRUE(h.started()) << h.error();
+  fill_pages(h);
+  ASSERT_TRUE(h.wait_text("Application by Grimlark")) << h.screen_text();
+  ASSERT_TRUE(h.wait_exit()) << h.screen_text();
+  EXPECT_EQ(h.exit_code(), 0);
+  EXPECT_EQ(read_file(dir.file()), old + kRecord);
+}
+
+TEST(AppFileRun, FirstRunCreatesTheFileOwnerOnly) {
+  WorkDir dir;
+  Harness h(zrx_app_in(dir));
+  fill_pages(h);
+  ASSERT_TRUE(h.wait_exit()) << h.screen_text();
+  EXPECT_EQ(h.exit_code(), 0);
+  EXPECT_EQ(read_file(dir.file()), kRecord);
+  struct stat st {};
+  ASSERT_EQ(stat(dir.file().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 077, 0u);
+}
+
+// Read-only as the PC's attribute: no write bit, which stops root too. The key typed
+// ahead with the last answer is dropped; only a key pressed afterwards ends the run.
+TEST(AppFileRun, ReadOnlyFileStopsWithTheMessageAndWaitsForAKey) {
+  WorkDir dir;
+  write_file(dir.file(), "earlier record", 0444);
+  Harness h(zrx_app_in(dir));
+  fill_pages(h, "4\rz");
+  ASSERT_TRUE(h.wait_text("Hit any key to return to system")) << h.screen_text();
+  const std::string screen = h.screen_text();
+  const std::string line = "Path/File access error in module ZRX_APP  at address ";
+  const size_t at = screen.find(line);
+  ASSERT_NE(at, std::string::npos) << screen;
+  const std::string location = screen.substr(at + line.size(), 9);
+  EXPECT_EQ(location.find_first_not_of("0123456789ABCDEF:"), std::string::npos) << location;
+  EXPECT_EQ(location[4], ':');
+  EXPECT_FALSE(h.wait_exit(600)) << "ended without a key";
+  h.send("x");
+  ASSERT_TRUE(h.wait_exit()) << h.screen_text();
+  EXPECT_EQ(h.exit_code(), 0);
+  EXPECT_FALSE(h.contains("Application by Grimlark"));
+  EXPECT_FALSE(h.contains("Hi everyone..."));
+  EXPECT_EQ(read_file(dir.file()), "earlier record");
+}
+
+// With standard output redirected the stop writes its line and ends without a key.
+TEST(AppFileRun, RedirectedOutputStopsWithoutTheKeyWait) {
+  WorkDir dir;
+  const std::string gone = dir.path() + "/ZYRNOX.APP";
+  std::filesystem::create_directory(gone);  // a directory in the file's place
+  e2e::Options o = zrx_app_in(dir);
+  o.out = e2e::Stream::Null;
+  Harness h(o);
+  fill_pages(h);
+  ASSERT_TRUE(h.wait_exit()) << h.screen_text();
+  EXPECT_EQ(h.exit_code(), 0);
+  EXPECT_TRUE(h.contains("Path/File access error in module ZRX_APP  at address "))
+      << h.screen_text();
+  EXPECT_FALSE(h.contains("Hit any key to return to system"));
+  EXPECT_FALSE(h.contains("Application by Grimlark"));
+}
+
+}  // namespace
