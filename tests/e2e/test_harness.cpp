@@ -66,6 +66,16 @@ TEST(Harness, ReadsGlyphColoursAndBlinkOfEveryCell) {
   }
 }
 
+// A character whose bytes come in two writes is still one character.
+TEST(Harness, CharacterSplitAcrossWritesStaysWhole) {
+  Harness h(shell("printf 'a\\342'; sleep 0.2; printf '\\226\\210b'"));
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.cell(1, 1).glyph, "a");
+  EXPECT_EQ(h.cell(1, 2).glyph, "\u2588");
+  EXPECT_EQ(h.cell(1, 3).glyph, "b");
+  EXPECT_TRUE(h.cell(1, 4).erased);
+}
+
 TEST(Harness, CursorPositionVisibilityAndRawBytes) {
   Harness h(shell("printf 'a\\nb\\033[5;10H\\033[?25l'"));
   ASSERT_TRUE(h.wait_exit());

@@ -74,6 +74,20 @@ Colour convert(const VTermColor& c, uint8_t default_flag) {
   return out;
 }
 
+// Where the bytes from `from` on stop being whole UTF-8 characters: libvterm 0.1.4 shows
+// a character whose bytes arrive in two writes as replacement characters, one a byte,
+// which shifts the rest of the row. The tail waits for the next read.
+size_t utf8_whole(const std::string& s, size_t from) {
+  size_t end = s.size();
+  for (size_t back = 1; back <= 3 && back <= end - from; ++back) {
+    auto c = uint8_t(s[end - back]);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return need > back ? end - back : end;
+  }
+  return end;
+}
+
 void set_nonblocking(int fd) {
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
   fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -242,14 +256,17 @@ void Harness::read_fd(Fd& f, std::string& into, bool to_vterm) {
     ssize_t n = read(f.fd, buf, sizeof buf);
     if (n > 0) {
       into.append(buf, size_t(n));
-      if (to_vterm) vterm_input_write(vt_, buf, size_t(n));
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
     f.eof = true;  // end of file, or EIO once the pty's other side is closed
-    return;
+    break;
   }
+  if (!to_vterm) return;
+  size_t end = f.eof ? pty_bytes_.size() : utf8_whole(pty_bytes_, vt_fed_);
+  vterm_input_write(vt_, pty_bytes_.data() + vt_fed_, end - vt_fed_);
+  vt_fed_ = end;
 }
 
 bool Harness::pump_once(int wait_ms) {

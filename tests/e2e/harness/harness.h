@@ -177,6 +177,7 @@ class Harness {
   int bells_ = 0;
   termios initial_mode_{};
   std::string pty_bytes_, out_bytes_, err_bytes_;
+  size_t vt_fed_ = 0;  // bytes of pty_bytes_ that libvterm has been given
   bool exited_ = false;
   int exit_code_ = -1, exit_signal_ = 0;
   std::chrono::steady_clock::time_point exit_time_;

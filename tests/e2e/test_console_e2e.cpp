@@ -1,0 +1,317 @@
+// The console in a real terminal: a program's page, read back through libvterm, must be
+// what the page holds, cell for cell, in every colour mode; and the terminal must be
+// left as it was found.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "console/cp437.h"
+#include "console/palette.h"
+#include "console/text_page.h"
+#include "tests/e2e/harness/harness.h"
+#include "tests/e2e/page_demo.h"
+
+namespace {
+
+using e2e::Harness;
+using e2e::Options;
+using e2e::Stream;
+
+const std::string kDemo = ZRX_TESTS_BIN_DIR "/prog_page_demo";
+
+struct Page {
+  uint8_t cells[kDemoRows * kRowBytes];
+  Page() { demo_page(cells); }
+  uint8_t ch(int row, int col) const { return cells[(row - 1) * kRowBytes + (col - 1) * 2]; }
+  uint8_t attr(int row, int col) const {
+    return cells[(row - 1) * kRowBytes + (col - 1) * 2 + 1];
+  }
+};
+const Page kPage;
+
+// SGR colour number of VGA colours 0-7: the PC counts blue first, SGR red first.
+constexpr int kSgrOfVga[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+std::string rgb_text(Rgb c) {
+  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," +
+         std::to_string(c.b) + ")";
+}
+
+// What is wrong with one colour of a cell, or "".
+std::string colour_fault(const e2e::Colour& got, int vga, bool is_fg, ColorMode mode) {
+  std::string want;
+  if (got.is_default) return "the terminal's default colour";
+  if (mode == ColorMode::Truecolor) {
+    if (got.indexed) return "palette entry " + std::to_string(got.index);
+    if (got.rgb == vga_rgb(vga)) return "";
+    return "rgb " + rgb_text(got.rgb) + ", want " + rgb_text(vga_rgb(vga));
+  }
+  int index = mode == ColorMode::Colors256 ? vga_to_256(vga)
+                                           : kSgrOfVga[vga & 7] + (is_fg ? vga & 8 : 0);
+  if (got.indexed && got.index == index) return "";
+  return (got.indexed ? "palette entry " + std::to_string(got.index) : "rgb") +
+         ", want entry " + std::to_string(index);
+}
+
+// The first cell where the terminal differs from the page, or "" when none does. Only
+// the part that fits the terminal is compared.
+std::string page_fault(const Harness& h, ColorMode mode) {
+  int rows = std::min(h.rows(), kDemoRows), cols = std::min(h.cols(), kCols);
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= cols; ++c) {
+      e2e::Cell got = h.cell(r, c);
+      uint8_t ch = kPage.ch(r, c), attr = kPage.attr(r, c);
+      std::string where = "row " + std::to_string(r) + " col " + std::to_string(c) +
+                          " (byte " + std::to_string(ch) + " attr " +
+                          std::to_string(attr) + "): ";
+      if (got.glyph != cp437_glyph(ch)) return where + "glyph \"" + got.glyph + "\"";
+      if (got.width != 1) return where + "width " + std::to_string(got.width);
+      std::string f = colour_fault(got.fg, attr & 15, true, mode);
+      if (!f.empty()) return where + "foreground " + f;
+      f = colour_fault(got.bg, (attr >> 4) & 7, false, mode);
+      if (!f.empty()) return where + "background " + f;
+      if (got.blink != ((attr & 0x80) != 0)) return where + "blink " + (got.blink ? "on" : "off");
+      if (got.bold || got.reverse || got.underline) return where + "bold/reverse/underline";
+    }
+  }
+  return "";
+}
+
+// Waits until the terminal shows the page; on failure, the first differing cell and
+// what the terminal shows.
+testing::AssertionResult shows_page(Harness& h, ColorMode mode) {
+  if (h.wait_until([&] { return page_fault(h, mode).empty(); }))
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure() << page_fault(h, mode) << "\n"
+                                     << h.screen_text() << h.err_bytes();
+}
+
+Options demo(int rows = 25, int cols = 80) {
+  Options o;
+  o.program = kDemo;
+  o.rows = rows;
+  o.cols = cols;
+  o.colorterm = "truecolor";
+  return o;
+}
+
+struct ModeCase {
+  const char* name;
+  const char* term;
+  std::optional<std::string> colorterm;
+  ColorMode mode;
+  friend void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const ModeCase kModes[] = {
+    {"truecolor", "xterm-256color", "truecolor", ColorMode::Truecolor},
+    {"24bit", "xterm", "24bit", ColorMode::Truecolor},
+    {"xterm_256color", "xterm-256color", std::nullopt, ColorMode::Colors256},
+    {"xterm", "xterm", std::nullopt, ColorMode::Colors16},
+};
+
+class PageInColourMode : public testing::TestWithParam<ModeCase> {};
+
+// All 256 glyphs, all 16 foregrounds on all 8 backgrounds and blink, while the program
+// waits for a key and after it ended; the cursor hidden while it waits, shown after.
+TEST_P(PageInColourMode, TerminalShowsThePageCellForCell) {
+  Options o = demo();
+  o.term = GetParam().term;
+  o.colorterm = GetParam().colorterm;
+  Harness h(o);
+  ASSERT_TRUE(shows_page(h, GetParam().mode));
+  EXPECT_FALSE(h.cursor().visible);
+  EXPECT_FALSE(h.altscreen());
+  EXPECT_FALSE(h.exited());
+
+  h.send("x");
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_code(), 0);
+  // The last frame stays on the normal screen, and the terminal has its cursor back.
+  EXPECT_EQ(page_fault(h, GetParam().mode), "");
+  EXPECT_FALSE(h.altscreen());
+  EXPECT_TRUE(h.cursor().visible);
+  EXPECT_TRUE(e2e::same_tty_mode(h.tty_mode(), h.tty_initial()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PageInColourMode, testing::ValuesIn(kModes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+size_t count(const std::string& s, std::string_view what) {
+  size_t n = 0;
+  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The page goes out as one frame wrapped in synchronized output, on the normal screen;
+// the frame at exit adds only what changed, again wrapped.
+TEST(ConsoleE2e, FramesAreSynchronizedAndSentOnce) {
+  Harness h(demo());
+  ASSERT_TRUE(shows_page(h, ColorMode::Truecolor));
+  ASSERT_TRUE(h.wait_quiet(300));
+  std::string first = h.output();
+  EXPECT_EQ(count(first, "\x1b[?2026h"), 1u);
+  EXPECT_EQ(count(first, "\x1b[?2026l"), 1u);
+  EXPECT_TRUE(first.ends_with("\x1b[?2026l")) << "the frame is not closed";
+  EXPECT_EQ(count(first, "\x1b[?1049h") + count(first, "\x1b[?47h"), 0u);
+  h.send("x");
+  ASSERT_TRUE(h.wait_exit());
+  std::string last = h.output().substr(first.size());
+  EXPECT_LT(last.size(), 100u) << "the whole page was sent again at exit";
+  EXPECT_EQ(count(last, "\x1b[?2026h"), 1u);  // the exit frame (the cursor comes back)
+  EXPECT_GE(count(last, "\x1b[?2026l"), 1u);
+}
+
+// Ctrl+Z from outside restores the terminal; resuming takes raw mode again and repaints
+// everything, since the shell may have written over the page meanwhile.
+TEST(ConsoleE2e, StopRestoresAndContinueRepaints) {
+  Harness h(demo());
+  ASSERT_TRUE(shows_page(h, ColorMode::Truecolor));
+  kill(h.pid(), SIGTSTP);
+  ASSERT_TRUE(h.wait_until([&] {
+    return e2e::same_tty_mode(h.tty_mode(), h.tty_initial()) && h.cursor().visible;
+  }));
+  h.feed_terminal("\x1b[0m\x1b[H\x1b[2J[1]+ Stopped");
+  // Resumed later, as by a shell's fg, once the program waits for keys again.
+  h.wait_quiet(200);
+  kill(h.pid(), SIGCONT);
+  ASSERT_TRUE(shows_page(h, ColorMode::Truecolor));
+  EXPECT_FALSE(h.tty_mode().c_lflag & (ICANON | ECHO | ISIG));
+  h.send("x");
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_code(), 0);
+}
+
+// Every way out puts the terminal back: line settings, cursor, colours.
+TEST(ConsoleE2e, TerminalIsRestoredOnEveryWayOut) {
+  struct Way {
+    const char* name;
+    int signal;  // 0: a key ends the program normally
+  } ways[] = {{"key", 0},         {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT},
+              {"SIGHUP", SIGHUP}, {"SIGQUIT", SIGQUIT}, {"SIGSEGV", SIGSEGV},
+              {"SIGABRT", SIGABRT}};
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    Harness h(demo());
+    ASSERT_TRUE(shows_page(h, ColorMode::Truecolor));
+    // Raw mode while the program runs.
+    EXPECT_FALSE(h.tty_mode().c_lflag & (ICANON | ECHO | ISIG));
+    if (w.signal == 0) {
+      h.send("k");
+    } else {
+      kill(h.pid(), w.signal);
+    }
+    ASSERT_TRUE(h.wait_exit());
+    if (w.signal == 0) {
+      EXPECT_EQ(h.exit_code(), 0);
+    } else {
+      EXPECT_NE(h.exit_code(), 0);  // the signal, or the sanitizer's report of it
+    }
+    EXPECT_TRUE(e2e::same_tty_mode(h.tty_mode(), h.tty_initial()));
+    EXPECT_TRUE(h.cursor().visible);
+    // Colours back to the defaults: what is written next has no page colour.
+    h.feed_terminal("\x1b[HZ");
+    EXPECT_TRUE(h.cell(1, 1).fg.is_default);
+    EXPECT_TRUE(h.cell(1, 1).bg.is_default);
+    EXPECT_FALSE(h.cell(1, 1).blink);
+  }
+}
+
+// A resize repaints the whole frame: the terminal's content is wiped before each size
+// change, so only a repaint brings the page back.
+TEST(ConsoleE2e, ResizeRepaintsTheWholeFrame) {
+  Harness h(demo());
+  ASSERT_TRUE(shows_page(h, ColorMode::Truecolor));
+  const struct {
+    int rows, cols;
+  } sizes[] = {{20, 60}, {25, 80}, {40, 120}, {25, 80}};
+  for (auto s : sizes) {
+    SCOPED_TRACE(std::to_string(s.rows) + "x" + std::to_string(s.cols));
+    h.feed_terminal("\x1b[0m\x1b[H\x1b[2J");
+    h.resize(s.rows, s.cols);
+    ASSERT_TRUE(shows_page(h, ColorMode::Truecolor));
+  }
+  EXPECT_FALSE(h.exited());
+}
+
+// A terminal smaller than the page shows its top-left part, and nothing of the page
+// spills into it by wrapping or scrolling.
+TEST(ConsoleE2e, SmallTerminalShowsTheTopLeftPart) {
+  const struct {
+    int rows, cols;
+  } sizes[] = {{24, 80}, {25, 79}, {10, 40}, {1, 1}};
+  for (auto s : sizes) {
+    SCOPED_TRACE(std::to_string(s.rows) + "x" + std::to_string(s.cols));
+    Harness h(demo(s.rows, s.cols));
+    ASSERT_TRUE(shows_page(h, ColorMode::Truecolor));
+    ASSERT_TRUE(h.wait_quiet(200));
+    EXPECT_EQ(page_fault(h, ColorMode::Truecolor), "");
+    h.send("x");
+    ASSERT_TRUE(h.wait_exit());
+    EXPECT_EQ(h.exit_code(), 0);
+  }
+}
+
+// Keys typed as a terminal sends them, and keys from a pipe, decode the same way.
+TEST(ConsoleE2e, KeysFromTheTerminalOrANonTerminalStdin) {
+  for (Stream in : {Stream::Pty, Stream::Pipe}) {
+    SCOPED_TRACE(in == Stream::Pty ? "pty" : "pipe");
+    Options o = demo();
+    o.args = {"keys"};
+    o.in = in;
+    Harness h(o);
+    ASSERT_TRUE(h.wait_text("keys:")) << h.screen_text();
+    h.send("a\r");
+    h.send(e2e::key::Up);
+    h.send(e2e::key::F12);
+    h.send("\x1b" "d");  // Alt+D
+    h.send_esc();
+    ASSERT_TRUE(h.wait_text("keys: 97 13 0 72 0 134 0 32 27")) << h.screen_text();
+    h.send("q");
+    ASSERT_TRUE(h.wait_exit());
+    EXPECT_EQ(h.exit_code(), 0);
+    EXPECT_TRUE(e2e::same_tty_mode(h.tty_mode(), h.tty_initial()));
+  }
+}
+
+// The end of keys from a pipe ends the program instead of leaving it waiting.
+TEST(ConsoleE2e, EndOfPipedKeysEndsTheProgram) {
+  Options o = demo();
+  o.in = Stream::Pipe;
+  Harness h(o);
+  ASSERT_TRUE(shows_page(h, ColorMode::Truecolor));
+  h.close_input();
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_TRUE(h.cursor().visible);
+  EXPECT_TRUE(e2e::same_tty_mode(h.tty_mode(), h.tty_initial()));
+}
+
+// Standard output redirected: the page still goes to the terminal (the controlling tty).
+TEST(ConsoleE2e, RedirectedStdoutStillDrawsOnTheTerminal) {
+  Options o = demo();
+  o.out = Stream::Pipe;
+  Harness h(o);
+  ASSERT_TRUE(shows_page(h, ColorMode::Truecolor));
+  h.send("x");
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_code(), 0);
+  EXPECT_EQ(h.out_bytes(), "");
+}
+
+// No terminal at all: the program says so on standard error and fails.
+TEST(ConsoleE2e, NoTerminalIsReportedAndFails) {
+  Options o = demo();
+  o.no_tty = true;
+  Harness h(o);
+  h.close_input();
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_NE(h.exit_code(), 0);
+  EXPECT_EQ(h.exit_signal(), 0);
+  EXPECT_NE(h.err_bytes().find("terminal"), std::string::npos) << h.err_bytes();
+  EXPECT_EQ(h.out_bytes(), "");
+}
+
+}  // namespace
