@@ -1,0 +1,195 @@
+// zyrnox's ways in and out through the real program: the usage screen on a terminal and
+// redirected, the options, and the exit screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/viewer_session.h"
+#include "viewer/usage.h"
+
+namespace {
+
+using e2e::Harness;
+using e2e::Stream;
+using viewer_e2e::ArtDir;
+using viewer_e2e::glyphs;
+using viewer_e2e::zyrnox;
+
+std::string read_file(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::string with_crlf(std::string_view text) {
+  std::string s;
+  for (char ch : text) {
+    if (ch == '\n') s += '\r';
+    s += ch;
+  }
+  return s;
+}
+
+// What the usage screen shows, row by row from where it starts (trailing blanks cut).
+const std::string kUsageRows[] = {
+    "ZyRNoX",
+    glyphs(std::string(41, '\xC4') + " \xC4\xC4 \xC4 \xF9"),
+    "",
+    "Usage:",
+    " ZyRNoX [File_Name] -> Where File_Name is the ANSi you wanna view.",
+    "",
+    "",
+    "Notes:",
+    " By pressing the \"M\" Key, you'll be thrown in da mode 50/43 Lines...",
+    " Pressing It Again Will Take You Out.",
+    "",
+    glyphs(std::string(58, '\xC4') + " \xC4\xC4 \xC4 \xF9"),
+    "ZyRNoX",
+    "",
+};
+
+std::string trimmed(const std::string& s) {
+  size_t end = s.find_last_not_of(' ');
+  return end == std::string::npos ? "" : s.substr(0, end + 1);
+}
+
+// No argument and no mv.dat: the usage screen at the shell's cursor, below what the
+// terminal already shows, which stays.
+TEST(ViewerUsage, OnATerminalAtTheCursor) {
+  ArtDir dir;
+  Harness h(zyrnox(dir, {}));
+  h.feed_terminal("$ zyrnox\r\n");
+  ASSERT_TRUE(h.wait_exit()) << h.screen_text();
+  EXPECT_EQ(h.exit_code(), 0);
+  EXPECT_EQ(trimmed(h.row_text(1)), "$ zyrnox");
+  for (int r = 0; r < static_cast<int>(std::size(kUsageRows)); ++r) {
+    EXPECT_EQ(trimmed(h.row_text(r + 2)), kUsageRows[r]) << "row " << r + 2;
+  }
+  EXPECT_EQ(h.cursor().row, 16);
+  EXPECT_EQ(h.cursor().col, 1);
+  EXPECT_FALSE(h.altscreen());
+}
+
+// Redirected, the text lands byte for byte: code page 437, escape sequences as they
+// are, CR LF at every line end. -h, --help and a bare "--" give the same.
+TEST(ViewerUsage, RedirectedByteForByte) {
+  const std::string want = with_crlf(usage_text());
+  ASSERT_EQ(want.size(), 880u + 19u);
+  const std::vector<std::vector<std::string>> arg_lists = {{}, {"-h"}, {"--help"}, {"--"},
+                                                           {"-h", "pic.ans"}};
+  for (Stream out : {Stream::Pipe, Stream::File}) {
+    for (const std::vector<std::string>& args : arg_lists) {
+      ArtDir dir;
+      dir.write("pic.ans", "not shown");
+      e2e::Options o = zyrnox(dir, args);
+      o.out = out;
+      o.out_file = dir.path() + "/out.txt";
+      Harness h(o);
+      ASSERT_TRUE(h.wait_exit());
+      EXPECT_EQ(h.exit_code(), 0);
+      std::string got = h.out_bytes();
+      if (out == Stream::File) got = read_file(o.out_file);
+      EXPECT_EQ(got, want) << (args.empty() ? "no argument" : args[0]);
+      EXPECT_FALSE(h.contains("not shown"));
+    }
+  }
+}
+
+struct OptionCase {
+  std::vector<std::string> args;
+  int status;
+  std::string out;     // standard output
+  bool error_line;     // one line on standard error
+};
+
+TEST(ViewerUsage, Options) {
+  const OptionCase cases[] = {
+      {{"--version"}, 0, "zyrnox 1.0 - ZyRNoX ANSi Viewer\n", false},
+      {{"-x"}, 2, "", true},
+      {{"--bogus"}, 2, "", true},
+      {{"-"}, 2, "", true},
+      {{"pic.ans", "-v"}, 2, "", true},  // options are read before any file is shown
+      {{"-hx"}, 2, "", true},
+  };
+  for (const OptionCase& c : cases) {
+    ArtDir dir;
+    dir.write("pic.ans", "not shown");
+    e2e::Options o = zyrnox(dir, c.args);
+    o.out = o.err = Stream::Pipe;
+    Harness h(o);
+    ASSERT_TRUE(h.wait_exit()) << c.args[0];
+    EXPECT_EQ(h.exit_code(), c.status) << c.args[0];
+    EXPECT_EQ(h.out_bytes(), c.out) << c.args[0];
+    if (c.error_line) {
+      const std::string& err = h.err_bytes();
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+      EXPECT_NE(err.find(c.args.back()), std::string::npos) << err;
+    } else {
+      EXPECT_EQ(h.err_bytes(), "");
+    }
+    EXPECT_FALSE(h.contains("not shown"));
+  }
+}
+
+// After "--" an argument that starts with '-' is a pattern.
+TEST(ViewerUsage, DoubleDashEndsTheOptions) {
+  ArtDir dir;
+  dir.write("-x.ans", "DASHED\r\n");
+  Harness h(zyrnox(dir, {"--", "-x.ans"}));
+  ASSERT_TRUE(h.wait_text("DASHED")) << h.screen_text();
+  EXPECT_EQ(h.row_text(1), viewer_e2e::entry_status(1, "-x.ans"));
+  h.send_esc();
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_code(), 0);
+}
+
+struct ExitCase {
+  const char* what;
+  std::vector<std::string> args;
+  std::vector<std::string> keys;
+};
+
+// The exit screen: 80x25, cleared, the exit line on row 1 in the start-up colour with
+// the cursor right after it, exit status 0; whatever came before it.
+TEST(ViewerUsage, ExitScreen) {
+  const ExitCase cases[] = {
+      {"a pattern without a match", {"*.none"}, {}},
+      {"a missing directory", {"nodir/*.ans"}, {}},
+      {"after a picture", {"pic.ans"}, {"\x1b"}},
+      {"after the tall mode", {"pic.ans"}, {"M", "\x1b"}},
+      {"after a switch back", {"pic.ans"}, {"M", "m", "\r"}},
+  };
+  for (const ExitCase& c : cases) {
+    ArtDir dir;
+    dir.write("pic.ans", "\x1b[1;5;33;44m" + viewer_e2e::numbered(60));
+    Harness h(zyrnox(dir, c.args, 50));
+    for (const std::string& key : c.keys) {
+      ASSERT_TRUE(h.wait_text("ROW 000")) << c.what << "\n" << h.screen_text();
+      if (key == "\x1b") {
+        h.send_esc();
+      } else {
+        h.send(key);
+        ASSERT_TRUE(h.wait_quiet()) << c.what;
+      }
+    }
+    ASSERT_TRUE(h.wait_exit()) << c.what << "\n" << h.screen_text();
+    EXPECT_EQ(h.exit_code(), 0) << c.what;
+    EXPECT_EQ(h.row_text(1), glyphs(viewer_e2e::kExitLine) + std::string(44, ' ')) << c.what;
+    for (int row = 2; row <= 50; ++row) {
+      EXPECT_TRUE(viewer_e2e::row_blank(h, row)) << c.what << ": row " << row;
+    }
+    for (int col = 1; col <= 36; ++col) {
+      EXPECT_EQ(menu_e2e::attr_of(h.cell(1, col)), 7) << c.what << ": col " << col;
+      EXPECT_FALSE(h.cell(1, col).blink) << c.what;
+    }
+    EXPECT_EQ(h.cursor().row, 1) << c.what;
+    EXPECT_EQ(h.cursor().col, 37) << c.what;
+  }
+}
+
+}  // namespace

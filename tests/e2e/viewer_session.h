@@ -1,0 +1,74 @@
+// Helpers of the viewer's end-to-end tests: zyrnox started with arguments in a fresh
+// directory, numbered pictures, and the status texts as the terminal shows them.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness/harness.h"
+#include "tests/e2e/menu_session.h"
+
+namespace viewer_e2e {
+
+using menu_e2e::ArtDir;
+using menu_e2e::glyphs;
+
+// zyrnox with `args` in `dir`, on a terminal of `rows` rows with 24-bit colour.
+inline e2e::Options zyrnox(const ArtDir& dir, std::vector<std::string> args, int rows = 25) {
+  e2e::Options o = menu_e2e::zyrnox_in(dir, rows);
+  o.args = std::move(args);
+  return o;
+}
+
+// `rows` lines "ROW 000", "ROW 001", ..., each ended by CR LF: row r of the picture
+// names itself.
+inline std::string numbered(int rows) {
+  std::string s;
+  char line[24];
+  for (int r = 0; r < rows; ++r) {
+    std::snprintf(line, sizeof line, "ROW %03d\r\n", r);
+    s += line;
+  }
+  return s;
+}
+
+// The picture row shown on a display row, from its name; -1 when it shows none.
+inline int shown_row(const e2e::Harness& h, int display_row) {
+  std::string t = h.row_text(display_row);
+  if (t.rfind("ROW ", 0) != 0 || t.size() < 7) return -1;
+  return std::stoi(t.substr(4, 3));
+}
+
+inline bool row_blank(const e2e::Harness& h, int row) {
+  return h.row_text(row).find_first_not_of(' ') == std::string::npos;
+}
+
+// The status texts, in code page 437.
+inline const std::string kEntryBanner =
+    std::string(35, ' ') + "[ZyRNoX]" + std::string(27, ' ') + "-\\- ZyX'94  ";
+inline const std::string kBanner77 =
+    std::string(24, ' ') + "[- ZyRNoX -]" + std::string(24, ' ') + "- Ze Ansi Viewer! - ";
+inline const std::string kBanner109 = std::string(26, ' ') +
+                                      "\xFA \xC4 \xC4\xC4 ZyX '94 \xC4\xC4 \xC4 \xFA" +
+                                      std::string(12, ' ') + "[ZyRNoX Ansi Viewer] ";
+
+// Row 1 as the terminal shows it: the figure over the start of the banner, 80 columns.
+inline std::string status_row(const std::string& banner, const std::string& figure) {
+  return glyphs(figure + banner.substr(figure.size(), 80 - figure.size()));
+}
+inline std::string entry_status(int lines, const std::string& name) {
+  return status_row(kEntryBanner, std::to_string(lines) + " LiNES [" + name + "]");
+}
+inline std::string switch_status(const std::string& banner, int figure,
+                                 const std::string& name) {
+  return status_row(banner, std::to_string(figure) + " Lines \"" + name + "\"");
+}
+
+inline const std::string kExitLine = "ZyRNoX ANSi Viewer - [\xEA\xE5]/[ZyRNoX]  ";
+
+// Waits until row 1 reads `text`.
+inline bool wait_row1(e2e::Harness& h, const std::string& text) {
+  return h.wait_until([&] { return h.row_text(1) == text; });
+}
+
+}  // namespace viewer_e2e
