@@ -1,0 +1,116 @@
+// Helpers of the form's end-to-end tests: zrx_app (or zrx_app_extra) started in a fresh
+// directory of its own, where it appends ZYRNOX.APP, and the screen read back as glyphs
+// and PC colours.
+#pragma once
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "console/cp437.h"
+#include "console/palette.h"
+#include "tests/e2e/harness/harness.h"
+
+namespace form_e2e {
+
+// A fresh working directory, removed with everything in it at the end.
+class WorkDir {
+ public:
+  WorkDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "zrx-form-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
+  }
+  ~WorkDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  WorkDir(const WorkDir&) = delete;
+  WorkDir& operator=(const WorkDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// One run of a form program in its own directory, with 24-bit colour so that cell
+// colours read back as the VGA colours themselves.
+class FormRun {
+ public:
+  explicit FormRun(const char* program = "zrx_app") : h(options(dir_, program)) {}
+
+  bool app_file_exists() const {
+    return std::filesystem::exists(dir_.path() + "/ZYRNOX.APP");
+  }
+  std::string app_file() const {
+    std::ifstream in(dir_.path() + "/ZYRNOX.APP", std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // The directory holds nothing (no file was touched).
+  bool dir_empty() const { return std::filesystem::is_empty(dir_.path()); }
+
+ private:
+  static e2e::Options options(const WorkDir& dir, const char* program) {
+    e2e::Options o;
+    o.program = std::string(ZRX_BINARY_DIR "/") + program;
+    o.cwd = dir.path();
+    o.colorterm = "truecolor";
+    return o;
+  }
+  WorkDir dir_;  // made before the program starts
+
+ public:
+  e2e::Harness h;
+};
+
+// Code page 437 text as the terminal shows it (UTF-8).
+inline std::string glyphs(std::string_view cp437) {
+  std::string s;
+  for (char ch : cp437) s += cp437_glyph(static_cast<uint8_t>(ch));
+  return s;
+}
+
+// The glyphs of `length` cells of a row from column col.
+inline std::string cells(const e2e::Harness& h, int row, int col, int length) {
+  std::string s;
+  for (int c = col; c < col + length && c <= h.cols(); ++c) s += h.cell(row, c).glyph;
+  return s;
+}
+
+inline bool row_blank(const e2e::Harness& h, int row) {
+  return cells(h, row, 1, 80) == std::string(80, ' ');
+}
+
+// The VGA colour number of a terminal colour, -1 outside the palette.
+inline int vga_of(const e2e::Colour& c) {
+  if (c.is_default) return -1;
+  for (int i = 0; i < 16; ++i) {
+    if (vga_rgb(i) == c.rgb) return i;
+  }
+  return -1;
+}
+
+// The PC attribute byte a cell shows, with its blink bit; -1 outside the palette.
+inline int attr_of(const e2e::Cell& c) {
+  const int fg = vga_of(c.fg), bg = vga_of(c.bg);
+  if (fg < 0 || bg < 0 || bg > 7) return -1;
+  return fg | bg << 4 | (c.blink ? 0x80 : 0);
+}
+
+// Waits until the cells from row, col read `text` (UTF-8 glyphs).
+inline bool wait_cells(e2e::Harness& h, int row, int col, std::string_view text) {
+  const std::string want(text);
+  int length = 0;
+  for (unsigned char ch : want) length += (ch & 0xC0) != 0x80;
+  return h.wait_until([&] { return cells(h, row, col, length) == want; });
+}
+
+// xterm's Shift+F6: the PC key 0, 89, where 89 is the code of "Y".
+inline constexpr std::string_view kShiftF6 = "\x1b[17;2~";
+
+}  // namespace form_e2e
