@@ -86,7 +86,7 @@ struct Params {
       add(";5;");
       add_number(kNearest256[colour]);
     } else {
-      int bright = colour >= 8 ? 60 : 0;  // 90-97 for the bright foregrounds
+      int bright = colour >= 8 ? 60 : 0;  // 90-97, 100-107 for the bright colours
       add_number(base + bright + kVgaToAnsi[colour & 7]);
     }
   }
@@ -113,8 +113,8 @@ ColorMode color_mode_from_env() {
   return color_mode_from_env(std::getenv("COLORTERM"), std::getenv("TERM"));
 }
 
-void append_sgr(std::string& out, SgrState& state, uint8_t attr, ColorMode mode) {
-  int fg = attr & 15, bg = (attr >> 4) & 7, blink = attr >> 7;
+void append_sgr(std::string& out, SgrState& state, uint8_t attr, ColorMode mode, bool ice) {
+  int fg = attr & 15, bg = ice ? attr >> 4 : (attr >> 4) & 7, blink = ice ? 0 : attr >> 7;
   bool colours = mode != ColorMode::None;
   bool need_fg = colours && state.fg != fg;
   bool need_bg = colours && state.bg != bg;

@@ -31,7 +31,7 @@ ColorMode color_mode_from_env();  // reads getenv
 
 // What the terminal's SGR state is known to be; -1 for unknown.
 struct SgrState {
-  int fg = -1, bg = -1, blink = -1;
+  int fg = -1, bg = -1, blink = -1;  // bg 8-15 only with iCE colours
 };
 
 // Appends the shortest SGR sequence that takes the terminal from `state` to attribute
@@ -40,4 +40,7 @@ struct SgrState {
 // colours is used where that is shorter than "25" plus the changed ones.
 // Appends nothing when nothing changes. ColorMode::None sends no colours, only blink
 // (5 on, 25 off), so that a monochrome display still blinks what the page blinks.
-void append_sgr(std::string& out, SgrState& state, uint8_t attr, ColorMode mode);
+// With `ice` (iCE colours) bit 7 is no blink but the bright half of the background:
+// bits 4-7 are background 0-15 (100-107 in the 16-colour form), blink stays off.
+void append_sgr(std::string& out, SgrState& state, uint8_t attr, ColorMode mode,
+                bool ice = false);
