@@ -1,6 +1,8 @@
 // A small console program for the end-to-end tests.
 //   prog_page_demo        draws the demo page (page_demo.h), waits for a key, exits 0
 //   prog_page_demo keys   writes the code of every key it reads on row 1 until 'q'
+//   prog_page_demo line   reads a line at row 5, column 16, writes "got:" and its
+//                         length on the next row, waits for a key
 #include <cstring>
 #include <string>
 
@@ -19,11 +21,22 @@ namespace {
   }
 }
 
+[[noreturn]] void read_one_line() {
+  clear_screen();
+  move_cursor(5, 10);
+  write_text("Name: ");
+  std::string line = read_line(false);
+  write_text("got:" + std::to_string(line.size()));
+  read_key();
+  console_exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   console_init(Flavor::Viewer);
   if (argc > 1 && std::strcmp(argv[1], "keys") == 0) show_keys();
+  if (argc > 1 && std::strcmp(argv[1], "line") == 0) read_one_line();
   demo_page(screen_cells());
   read_key();
   console_exit(0);

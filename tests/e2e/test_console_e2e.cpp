@@ -277,6 +277,59 @@ TEST(ConsoleE2e, KeysFromTheTerminalOrANonTerminalStdin) {
   }
 }
 
+// The terminal's cursor shows at the end of the line being typed, only while read_line
+// waits; a typed character past the limit rings the terminal's bell.
+TEST(ConsoleE2e, LineInputShowsTheCursorAndBeepsPastTheLimit) {
+  Options o = demo();
+  o.args = {"line"};
+  Harness h(o);
+  auto cursor_at = [&](int row, int col) {
+    return h.wait_until([&] {
+      e2e::Cursor c = h.cursor();
+      return c.visible && c.row == row && c.col == col;
+    });
+  };
+  ASSERT_TRUE(h.wait_text("Name: "));
+  EXPECT_TRUE(cursor_at(5, 16));
+  h.send("abc");
+  EXPECT_TRUE(cursor_at(5, 19));
+  h.send(e2e::key::Backspace);
+  EXPECT_TRUE(cursor_at(5, 18));
+  EXPECT_EQ(h.row_text(5).substr(9, 10), "Name: ab  ");
+  h.send(std::string(253, 'x'));  // 255 characters now, the line continues on row 8
+  EXPECT_TRUE(cursor_at(8, 31));
+  EXPECT_EQ(h.bells(), 0);
+  for (int bells : {1, 2}) {
+    h.send("y");
+    ASSERT_TRUE(h.wait_until([&] { return h.bells() == bells; })) << h.bells();
+  }
+  EXPECT_TRUE(cursor_at(8, 31));
+  h.send(e2e::key::Enter);
+  ASSERT_TRUE(h.wait_text("got:255")) << h.screen_text();
+  EXPECT_FALSE(h.cursor().visible);
+  EXPECT_TRUE(h.row_text(9).starts_with("got:255"));
+  h.send("x");
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_code(), 0);
+}
+
+// Ctrl+C reaches read_line as a key (the terminal sends no SIGINT in raw mode): it
+// writes "*Break*" and ends the program normally.
+TEST(ConsoleE2e, CtrlCInLineInputBreaks) {
+  Options o = demo();
+  o.args = {"line"};
+  Harness h(o);
+  ASSERT_TRUE(h.wait_text("Name: "));
+  h.send("ab");
+  h.send(e2e::key::CtrlC);
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_code(), 0);
+  EXPECT_EQ(h.exit_signal(), 0);
+  EXPECT_EQ(h.row_text(5).substr(9, 16), "Name: ab*Break* ");
+  EXPECT_TRUE(h.cursor().visible);
+  EXPECT_TRUE(e2e::same_tty_mode(h.tty_mode(), h.tty_initial()));
+}
+
 // The end of keys from a pipe ends the program instead of leaving it waiting.
 TEST(ConsoleE2e, EndOfPipedKeysEndsTheProgram) {
   Options o = demo();
