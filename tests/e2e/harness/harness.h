@@ -33,12 +33,14 @@ enum class Stream : uint8_t {
   Null,  // /dev/null
 };
 
+// The child gets a fresh environment: PATH, HOME=/tmp, LANG and LC_ALL C.UTF-8, TERM,
+// COLORTERM, the sanitizer options of the test run, then `env`.
 struct Options {
   std::string program;             // path of the program
   std::vector<std::string> args;   // arguments after the program name
   std::string cwd;                 // working directory; empty: the harness's own
   int rows = 25, cols = 80;        // size of the terminal
-  std::string term = "xterm-256color";  // TERM
+  std::string term = "xterm-256color";  // TERM; empty leaves it unset
   std::optional<std::string> colorterm;  // COLORTERM; nullopt leaves it unset
   std::vector<std::string> env;    // further "NAME=value" entries, overriding the above
   Stream in = Stream::Pty, out = Stream::Pty, err = Stream::Pty;
