@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/cp437.h"
+#include "console/row_shift.h"
 
 namespace {
 
@@ -60,15 +61,15 @@ struct Move {
 // Writes the frame's cells and tracks the terminal cursor and SGR state.
 // `row` or `col` -1: unknown (col after a character in the terminal's last column).
 struct Painter {
-  std::string& out;
-  const Frame& frame;
+  const Frame* frame;
   ColorMode mode;
   TermSize term;
   SgrState sgr;
   int row, col;
+  std::string out;
 
   void paint_into(std::string& s, SgrState& state, int r, int c) const {
-    const uint8_t* cell = cell_at(frame, r, c);
+    const uint8_t* cell = cell_at(*frame, r, c);
     append_sgr(s, state, cell[1], mode);
     s += cp437_glyph(cell[0]);
   }
@@ -164,16 +165,24 @@ struct Painter {
   }
 
   void paint_cell(int r, int c) {
-    move_to(r, c, cell_at(frame, r, c)[1]);
+    move_to(r, c, cell_at(*frame, r, c)[1]);
     paint(r, c);
   }
 };
 
 int clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 
-// The rows of the frame that the terminal shows, and its columns.
-int drawn_rows(const Frame& f, TermSize t) { return std::min(f.rows, t.rows); }
-int drawn_cols(TermSize t) { return std::min(kCols, t.cols); }
+// Which row of the shown frame each row of the next one is compared with; 0: what the
+// terminal shows there is unknown, so the whole row is painted.
+struct RowMap {
+  int src[kMaxRows + 1];
+};
+
+RowMap identity_map(int shown_rows) {
+  RowMap m;
+  for (int r = 0; r <= kMaxRows; ++r) m.src[r] = r <= shown_rows ? r : 0;
+  return m;
+}
 
 void repaint_all(Painter& p, int rows, int cols) {
   p.out += "\x1b[0m\x1b[H\x1b[2J";
@@ -183,24 +192,91 @@ void repaint_all(Painter& p, int rows, int cols) {
     for (int c = 1; c <= cols; ++c) p.paint_cell(r, c);
 }
 
-void paint_changes(Painter& p, const Frame& shown, int rows, int cols) {
-  const Frame& next = p.frame;
+void paint_changes(Painter& p, const Frame& shown, const RowMap& map, int rows, int cols) {
+  const Frame& next = *p.frame;
   for (int r = 1; r <= rows; ++r) {
-    bool known = r <= shown.rows;
-    if (known && std::memcmp(cell_at(shown, r, 1), cell_at(next, r, 1), kRowBytes) == 0)
+    int src = map.src[r];
+    if (src > 0 && std::memcmp(cell_at(shown, src, 1), cell_at(next, r, 1), kRowBytes) == 0)
       continue;
     for (int c = 1; c <= cols; ++c)
-      if (!known || !same_cell(cell_at(shown, r, c), cell_at(next, r, c))) p.paint_cell(r, c);
+      if (src == 0 || !same_cell(cell_at(shown, src, c), cell_at(next, r, c))) p.paint_cell(r, c);
   }
 }
 
 // Rows that the shown frame had below the new one's last row go blank in SGR 0.
 void erase_below(Painter& p, int shown_rows) {
-  int first = p.frame.rows + 1;
+  int first = p.frame->rows + 1;
   if (shown_rows < first || first > p.term.rows) return;
   p.move_to(first, 1, -1);
   p.out += "\x1b[0m\x1b[J";
   p.sgr = SgrState{-1, -1, 0};
+}
+
+// k lines deleted (DL) or inserted (IL) at row `at`; the rows below move up or down
+// inside the whole screen. The cursor stays on column 1 whether or not the terminal
+// moves it to the left margin.
+void shift_lines(Painter& p, int at, int k, char final) {
+  p.move_to(at, 1, -1);
+  add_csi_count(p.out, k, final);
+}
+
+// Moves block s on the terminal with delete and insert line, which every VT102-like
+// terminal has. A block that ends above the last row needs both: the rows below it
+// go out of place with the first and back with the second. The lines that come in are
+// blank in the current SGR background; the page's part is painted afterwards, and on a
+// terminal wider than the page SGR 0 keeps the rest blank in the default colours.
+void scroll_block(Painter& p, RowShift s) {
+  int k = s.shift < 0 ? -s.shift : s.shift;
+  if (p.term.cols > kCols) {
+    p.out += "\x1b[0m";
+    p.sgr = SgrState{-1, -1, 0};
+  }
+  bool to_bottom = s.bottom == p.term.rows;
+  if (s.shift < 0) {
+    shift_lines(p, s.top, k, 'M');
+    if (!to_bottom) shift_lines(p, s.bottom - k + 1, k, 'L');
+  } else {
+    if (!to_bottom) shift_lines(p, s.bottom - k + 1, k, 'M');
+    shift_lines(p, s.top, k, 'L');
+  }
+}
+
+RowMap shifted_map(RowShift s) {
+  RowMap m = identity_map(kMaxRows);
+  for (int r = s.top; r <= s.bottom; ++r) {
+    int src = r - s.shift;
+    m.src[r] = src >= s.top && src <= s.bottom ? src : 0;
+  }
+  return m;
+}
+
+void place_cursor(Painter& p, const Frame& next) {
+  // The page cursor pending after column 80 stands at column 80.
+  int row = clamp(next.cursor_row, 1, p.term.rows);
+  int col = clamp(std::min(next.cursor_col, kCols), 1, p.term.cols);
+  p.move_to(row, col, -1);
+}
+
+// The diff against the shown frame, or, where a block of rows moved, the scroll of that
+// block and the diff of what is left, whichever is shorter.
+Painter best_update(const Painter& start, const PresenterState& st, int rows, int cols) {
+  const Frame& shown = st.shown;
+  Painter best = start;
+  paint_changes(best, shown, identity_map(shown.rows), rows, cols);
+  erase_below(best, shown.rows);
+  place_cursor(best, *start.frame);
+  if (!st.shift_lines || shown.rows != start.frame->rows) return best;
+
+  RowShift shifts[kMaxRowShifts];
+  int n = find_row_shifts(shown.cells, start.frame->cells, rows, shifts);
+  for (int i = 0; i < n; ++i) {
+    Painter p = start;
+    scroll_block(p, shifts[i]);
+    paint_changes(p, shown, shifted_map(shifts[i]), rows, cols);
+    place_cursor(p, *start.frame);
+    if (p.out.size() < best.out.size()) best = std::move(p);
+  }
+  return best;
 }
 
 Frame sanitized(const Frame& f) {
@@ -216,25 +292,18 @@ void present_frame(std::string& out, PresenterState& st, const Frame& next_in, C
   const Frame next = sanitized(next_in);
   size.rows = std::max(size.rows, 1);
   size.cols = std::max(size.cols, 1);
-  const size_t start = out.size();
-  out += kSyncBegin;
-  const size_t body = out.size();
+  int rows = std::min(next.rows, size.rows), cols = std::min(kCols, size.cols);
 
-  Painter p{out, next, mode, size, st.sgr, st.cur_row, st.cur_col};
-  int rows = drawn_rows(next, size), cols = drawn_cols(size);
-  if (!st.valid) {
-    repaint_all(p, rows, cols);
+  Painter start{&next, mode, size, st.sgr, st.cur_row, st.cur_col, {}};
+  Painter p = start;
+  if (st.valid) {
+    p = best_update(start, st, rows, cols);
   } else {
-    paint_changes(p, st.shown, rows, cols);
-    erase_below(p, st.shown.rows);
+    repaint_all(p, rows, cols);
+    place_cursor(p, next);
   }
-
-  // The page cursor pending after column 80 stands at column 80.
-  int cursor_row = clamp(next.cursor_row, 1, size.rows);
-  int cursor_col = clamp(std::min(next.cursor_col, kCols), 1, size.cols);
-  p.move_to(cursor_row, cursor_col, -1);
   if (!st.cursor_known || st.cursor_visible != next.cursor_visible)
-    out += next.cursor_visible ? "\x1b[?25h" : "\x1b[?25l";
+    p.out += next.cursor_visible ? "\x1b[?25h" : "\x1b[?25l";
 
   st.shown = next;
   st.valid = true;
@@ -243,9 +312,8 @@ void present_frame(std::string& out, PresenterState& st, const Frame& next_in, C
   st.cur_col = p.col;
   st.cursor_visible = next.cursor_visible;
   st.cursor_known = true;
-  if (out.size() == body) {
-    out.resize(start);
-    return;
-  }
+  if (p.out.empty()) return;
+  out += kSyncBegin;
+  out += p.out;
   out += kSyncEnd;
 }

@@ -24,6 +24,9 @@ struct TermSize {
 struct PresenterState {
   Frame shown;
   bool valid = false;
+  // Rows that moved (the viewer's scrolling) may be moved on the terminal with delete
+  // and insert line where that sends fewer bytes; false: always paint the cells.
+  bool shift_lines = true;
   SgrState sgr;
   int cur_row = -1, cur_col = -1;  // terminal cursor, -1 unknown
   bool cursor_visible = true;      // the terminal's own cursor setting
@@ -31,8 +34,12 @@ struct PresenterState {
 };
 
 // Appends to `out` the bytes that turn the terminal from `st` into `next`, wrapped in
-// synchronized output, and updates `st`. Only cells inside `size` are drawn (a small
-// terminal shows the top-left part). Appends nothing when nothing changes.
+// synchronized output, and updates `st`: a full repaint when `st` is not valid, else only
+// the cells that changed, with the shortest cursor moves and SGR changes, after moving a
+// block of rows 2 and below on the terminal when the rows moved and that is shorter.
+// Only cells inside `size` are drawn (a small terminal shows the top-left part); the
+// cursor ends at the page cursor, held inside the terminal (column 81 shows as 80).
+// Appends nothing when nothing changes.
 void present_frame(std::string& out, PresenterState& st, const Frame& next, ColorMode mode,
                    TermSize size);
 
