@@ -1,6 +1,7 @@
 // Code page 437 text written readably: "■─── ∙ ·"_cp is the string_view of its code page
 // 437 bytes, converted at compile time from the UTF-8 of the source. A glyph the form does
-// not use is a compile error, so no UTF-8 byte can reach the page.
+// not use is a compile error (the bytes are a constant), so no UTF-8 byte can reach the
+// page.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -13,13 +14,13 @@ namespace cp437_text {
 template <size_t N>
 struct Literal {
   char bytes[N]{};
-  consteval Literal(const char (&s)[N]) {
+  constexpr Literal(const char (&s)[N]) {
     for (size_t i = 0; i < N; ++i) bytes[i] = s[i];
   }
 };
 
 // The byte of one code point: ASCII as it is, and the glyphs of the form's pages and file.
-consteval uint8_t byte_of(char32_t cp) {
+constexpr uint8_t byte_of(char32_t cp) {
   if (cp >= 0x20 && cp < 0x7F) return static_cast<uint8_t>(cp);
   switch (cp) {
     case U'■': return 0xFE;
@@ -34,7 +35,7 @@ consteval uint8_t byte_of(char32_t cp) {
 }
 
 // Length of the UTF-8 sequence that starts with lead byte b.
-consteval size_t sequence_length(uint8_t b) {
+constexpr size_t sequence_length(uint8_t b) {
   if (b < 0x80) return 1;
   if ((b & 0xE0) == 0xC0) return 2;
   if ((b & 0xF0) == 0xE0) return 3;
@@ -43,7 +44,7 @@ consteval size_t sequence_length(uint8_t b) {
 }
 
 // The code point at s[i], whose sequence is n bytes long.
-consteval char32_t decode(const char* s, size_t i, size_t n) {
+constexpr char32_t decode(const char* s, size_t i, size_t n) {
   const uint8_t lead = static_cast<uint8_t>(s[i]);
   char32_t cp = n == 1 ? lead : lead & (0x7F >> n);
   for (size_t k = 1; k < n; ++k) cp = cp << 6 | (static_cast<uint8_t>(s[i + k]) & 0x3F);
@@ -51,7 +52,7 @@ consteval char32_t decode(const char* s, size_t i, size_t n) {
 }
 
 template <size_t N>
-consteval size_t char_count(const Literal<N>& s) {
+constexpr size_t char_count(const Literal<N>& s) {
   size_t count = 0;
   for (size_t i = 0; i + 1 < N; i += sequence_length(static_cast<uint8_t>(s.bytes[i]))) {
     ++count;
@@ -60,7 +61,7 @@ consteval size_t char_count(const Literal<N>& s) {
 }
 
 template <size_t M, size_t N>
-consteval std::array<char, M> convert(const Literal<N>& s) {
+constexpr std::array<char, M> convert(const Literal<N>& s) {
   std::array<char, M> out{};
   size_t o = 0;
   for (size_t i = 0; i + 1 < N;) {
