@@ -1,0 +1,141 @@
+#include "viewer/extras.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "console/cp437.h"
+#include "viewer/ansi.h"
+#include "viewer/dos_text.h"
+#include "viewer/print.h"
+#include "viewer/state.h"
+
+namespace {
+
+struct ModeName {
+  std::string_view name;
+  ColorMode mode;
+};
+constexpr ModeName kModeNames[] = {
+    {"24bit", ColorMode::Truecolor},
+    {"256", ColorMode::Colors256},
+    {"16", ColorMode::Colors16},
+    {"none", ColorMode::None},
+};
+
+constexpr int kLabelWidth = 13;  // "iCE colours: "
+
+void report(std::FILE* err, const std::string& name, int error) {
+  std::fprintf(err, "zyrnox: %s: %s\n", name.c_str(), std::strerror(error));
+}
+
+bool write_all(std::FILE* out, const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+}
+
+// Clears the picture page and the text, reads `path` as DOS text and draws it, as the
+// viewer does; returns render_ansi's result, or -1 with errno when it cannot be read.
+int render_file(const char* path) {
+  std::memset(VirtualScreen, 0, sizeof VirtualScreen);
+  std::memset(TextBuffer, 0, sizeof TextBuffer);
+  size_t length = 0;
+  errno = 0;
+  if (!read_dos_text(path, TextBuffer, kTextBytes, length)) return -1;
+  text_length = uint16_t(length);
+  return render_ansi();
+}
+
+// Code page 437 text as UTF-8; control bytes come out as their glyphs, so nothing of a
+// record reaches the terminal as a control.
+std::string utf8_of(const std::string& cp437) {
+  std::string s;
+  for (char c : cp437) s += cp437_glyph(uint8_t(c));
+  return s;
+}
+
+// CCYYMMDD as CCYY-MM-DD; anything else as it stands.
+std::string date_text(const std::string& date) {
+  bool digits = date.size() == 8 &&
+                date.find_first_not_of("0123456789") == std::string::npos;
+  if (!digits) return utf8_of(date);
+  return date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6, 2);
+}
+
+void add_line(std::string& out, std::string_view label, const std::string& value) {
+  std::string head = std::string(label) + ":";
+  if (!value.empty()) head.resize(kLabelWidth, ' ');
+  out += head + value + "\n";
+}
+
+}  // namespace
+
+std::optional<ColorMode> color_mode_named(std::string_view name) {
+  for (const ModeName& m : kModeNames)
+    if (m.name == name) return m.mode;
+  return std::nullopt;
+}
+
+bool file_wants_ice(const char* path) {
+  std::optional<SauceRecord> rec;
+  return read_sauce_file(path, rec) == 0 && rec && rec->ice();
+}
+
+int run_print(const std::vector<std::string>& files, const PrintOptions& opt,
+              std::FILE* out, std::FILE* err) {
+  ColorMode mode = opt.colors.value_or(color_mode_from_env());
+  int status = 0;
+  for (const std::string& name : files) {
+    std::optional<SauceRecord> rec;
+    int error = read_sauce_file(name.c_str(), rec);
+    int max_row = error ? -1 : render_file(name.c_str());
+    if (max_row < 0) {
+      report(err, name, error ? error : errno ? errno : EIO);
+      status = 1;
+      continue;
+    }
+    std::string text;
+    append_print_picture(text, VirtualScreen, max_row, mode, opt.ice || (rec && rec->ice()));
+    if (!write_all(out, text)) status = 1;
+  }
+  if (std::fflush(out) != 0) status = 1;
+  return status;
+}
+
+int run_print(const std::vector<std::string>& files, const PrintOptions& opt) {
+  return run_print(files, opt, stdout, stderr);
+}
+
+std::string sauce_info_text(const SauceRecord& rec) {
+  std::string s;
+  add_line(s, "Title", utf8_of(rec.title));
+  add_line(s, "Author", utf8_of(rec.author));
+  add_line(s, "Group", utf8_of(rec.group));
+  add_line(s, "Date", date_text(rec.date));
+  add_line(s, "Width", std::to_string(rec.tinfo1));
+  add_line(s, "Height", std::to_string(rec.tinfo2));
+  add_line(s, "iCE colours", rec.ice() ? "yes" : "no");
+  add_line(s, "Font", utf8_of(rec.font));
+  return s;
+}
+
+int run_info(const std::vector<std::string>& files, std::FILE* out, std::FILE* err) {
+  int status = 0;
+  bool first = true;
+  for (const std::string& name : files) {
+    std::optional<SauceRecord> rec;
+    int error = read_sauce_file(name.c_str(), rec);
+    if (error) {
+      report(err, name, error);
+      status = 1;
+      continue;
+    }
+    std::string text = first ? "" : "\n";
+    first = false;
+    add_line(text, "File", name);
+    text += rec ? sauce_info_text(*rec) : "no SAUCE record\n";
+    if (!write_all(out, text)) status = 1;
+  }
+  if (std::fflush(out) != 0) status = 1;
+  return status;
+}
+
+int run_info(const std::vector<std::string>& files) { return run_info(files, stdout, stderr); }

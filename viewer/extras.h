@@ -1,0 +1,40 @@
+// The viewer's non-interactive modes: --print (pictures as UTF-8 text with SGR colours
+// on standard output) and --info (the SAUCE record of each file). Neither needs a
+// terminal; both take file names already matched from the command line.
+#pragma once
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/palette.h"
+#include "viewer/sauce.h"
+
+struct PrintOptions {
+  std::optional<ColorMode> colors;  // --colors=...; none: from COLORTERM and TERM
+  bool ice = false;                 // --ice; a file whose SAUCE sets iCE gets it anyway
+};
+
+// The colour form named by the value of --colors: "24bit", "256", "16" or "none".
+std::optional<ColorMode> color_mode_named(std::string_view name);
+
+// True when the file's SAUCE record asks for iCE colours (false when it has none or
+// cannot be read).
+bool file_wants_ice(const char* path);
+
+// Renders every file with render_ansi and writes its picture to `out`. A file that
+// cannot be opened gives "zyrnox: NAME: <reason>" on `err` and the others are still
+// written. Returns 0, or 1 when a file failed or `out` could not be written.
+int run_print(const std::vector<std::string>& files, const PrintOptions& opt,
+              std::FILE* out, std::FILE* err);
+int run_print(const std::vector<std::string>& files, const PrintOptions& opt);  // stdout
+
+// Writes for every file its name and its SAUCE fields, one labelled line each, or
+// "no SAUCE record"; files are separated by an empty line. Errors and status as
+// run_print.
+int run_info(const std::vector<std::string>& files, std::FILE* out, std::FILE* err);
+int run_info(const std::vector<std::string>& files);  // stdout, stderr
+
+// The --info text of one record (texts shown as UTF-8, control bytes as their glyphs).
+std::string sauce_info_text(const SauceRecord& rec);
