@@ -1,6 +1,7 @@
 #include "viewer/ansi.h"
 
 #include <algorithm>
+#include <array>
 
 #include "viewer/state.h"
 
@@ -13,31 +14,58 @@ constexpr int kScreenRows = 25;  // the screen that "H" counts its rows in
 constexpr int kMaxParams = 10;
 constexpr int kMaxDigits = 5;
 
-constexpr uint8_t kBackspace = 8, kTab = 9, kLineFeed = 10, kEscape = 27, kSkipped = 28;
+// What a byte of the text does outside an escape sequence.
+enum class ByteClass : uint8_t { Draw, Backspace, Skip, LineFeed, Escape };
 
-// Colour numbers 30-37 and 40-47 in the order of the PC palette.
-constexpr uint8_t kColourOfParam[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr std::array<ByteClass, 256> make_byte_classes() {
+  std::array<ByteClass, 256> t{};  // every byte is drawn but these
+  t[8] = ByteClass::Backspace;
+  t[9] = ByteClass::Skip;   // tab
+  t[10] = ByteClass::LineFeed;
+  t[27] = ByteClass::Escape;
+  t[28] = ByteClass::Skip;
+  return t;
+}
+constexpr std::array<ByteClass, 256> kByteClass = make_byte_classes();
+
+// The attribute byte holds the whole rendition: foreground bits 0-2, bold bit 3,
+// background bits 4-6, blink bit 7. Each colour parameter 0-47 keeps some bits and sets
+// others; parameters outside the table change nothing.
+struct AttrChange {
+  uint8_t keep, set;
+};
+constexpr int kColourParams = 48;
+constexpr uint8_t kColourOfParam[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // 30-37, 40-47 to PC colours
+
+constexpr std::array<AttrChange, kColourParams> make_colour_changes() {
+  std::array<AttrChange, kColourParams> t{};
+  for (AttrChange& e : t) e = {0xFF, 0x00};
+  t[0] = {0x00, 0x07};  // light grey on black, bold and blink off
+  t[1] = {0xFF, 0x08};  // bold
+  t[5] = {0xFF, 0x80};  // blink
+  for (int k = 0; k < 8; ++k) {
+    t[30 + k] = {0xF8, kColourOfParam[k]};
+    t[40 + k] = {0x8F, static_cast<uint8_t>(kColourOfParam[k] << 4)};
+  }
+  return t;
+}
+constexpr std::array<AttrChange, kColourParams> kColourChange = make_colour_changes();
+constexpr uint8_t kStartAttr = 7;
 
 // Cursor arithmetic is 16-bit: sums are taken in int and wrap into int16_t.
 int16_t wrap16(int value) { return static_cast<int16_t>(static_cast<uint16_t>(value)); }
 
 uint8_t text_at(int index) { return index < kTextBytes ? TextBuffer[index] : 0; }
 
-bool is_digit(uint8_t b) { return b >= '0' && b <= '9'; }
+bool is_digit(uint8_t b) { return static_cast<uint8_t>(b - '0') <= 9; }
 
 struct Cursor {
   int16_t col = 0, row = 0;
   int16_t max_row = 0;
 };
 
-struct Pen {
-  uint8_t fg = 7, bg = 0;
-  bool bold = false, blink = false;
-  uint8_t attr = 7;
-};
-
 struct Sequence {
-  int16_t params[kMaxParams] = {};
+  int16_t params[kMaxParams];  // the first `count` are set
   int count = 0;
   uint8_t final_byte = 0;
   int next = 0;  // index of the byte after the final byte
@@ -51,41 +79,25 @@ void line_feed(Cursor& c) {
   raise_max_row(c);
 }
 
-// Cells are addressed linearly, so columns outside 0-79 land in the neighbouring rows;
-// a cell outside the page is dropped while the cursor counts on.
-void draw(Cursor& c, uint8_t ch, uint8_t attr) {
-  const int offset = c.row * kRowBytes + c.col * 2;
-  if (offset >= 0 && offset < kVirtualBytes) {
-    VirtualScreen[offset] = ch;
-    VirtualScreen[offset + 1] = attr;
-  }
-  c.col = wrap16(c.col + 1);
-  if (c.col == kWrapColumn) line_feed(c);
-}
-
-// Reads up to 5 digits as a decimal number; further digits are passed over.
-int16_t read_number(int& index) {
-  int value = 0;
-  for (int digits = 0; is_digit(text_at(index)); ++index, ++digits)
-    if (digits < kMaxDigits) value = value * 10 + (text_at(index) - '0');
-  return wrap16(value);
-}
 
 // The byte after ESC is skipped unexamined; a digit there starts a list of numbers
-// separated by ';' (past the tenth they are read and ignored); the byte that ends the
-// list is the final byte.
+// separated by ';', each of up to 5 digits (further digits are read and ignored; past the
+// tenth number, numbers are too); the byte that ends the list is the final byte.
 Sequence read_sequence(int esc_index) {
   Sequence s;
   int index = esc_index + 2;
-  if (is_digit(text_at(index))) {
+  uint8_t b = text_at(index);
+  if (is_digit(b)) {
     for (;;) {
-      const int16_t value = read_number(index);
-      if (s.count < kMaxParams) s.params[s.count++] = value;
-      if (text_at(index) != ';') break;
-      ++index;
+      int value = 0;
+      for (int digits = 0; is_digit(b); b = text_at(++index))
+        if (digits++ < kMaxDigits) value = value * 10 + (b - '0');
+      if (s.count < kMaxParams) s.params[s.count++] = wrap16(value);
+      if (b != ';') break;
+      b = text_at(++index);
     }
   }
-  s.final_byte = text_at(index);
+  s.final_byte = b;
   s.next = index + 1;
   return s;
 }
@@ -104,58 +116,79 @@ void set_position(const Sequence& s, Cursor& c) {
   c.col = s.count >= 2 ? wrap16(s.params[1] - 1) : 0;
 }
 
-void apply_colour(int16_t p, Pen& pen) {
-  if (p == 0) pen = Pen{};
-  if (p == 1) pen.bold = true;
-  if (p == 5) pen.blink = true;
-  if (p >= 30 && p <= 37) pen.fg = kColourOfParam[p - 30];
-  if (p >= 40 && p <= 47) pen.bg = kColourOfParam[p - 40];
+// ESC[m without parameters changes nothing.
+void select_colours(const Sequence& s, uint8_t& attr) {
+  for (int k = 0; k < s.count; ++k) {
+    const int p = s.params[k];
+    if (p >= 0 && p < kColourParams) attr = (attr & kColourChange[p].keep) | kColourChange[p].set;
+  }
 }
 
-void select_colours(const Sequence& s, Pen& pen) {
-  if (s.count == 0) return;  // ESC[m changes nothing
-  for (int k = 0; k < s.count; ++k) apply_colour(s.params[k], pen);
-  pen.attr = static_cast<uint8_t>(pen.fg + (pen.bold ? 8 : 0) + pen.bg * 16 + (pen.blink ? 128 : 0));
-}
-
-// The steps run in this order for every sequence; the two holds act whatever the final
-// byte is.
-void run_sequence(const Sequence& s, Cursor& c, Pen& pen) {
-  const uint8_t f = s.final_byte;
+// The steps run in this order for every sequence: A, B, C, the hold at 79, D, the hold at
+// 0, then s, u, J, K, H/F and m; the holds act whatever the final byte is. Only one
+// lettered step acts, so each case below is its letter's place in that order.
+void run_sequence(const Sequence& s, Cursor& c, uint8_t& attr) {
   const int amount = s.count >= 1 ? s.params[0] : 1;
-  if (f == 'A') c.row = wrap16(c.row - amount);
-  if (f == 'B') c.row = wrap16(c.row + amount);
-  if (f == 'C') c.col = wrap16(c.col + amount);
-  if (c.col > kLastColumn) c.col = kLastColumn;
-  if (f == 'D') c.col = wrap16(c.col - amount);
-  if (c.col < 0) c.col = 0;
-  if (f == 's') saved_col = c.col, saved_row = c.row;
-  if (f == 'u') c.col = saved_col, c.row = saved_row;
-  if (f == 'J') c.col = 0, c.row = 0;
-  if (f == 'K') erase_to_end_of_row(c);
-  if (f == 'H' || f == 'F') set_position(s, c);
-  raise_max_row(c);
-  if (f == 'm') select_colours(s, pen);
+  switch (s.final_byte) {
+    case 'A': c.row = wrap16(c.row - amount); break;
+    case 'B': c.row = wrap16(c.row + amount); break;
+    case 'C': c.col = wrap16(c.col + amount); break;
+  }
+  c.col = std::min<int16_t>(c.col, kLastColumn);
+  if (s.final_byte == 'D') c.col = wrap16(c.col - amount);
+  c.col = std::max<int16_t>(c.col, 0);
+  switch (s.final_byte) {
+    case 's': saved_col = c.col, saved_row = c.row; break;
+    case 'u': c.col = saved_col, c.row = saved_row; break;
+    case 'J': c.col = 0, c.row = 0; break;
+    case 'K': erase_to_end_of_row(c); break;
+    case 'H':
+    case 'F': set_position(s, c); break;
+    case 'm': select_colours(s, attr); break;
+  }
+  raise_max_row(c);  // "m" does not move the cursor, so this is the row before it
+}
+
+// Draws the run of drawable bytes from index i and returns the index after it. Inside the
+// run the cell offset moves on by one cell per byte; a wrap at column 80 leaves it where
+// the next row's column 0 is anyway.
+int draw_run(int i, int end, Cursor& c, uint8_t attr) {
+  int offset = c.row * kRowBytes + c.col * 2;
+  for (uint8_t b; i < end && kByteClass[b = text_at(i)] == ByteClass::Draw; ++i) {
+    if (static_cast<unsigned>(offset) < static_cast<unsigned>(kVirtualBytes)) {
+      VirtualScreen[offset] = b;
+      VirtualScreen[offset + 1] = attr;
+    }
+    offset += 2;
+    c.col = wrap16(c.col + 1);
+    if (c.col == kWrapColumn) {
+      line_feed(c);
+      offset = c.row * kRowBytes;
+    }
+  }
+  return i;
 }
 
 }  // namespace
 
 int16_t render_ansi() {
-  // The cursor lives in locals during the pass (stores into VirtualScreen may alias any
-  // global) and is published at the end.
+  // The cursor and the length live in locals during the pass (stores into VirtualScreen
+  // may alias any global) and the cursor is published at the end.
   Cursor c;
-  Pen pen;
-  for (int i = 0; i < text_length;) {
-    const uint8_t b = text_at(i);
-    if (b == kEscape) {
-      const Sequence s = read_sequence(i);
-      run_sequence(s, c, pen);
-      i = s.next;
-      continue;
+  uint8_t attr = kStartAttr;
+  const int end = text_length;
+  for (int i = draw_run(0, end, c, attr); i < end; i = draw_run(i, end, c, attr)) {
+    switch (kByteClass[text_at(i)]) {  // a byte that ended a run of drawn ones
+      case ByteClass::Escape: {
+        const Sequence s = read_sequence(i);
+        run_sequence(s, c, attr);
+        i = s.next;
+        continue;
+      }
+      case ByteClass::LineFeed: line_feed(c); break;
+      case ByteClass::Backspace: c.col = wrap16(c.col - 2); break;
+      case ByteClass::Skip: case ByteClass::Draw: break;
     }
-    if (b == kLineFeed) line_feed(c);
-    else if (b == kBackspace) c.col = wrap16(c.col - 2);
-    else if (b != kTab && b != kSkipped) draw(c, b, pen.attr);
     ++i;
   }
   cursor_col = c.col;
