@@ -149,21 +149,21 @@ void run_sequence(const Sequence& s, Cursor& c, uint8_t& attr) {
   raise_max_row(c);  // "m" does not move the cursor, so this is the row before it
 }
 
-// Draws the run of drawable bytes from index i and returns the index after it. Inside the
-// run the cell offset moves on by one cell per byte; a wrap at column 80 leaves it where
-// the next row's column 0 is anyway.
+// Draws the run of drawable bytes from index i and returns the index after it. Cells are
+// addressed linearly, so columns outside 0-79 land in the neighbouring rows; a cell
+// outside the page is dropped while the cursor counts on.
 int draw_run(int i, int end, Cursor& c, uint8_t attr) {
-  int offset = c.row * kRowBytes + c.col * 2;
+  int row_start = c.row * kRowBytes;
   for (uint8_t b; i < end && kByteClass[b = text_at(i)] == ByteClass::Draw; ++i) {
-    if (static_cast<unsigned>(offset) < static_cast<unsigned>(kVirtualBytes)) {
+    const int offset = row_start + c.col * 2;
+    if (offset >= 0 && offset < kVirtualBytes) {
       VirtualScreen[offset] = b;
       VirtualScreen[offset + 1] = attr;
     }
-    offset += 2;
     c.col = wrap16(c.col + 1);
     if (c.col == kWrapColumn) {
       line_feed(c);
-      offset = c.row * kRowBytes;
+      row_start = c.row * kRowBytes;
     }
   }
   return i;

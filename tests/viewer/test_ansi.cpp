@@ -127,6 +127,7 @@ const Case kCases[] = {
     {"BelowPageDropped", rep(400, '\n') + "A", {}, 1, 400, 400},
     {"EraseBelowPage", rep(400, '\n') + kEsc + "K", {}, 0, 400, 400},
     {"AbovePageDropped", kEsc + "AX", {}, 1, -1, 0},
+    {"ColumnWrapsAt16Bits", kEsc + "65137;32768HAB", {{9, 47, "A", 7}}, -32767, -400, 0},
     {"RowWrapsAt16Bits", kEsc + "32767B" + kEsc + "BA", {}, 1, -32768, 32767},
     {"RepeatedHugeMoves", rep(100, kEsc + "32767B") + "A", {}, 1, -100, 32767},
 };
