@@ -10,7 +10,7 @@ FUZZ_RUNS  ?= 200000
 PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
             libvterm-dev libncurses-dev clang libclang-rt-14-dev
 
-.PHONY: all deps build test demo bench fuzz clean
+.PHONY: all deps build test demo bench fuzz clean install
 
 all: build
 
@@ -59,6 +59,11 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DZRX_BENCH=ON -DZRX_TESTS=OFF -DZRX_SANITIZE=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" $(BENCH_ARGS); done; true
+
+# Both programs and their manual pages under $(DESTDIR)$(PREFIX) (bin, share/man/man1).
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
 
 demo: build
 	cd art && ../$(BUILD)/zyrnox

@@ -1,0 +1,90 @@
+// Installing from the build folder into a temporary DESTDIR: both programs and both
+// manual pages land where they belong, nothing else, and the installed program runs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// Output of a shell command, and its exit status.
+int run(const std::string& command, std::string& output) {
+  output.clear();
+  std::FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return -1;
+  char buf[512];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) output.append(buf, n);
+  int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class Install : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/zrx-install-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    destdir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(destdir_); }
+
+  // Every regular file under DESTDIR, relative to it, sorted.
+  std::vector<std::string> installed() const {
+    std::vector<std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(destdir_))
+      if (e.is_regular_file()) files.push_back(fs::relative(e.path(), destdir_).string());
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+
+  fs::path destdir_;
+};
+
+TEST_F(Install, ProgramsAndManualPagesUnderThePrefix) {
+  std::string out;
+  ASSERT_EQ(run("DESTDIR='" + destdir_.string() + "' cmake --install '" ZRX_BINARY_DIR
+                "' --prefix /opt/zyrnox",
+                out),
+            0)
+      << out;
+  const std::vector<std::string> want = {
+      "opt/zyrnox/bin/zrx_app",
+      "opt/zyrnox/bin/zyrnox",
+      "opt/zyrnox/share/man/man1/zrx_app.1",
+      "opt/zyrnox/share/man/man1/zyrnox.1",
+  };
+  ASSERT_EQ(installed(), want) << out;
+
+  fs::path root = destdir_ / "opt/zyrnox";
+  for (const char* program : {"zyrnox", "zrx_app"}) {
+    fs::path p = root / "bin" / program;
+    EXPECT_EQ(access(p.c_str(), X_OK), 0) << p << " is not executable";
+    EXPECT_EQ(contents(p), contents(fs::path(ZRX_BINARY_DIR) / program)) << p;
+  }
+  for (const char* page : {"zyrnox.1", "zrx_app.1"}) {
+    fs::path p = root / "share/man/man1" / page;
+    EXPECT_EQ(contents(p), contents(fs::path(ZRX_SOURCE_DIR) / "man" / page)) << p;
+    EXPECT_EQ(contents(p).rfind(".TH ", 0), 0u) << p << " is no manual page";
+  }
+  // The installed viewer runs from its new place.
+  ASSERT_EQ(run("'" + (root / "bin/zyrnox").string() + "' --version", out), 0) << out;
+  EXPECT_EQ(out.rfind("zyrnox ", 0), 0u) << out;
+}
+
+}  // namespace
