@@ -34,7 +34,7 @@ struct Console {
   std::string out;             // one frame's bytes
   KeyDecoder decoder;
   std::deque<uint8_t> keys;    // decoded PC codes waiting to be read
-  bool beep_pending = false;
+  int beeps_pending = 0;
   int beeps = 0;
   std::string stdout_log;      // headless: what went to standard output
   Frame frame;
@@ -52,7 +52,7 @@ void reset(Flavor flavor) {
   C.shown = PresenterState{};
   C.decoder = KeyDecoder{};
   C.keys.clear();
-  C.beep_pending = false;
+  C.beeps_pending = 0;
   C.beeps = 0;
   C.stdout_log.clear();
 }
@@ -69,8 +69,8 @@ void present() {
   f.cursor_visible = C.page.cursor_visible;
   C.out.clear();
   present_frame(C.out, C.shown, f, C.mode, term_size());
-  if (C.beep_pending) C.out += '\a';
-  C.beep_pending = false;
+  C.out.append(static_cast<size_t>(C.beeps_pending), '\a');
+  C.beeps_pending = 0;
   if (!C.out.empty()) term_write(C.out.data(), C.out.size());
 }
 
@@ -423,7 +423,7 @@ void write_stdout_ansi(std::string_view text) {
 }
 
 void beep() {
-  C.beep_pending = true;
+  ++C.beeps_pending;
   ++C.beeps;
 }
 

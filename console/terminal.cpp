@@ -20,6 +20,15 @@ bool raw_on = false;
 struct termios saved_mode;
 struct termios raw_mode;
 volatile sig_atomic_t repaint_flag = 0;
+int wake_pipe[2] = {-1, -1};  // the handlers write a byte here so a wait in poll() wakes
+
+void wake_up() {
+  repaint_flag = 1;
+  if (wake_pipe[1] >= 0) {
+    ssize_t r = write(wake_pipe[1], "", 1);
+    (void)r;
+  }
+}
 
 // Prepared bytes that end synchronized output, reset the scroll region (inside a cursor
 // save and restore, since the reset homes the cursor) and colours, and show the cursor;
@@ -60,7 +69,9 @@ void on_stop_signal(int) {
   sigaddset(&set, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
   raise(SIGTSTP);
-  // Resumed here.
+  // Resumed here (or not stopped at all, in an orphaned process group): raw mode again.
+  if (raw_on) tcsetattr(tty_fd, TCSAFLUSH, &raw_mode);
+  wake_up();
   struct sigaction sa {};
   sa.sa_handler = on_stop_signal;
   sigemptyset(&sa.sa_mask);
@@ -69,13 +80,22 @@ void on_stop_signal(int) {
 }
 
 void on_continue_signal(int) {
+  int saved_errno = errno;
   if (raw_on) tcsetattr(tty_fd, TCSAFLUSH, &raw_mode);
-  repaint_flag = 1;
+  wake_up();
+  errno = saved_errno;
 }
 
-void on_resize_signal(int) { repaint_flag = 1; }
+void on_resize_signal(int) {
+  int saved_errno = errno;
+  wake_up();
+  errno = saved_errno;
+}
 
 void install_handlers() {
+  if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    wake_pipe[0] = wake_pipe[1] = -1;
+  }
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = on_fatal_signal;
@@ -170,10 +190,16 @@ void term_write(const char* data, size_t len) {
 }
 
 int term_read(uint8_t* buf, int cap, int timeout_ms) {
-  struct pollfd p {0, POLLIN, 0};
-  int r = poll(&p, 1, timeout_ms);
+  struct pollfd p[2] = {{0, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+  int r = poll(p, wake_pipe[0] >= 0 ? 2 : 1, timeout_ms);
   if (r < 0) return errno == EINTR ? 0 : -1;
   if (r == 0) return 0;
+  if (wake_pipe[0] >= 0 && (p[1].revents & POLLIN)) {
+    char drain[64];
+    while (read(wake_pipe[0], drain, sizeof drain) > 0) {
+    }
+    return 0;  // a signal asked for a repaint
+  }
   ssize_t n = read(0, buf, static_cast<size_t>(cap));
   if (n > 0) return static_cast<int>(n);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;

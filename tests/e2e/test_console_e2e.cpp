@@ -170,9 +170,13 @@ TEST(ConsoleE2e, FramesAreSynchronizedAndSentOnce) {
 TEST(ConsoleE2e, StopRestoresAndContinueRepaints) {
   Harness h(demo());
   ASSERT_TRUE(shows_page(h, ColorMode::Truecolor));
+  // The program leads its own session here, so its process group is orphaned and the
+  // kernel does not really stop it: the console still puts the terminal back first
+  // (cursor shown, colours reset) and then takes it again.
+  const size_t before = h.output().size();
   kill(h.pid(), SIGTSTP);
   ASSERT_TRUE(h.wait_until([&] {
-    return e2e::same_tty_mode(h.tty_mode(), h.tty_initial()) && h.cursor().visible;
+    return h.output().find("\x1b[0m\x1b[?25h", before) != std::string::npos;
   }));
   h.feed_terminal("\x1b[0m\x1b[H\x1b[2J[1]+ Stopped");
   // Resumed later, as by a shell's fg, once the program waits for keys again.
