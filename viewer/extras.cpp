@@ -24,6 +24,15 @@ constexpr ModeName kModeNames[] = {
 
 constexpr int kLabelWidth = 13;  // "iCE colours: "
 
+constexpr std::string_view kOptionsText =
+    "Options:\n"
+    "  --print         write the pictures to standard output as UTF-8 text with colours\n"
+    "  --colors=FORM   the colours of --print: 24bit, 256, 16 or none\n"
+    "  --info          write the SAUCE record (title, author, group, ...) of each file\n"
+    "  --ice           bright backgrounds instead of blinking (iCE colours)\n"
+    "  -h, --help      the usage screen and this list\n"
+    "  --version       the name and version\n";
+
 void report(std::FILE* err, const std::string& name, int error) {
   std::fprintf(err, "zyrnox: %s: %s\n", name.c_str(), std::strerror(error));
 }
@@ -67,6 +76,8 @@ void add_line(std::string& out, std::string_view label, const std::string& value
 }
 
 }  // namespace
+
+std::string_view options_text() { return kOptionsText; }
 
 std::optional<ColorMode> color_mode_named(std::string_view name) {
   for (const ModeName& m : kModeNames)
