@@ -26,9 +26,9 @@ constexpr int kLabelWidth = 13;  // "iCE colours: "
 
 constexpr std::string_view kOptionsText =
     "Options:\n"
-    "  --print         write the pictures to standard output as UTF-8 text with colours\n"
+    "  --print         write the pictures to standard output as UTF-8 text in colour\n"
     "  --colors=FORM   the colours of --print: 24bit, 256, 16 or none\n"
-    "  --info          write the SAUCE record (title, author, group, ...) of each file\n"
+    "  --info          write the SAUCE record (title, author, group...) of each file\n"
     "  --ice           bright backgrounds instead of blinking (iCE colours)\n"
     "  -h, --help      the usage screen and this list\n"
     "  --version       the name and version\n";
