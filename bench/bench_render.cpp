@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
+#include <unistd.h>
 
 #include "viewer/ansi.h"
 #include "viewer/state.h"
@@ -30,7 +32,7 @@ std::string synthetic_art() {
   while (text.size() < size_t(kTextBytes)) {
     for (int col = 0; col < 79;) {
       const int run = 1 + int(rng() % 9);
-      if (rng() % 4 == 0) {
+      if (rng() % 6 == 0) {
         text += kCsi + std::to_string(run) + "C";
       } else {
         text += kCsi + (rng() % 2 ? "0;1;" : "0;") + std::to_string(30 + rng() % 8) + ";" +
@@ -85,17 +87,22 @@ void report_rate(benchmark::State& state, size_t bytes) {
                                               benchmark::Counter::kIsRate);
 }
 
-// render_ansi draws the same cells on every pass, so the page needs no clearing between.
-void render(benchmark::State& state, const std::string& text) {
+// Loads the text as the viewer does and returns the rows it reaches.
+int load(const std::string& text) {
   std::memset(VirtualScreen, 0, kVirtualBytes);
   std::memset(TextBuffer, 0, kTextBytes);
   std::memcpy(TextBuffer, text.data(), text.size());
   text_length = uint16_t(text.size());
+  return render_ansi();
+}
+
+// render_ansi draws the same cells on every pass, so the page needs no clearing between.
+void render(benchmark::State& state, const std::string& text) {
+  load(text);
   for (auto _ : state) {
     benchmark::DoNotOptimize(render_ansi());
     benchmark::ClobberMemory();
   }
-  state.counters["rows"] = render_ansi() + 1;
   report_rate(state, text.size());
 }
 
@@ -127,6 +134,7 @@ BENCHMARK(BM_VtermWorst);
 // The usual table, then each text's two rates side by side.
 class SideBySide : public benchmark::ConsoleReporter {
  public:
+  explicit SideBySide(OutputOptions options) : ConsoleReporter(options) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {  // a single run's rate, or the median of repetitions
@@ -146,8 +154,10 @@ class SideBySide : public benchmark::ConsoleReporter {
   void line(const char* text, const char* ours, const char* theirs) {
     if (!rates_.count(ours) || !rates_.count(theirs)) return;
     const double a = rates_[ours], b = rates_[theirs];
-    std::printf("%-6s render_ansi %9.1f MB/s   libvterm %8.1f MB/s   ratio %.1f\n", text, a, b,
-                b > 0 ? a / b : 0.0);
+    char out[128];
+    std::snprintf(out, sizeof out, "%-6s render_ansi %8.1f MB/s   libvterm %7.1f MB/s   ratio %.1f\n",
+                  text, a, b, b > 0 ? a / b : 0.0);
+    GetOutputStream() << out;
   }
   std::map<std::string, double> rates_;
 };
@@ -161,9 +171,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot read %s\n", art_path);
     return 1;
   }
-  std::printf("art: %s, %zu bytes; worst case: %zu bytes\n", art_path ? art_path : "synthetic",
-              art_text().size(), worst_text().size());
-  SideBySide reporter;
+  std::printf("art: %s, %zu bytes, max_row %d; worst case: %zu bytes, max_row %d\n",
+              art_path ? art_path : "synthetic", art_text().size(), load(art_text()),
+              worst_text().size(), load(worst_text()));
+  std::fflush(stdout);
+  SideBySide reporter(isatty(1) ? SideBySide::OO_ColorTabular : SideBySide::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -90,8 +90,9 @@ Sequence read_sequence(int esc_index) {
   if (is_digit(b)) {
     for (;;) {
       int value = 0;
-      for (int digits = 0; is_digit(b); b = text_at(++index))
-        if (digits++ < kMaxDigits) value = value * 10 + (b - '0');
+      for (int digits = 0; digits < kMaxDigits && is_digit(b); ++digits, b = text_at(++index))
+        value = value * 10 + (b - '0');
+      while (is_digit(b)) b = text_at(++index);
       if (s.count < kMaxParams) s.params[s.count++] = wrap16(value);
       if (b != ';') break;
       b = text_at(++index);
