@@ -3,8 +3,9 @@
 // and result with a slow reference model written as a byte-at-a-time state machine.
 // AddressSanitizer guards the edges of VirtualScreen and TextBuffer; a copy of the text
 // checks it is left alone. The model carries no coverage probes: the fuzzer steers by the
-// branches of render_ansi alone, and runs twice as fast.
+// branches of render_ansi alone and each input runs faster.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>

@@ -79,7 +79,6 @@ void line_feed(Cursor& c) {
   raise_max_row(c);
 }
 
-
 // The byte after ESC is skipped unexamined; a digit there starts a list of numbers
 // separated by ';', each of up to 5 digits (further digits are read and ignored; past the
 // tenth number, numbers are too); the byte that ends the list is the final byte.
