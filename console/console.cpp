@@ -34,6 +34,7 @@ struct Console {
   std::string out;             // one frame's bytes
   KeyDecoder decoder;
   std::deque<uint8_t> keys;    // decoded PC codes waiting to be read
+  bool ice = false;
   int beeps_pending = 0;
   int beeps = 0;
   std::string stdout_log;      // headless: what went to standard output
@@ -421,6 +422,8 @@ void write_stdout_ansi(std::string_view text) {
   std::fflush(stdout);
   write_fd(1, to_terminal_text(text));
 }
+
+void set_ice_colours(bool on) { C.ice = on; }
 
 void beep() {
   ++C.beeps_pending;

@@ -64,6 +64,9 @@ int screen_rows();
 void write_stdout_ansi(std::string_view text);
 // A beep.
 void beep();
+// iCE colours: the blink bit of an attribute shows as a bright background instead of
+// blinking. Only the presentation changes; the page keeps its bytes.
+void set_ice_colours(bool on);
 
 // True when standard input or standard output is not the console.
 bool console_redirected();

@@ -6,13 +6,16 @@
 // find_first. A match is opened where it was found, under the pattern's directory part
 // joined to its name.
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/console.h"
 #include "viewer/dos_text.h"
+#include "viewer/extras.h"
 #include "viewer/find.h"
 #include "viewer/menu.h"
+#include "viewer/state.h"
 #include "viewer/usage.h"
 #include "viewer/view.h"
 
@@ -24,16 +27,11 @@ constexpr std::string_view kExitLine = "ZyRNoX ANSi Viewer - [\xEA\xE5]/[ZyRNoX]
 constexpr int kSearchOrdinaryFiles = 0;
 constexpr int kUnknownOptionStatus = 2;
 
-enum class Option : uint8_t { Help, Version, EndOfOptions };
-struct OptionName {
-  std::string_view text;
-  Option option;
-};
-constexpr OptionName kOptions[] = {
-    {"-h", Option::Help},
-    {"--help", Option::Help},
-    {"--version", Option::Version},
-    {"--", Option::EndOfOptions},
+// What the command line asks for besides its patterns.
+struct Request {
+  enum class Mode : uint8_t { View, Print, Info } mode = Mode::View;
+  PrintOptions print;
+  std::vector<const char*> patterns;
 };
 
 [[noreturn]] void usage_and_end() {
@@ -41,39 +39,76 @@ constexpr OptionName kOptions[] = {
   console_exit(0);
 }
 
-[[noreturn]] void unknown_option(std::string_view arg) {
+[[noreturn]] void help_and_end() {
+  show_usage();
+  write_stdout_ansi(options_text());
+  console_exit(0);
+}
+
+[[noreturn]] void bad_option(std::string_view arg) {
   std::fprintf(stderr, "zyrnox: unknown option '%.*s' (zyrnox --help shows the usage)\n",
                static_cast<int>(arg.size()), arg.data());
   console_exit(kUnknownOptionStatus);
 }
 
-// Acts on an option that ends the program at once; true for "--".
-bool take_option(std::string_view arg) {
-  for (const OptionName& o : kOptions) {
-    if (o.text != arg) continue;
-    if (o.option == Option::Help) usage_and_end();
-    if (o.option == Option::Version) {
-      std::fputs(kVersionLine, stdout);
-      console_exit(0);
-    }
-    return true;
+constexpr std::string_view kColorsOption = "--colors=";
+
+// Acts on one option; true for "--", which ends the options.
+bool take_option(std::string_view arg, Request& req) {
+  if (arg == "-h" || arg == "--help") help_and_end();
+  if (arg == "--version") {
+    std::fputs(kVersionLine, stdout);
+    console_exit(0);
   }
-  unknown_option(arg);
+  if (arg == "--") return true;
+  if (arg == "--print") {
+    req.mode = Request::Mode::Print;
+  } else if (arg == "--info") {
+    req.mode = Request::Mode::Info;
+  } else if (arg == "--ice") {
+    req.print.ice = true;
+  } else if (arg.starts_with(kColorsOption)) {
+    req.print.colors = color_mode_named(arg.substr(kColorsOption.size()));
+    if (!req.print.colors) bad_option(arg);
+  } else {
+    bad_option(arg);
+  }
+  return false;
 }
 
-// The patterns, in order; the options act as they are met.
-std::vector<const char*> patterns_of(int argc, char** argv) {
-  std::vector<const char*> patterns;
+// The options act as they are met; every other argument is a pattern, in order.
+Request request_of(int argc, char** argv) {
+  Request req;
   bool options_ended = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (!options_ended && arg.starts_with('-')) {
-      options_ended = take_option(arg);
+      options_ended = take_option(arg, req);
     } else {
-      patterns.push_back(argv[i]);
+      req.patterns.push_back(argv[i]);
     }
   }
-  return patterns;
+  return req;
+}
+
+// --print and --info: every match of every pattern; a pattern without a match is passed
+// on as a name, so that it is reported as a file that cannot be opened.
+int run_without_terminal(const Request& req) {
+  if (req.patterns.empty()) {
+    std::fputs("zyrnox: --print and --info need a file name\n", stderr);
+    return kUnknownOptionStatus;
+  }
+  std::vector<std::string> files;
+  for (const char* pattern : req.patterns) {
+    FindRecord found;
+    bool any = false;
+    for (bool ok = find_first(pattern, kSearchOrdinaryFiles, found); ok; ok = find_next(found)) {
+      files.push_back(found.path);
+      any = true;
+    }
+    if (!any) files.emplace_back(pattern);
+  }
+  return req.mode == Request::Mode::Print ? run_print(files, req.print) : run_info(files);
 }
 
 [[noreturn]] void exit_screen() {
@@ -88,12 +123,14 @@ std::vector<const char*> patterns_of(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   console_init(Flavor::Viewer);
-  std::vector<const char*> patterns = patterns_of(argc, argv);
-  if (patterns.empty()) {
+  const Request req = request_of(argc, argv);
+  if (req.mode != Request::Mode::View) return run_without_terminal(req);
+  ice_colours = req.print.ice;
+  if (req.patterns.empty()) {
     if (dos_text_opens(kListFile)) run_menu();
     usage_and_end();
   }
-  for (const char* pattern : patterns) {
+  for (const char* pattern : req.patterns) {
     FindRecord found;
     for (bool ok = find_first(pattern, kSearchOrdinaryFiles, found); ok; ok = find_next(found)) {
       view_file(found.path.c_str());

@@ -16,3 +16,7 @@ extern int16_t cursor_col, cursor_row;
 extern int16_t saved_col, saved_row;
 
 extern int16_t tall_mode;  // 0: 80x25, 1: the tall display
+
+// --ice: the blink bit of every picture shows as a bright background (only the display
+// changes; VirtualScreen keeps its attribute bytes).
+extern bool ice_colours;

@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "viewer/ansi.h"
 #include "viewer/dos_text.h"
+#include "viewer/extras.h"
 #include "viewer/state.h"
 
 namespace {
@@ -140,6 +141,8 @@ void view_file(const char* name) {
   size_t length = 0;
   if (!read_dos_text(name, TextBuffer, kTextBytes, length)) cannot_open();
   text_length = static_cast<uint16_t>(length);
+  // A picture made for iCE colours (its SAUCE record says so) gets them without --ice.
+  set_ice_colours(ice_colours || file_wants_ice(name));
 
   Viewing v{name, render_ansi(), 0};
   write_status(kEntryBanner, std::to_string(v.max_row) + " LiNES [" + name + "]");

@@ -92,21 +92,11 @@ std::string window_fault(const Harness& h, int top, const std::vector<std::vecto
   return "";
 }
 
-// Skips while the program has no --print (it refuses unknown options with status 2).
-bool has_print() {
-  e2e::Options o = zyrnox({"--print", "--colors=none", "zyrnox.ans"}, 25);
-  o.no_tty = true;
-  o.out = o.err = e2e::Stream::Pipe;
-  Harness h(o);
-  return h.wait_exit() && h.exit_code() != 2;
-}
-
 class PrintMatchesViewer : public testing::TestWithParam<std::string> {};
 
 // Window after window, 20 rows apart (each window is 24 rows), down to the last printed
 // row or the bottom of the page.
 TEST_P(PrintMatchesViewer, EveryWindow) {
-  if (!has_print()) GTEST_SKIP() << "zyrnox has no --print";
   const std::string& name = GetParam();
   std::string fault;
   std::vector<std::vector<Look>> want = printed(name, fault);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/e2e/viewer_session.h"
+#include "viewer/extras.h"
 #include "viewer/usage.h"
 
 namespace {
@@ -94,7 +95,10 @@ TEST(ViewerUsage, RedirectedByteForByte) {
       EXPECT_EQ(h.exit_code(), 0);
       std::string got = h.out_bytes();
       if (out == Stream::File) got = read_file(o.out_file);
-      EXPECT_EQ(got, want) << (args.empty() ? "no argument" : args[0]);
+      // --help goes on with the list of options after the usage screen.
+      const bool help = !args.empty() && (args[0] == "-h" || args[0] == "--help");
+      EXPECT_EQ(got, help ? want + with_crlf(options_text()) : want)
+          << (args.empty() ? "no argument" : args[0]);
       EXPECT_FALSE(h.contains("not shown"));
     }
   }
