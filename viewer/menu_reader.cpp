@@ -1,5 +1,8 @@
 #include "viewer/menu_reader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstring>
 
 namespace {
@@ -68,8 +71,15 @@ int read_menu(std::FILE* file, MenuEntry (&table)[kMenuSlots]) {
 }
 
 int load_menu(const char* path, MenuEntry (&table)[kMenuSlots]) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return -1;
+  // Non-blocking, as the probe opens it: a FIFO without a writer reads as an empty list
+  // instead of hanging in the open.
+  int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  std::FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) {
+    close(fd);
+    return -1;
+  }
   int count = read_menu(file, table);
   std::fclose(file);
   return count;

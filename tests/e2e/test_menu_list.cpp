@@ -1,6 +1,7 @@
 // The menu's list on the terminal: the ten rows around the selection, the bar on row 17,
 // and the keys that move it, through the real program.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -105,6 +106,19 @@ TEST(MenuList, EmptyListIgnoresUpDownAndEnter) {
   EXPECT_EQ(r.h.exit_code(), 0);
   EXPECT_TRUE(r.h.contains("Usage:")) << r.h.screen_text();
   EXPECT_FALSE(r.h.contains("Error!"));
+}
+
+// mv.dat as a FIFO that nobody writes to: an empty list, not a program stuck opening it.
+TEST(MenuList, FifoWithoutWriterGivesAnEmptyList) {
+  ArtDir dir;
+  ASSERT_EQ(mkfifo((dir.path() + "/mv.dat").c_str(), 0644), 0);
+  Harness h(menu_e2e::zyrnox_in(dir));
+  const std::vector<Entry> none;
+  ASSERT_TRUE(wait_list(h, none, 0)) << list_fault(h, none, 0) << h.screen_text();
+  h.send_esc();
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_code(), 0);
+  EXPECT_TRUE(h.contains("Usage:")) << h.screen_text();
 }
 
 // Line ends, blank lines and blanks before the names make no difference on the screen;
