@@ -23,6 +23,45 @@ TEST(Usage, SizeAndLines) {
   }
 }
 
+// The 19 lines written out as plain literals, sequence by sequence, so that a wrong
+// colour on a blank or a misplaced cursor move shows even where nothing is visible.
+#define E "\x1b"
+#define H3 "\xC4\xC4\xC4"
+#define H9 H3 H3 H3
+const char* const kLinesByHand[] = {
+    E "[1;32mZy" E "[0;32mRN" E "[1;30moX      " E "[36m " E "[0;36m   " E "[1;37m " E "[0;31m ",
+    E "[A" E "[14C" E "[1m " E "[0;31m " E "[14C" E "[1;37m " E "[0m  " E "[1;30m   " E "[37m "
+      E "[0m  " E "[1m ",
+    E "[A" E "[40C" E "[33m " E "[31m  " E "[0;31m   " E "[1;37m " E "[34m " E "[0;34m  "
+      E "[1;30m " E "[37m",
+    E "[A" E "[51C " E "[36m " E "[0;36m " E "[1;30m  " E "[37m " E "[0m " E "[1;30m ",
+    E "[32m" H3 E "[0;32m" H9 E "[1;30m" H9 H9 H9 "\xC4\xC4 \xC4\xC4 \xC4 \xF9",
+    "                          ",
+    E "[32mUsage:",
+    " " E "[1;34mZyRNoX [File_Name] -> Where File_Name is the ANSi you wanna view.         ",
+    "",
+    "",
+    E "[1;32mNotes: ",
+    " " E "[1;34mBy pressing the \"M\" Key, you'll be thrown in da mode 50",
+    E "[A" E "[56C/43 Lines...     ",
+    " Pressing It Again Will Take You Out.                              ",
+    E "[A" E "[67C          ",
+    "                                                                   ",
+    E "[1;32m" H3 E "[0;32m" H9 E "[1;30m" H9 H9 H9 H9 H9 "\xC4 \xC4\xC4 \xC4 \xF9",
+    E "[1;32mZy" E "[0;32mRN" E "[1;30moX                                                ",
+    E "[0m" E "[255D",
+};
+#undef H9
+#undef H3
+#undef E
+
+TEST(Usage, ByteForByte) {
+  std::string want;
+  for (const char* line : kLinesByHand) want += std::string(line) + "\n";
+  ASSERT_EQ(want.size(), 880u);
+  EXPECT_EQ(usage_text(), want);
+}
+
 TEST(Usage, WrittenToStandardOutputInOneCall) {
   console_init_headless(Flavor::Viewer, {});
   show_usage();
