@@ -76,6 +76,24 @@ TEST_F(Menu, FirstPassDrawsIntoTheModeThatIsCurrent) {
   EXPECT_EQ(ch(17, 17), 'a');
 }
 
+// A key that does nothing still ends the pass with tall_mode off, the 80x25 mode and the
+// background copied again.
+TEST_F(Menu, EveryKeySetsTheShortModeAgain) {
+  write_list("a.ans First\n*\n");
+  console_init_headless(Flavor::Viewer, {"x"}, 50);
+  set_display_mode(DisplayMode::Tall);
+  tall_mode = 1;
+  EXPECT_EQ(run(), 1);
+  EXPECT_EQ(tall_mode, 0);
+  EXPECT_EQ(console_page().rows, 25);
+  // The mode switch cleared the page; the panel stands on it again.
+  for (int col = 12; col <= 69; ++col) {
+    EXPECT_EQ(ch(9, col), background_ch(9, col)) << col;
+    EXPECT_EQ(attr(9, col), background_attr(9, col)) << col;
+  }
+  EXPECT_EQ(ch(17, 17), 'a');  // and the next pass drew the list on it
+}
+
 TEST_F(Menu, ListRowsBlanksAndBarBytes) {
   write_list("a.ans First\nb.ans Second\nc.ans Third\n*\n");
   console_init_headless(Flavor::Viewer, {});

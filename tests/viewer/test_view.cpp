@@ -245,8 +245,8 @@ TEST_F(View, SwitchFigureOfAShortPicture) {
 
 TEST_F(View, EveryLeaveKeyReturns) {
   write("pic.ans", numbered(3));
-  // Enter, Esc, Space, Ctrl+Enter (a line feed), Alt+D (scan code 32).
-  for (const char* key : {"\r", "\x1b", " ", "\n", "\x1b" "d"}) {
+  // Enter, Esc, Space, Ctrl+Enter (a line feed), Alt+D (scan code 32), Alt+] (27).
+  for (const char* key : {"\r", "\x1b", " ", "\n", "\x1b" "d", "\x1b]"}) {
     EXPECT_EQ(view({"pic.ans"}, {kDown, key}), -1) << "key " << static_cast<int>(key[0]);
     EXPECT_EQ(top_row(), 1);  // the window is copied on the leave key's pass too
   }
