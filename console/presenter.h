@@ -27,6 +27,10 @@ struct PresenterState {
   // Rows that moved (the viewer's scrolling) may be moved on the terminal with delete
   // and insert line where that sends fewer bytes; false: always paint the cells.
   bool shift_lines = true;
+  // The terminal erases in the current SGR background (terminfo "bce"): blank runs may
+  // be erased instead of written, and rows moved in are known to be blank in the
+  // background set before the move. false: every cell is written out.
+  bool back_color_erase = false;
   SgrState sgr;
   int cur_row = -1, cur_col = -1;  // terminal cursor, -1 unknown
   bool cursor_visible = true;      // the terminal's own cursor setting
@@ -42,6 +46,11 @@ struct PresenterState {
 // Appends nothing when nothing changes.
 void present_frame(std::string& out, PresenterState& st, const Frame& next, ColorMode mode,
                    TermSize size);
+
+// Whether terminal type `term` (TERM; null when unset) erases in the current background:
+// the xterm, Linux console, rxvt, VTE, Konsole, Alacritty and foot families. screen and
+// tmux do not, and neither does anything unknown.
+bool term_has_back_color_erase(const char* term);
 
 // Forget what the terminal shows: the next frame repaints everything.
 inline void presenter_invalidate(PresenterState& st) {

@@ -22,6 +22,7 @@ struct SequenceCase {
   ColorMode mode;
   TermSize size;
   bool autowrap;  // off: a presenter that relied on the wrap would leave cells unwritten
+  bool bce;       // the presenter may erase (libvterm erases in the current background)
 };
 
 class PresenterSequence : public testing::TestWithParam<SequenceCase> {};
@@ -88,8 +89,9 @@ void mutate(Frame& f, std::mt19937& rng) {
 TEST_P(PresenterSequence, TerminalShowsEveryFrame) {
   SequenceCase p = GetParam();
   Link link(p.mode, p.size);
+  link.st.back_color_erase = p.bce;
   if (!p.autowrap) link.vt.feed("\x1b[?7l");
-  std::mt19937 rng(uint32_t(p.size.rows * 131 + p.size.cols + int(p.mode)));
+  std::mt19937 rng(uint32_t(p.size.rows * 131 + p.size.cols + int(p.mode) + p.bce));
   auto f = blank_frame(25);
   for (int r = 1; r <= 25; ++r)
     for (int c = 1; c <= kCols; ++c) randomize_cell(*f, r, c, rng);
@@ -105,20 +107,22 @@ std::string sequence_name(const testing::TestParamInfo<SequenceCase>& info) {
   static const char* kModes[] = {"truecolor", "c256", "c16", "none"};
   const SequenceCase& c = info.param;
   return std::string(kModes[int(c.mode)]) + "_" + std::to_string(c.size.cols) + "x" +
-         std::to_string(c.size.rows) + (c.autowrap ? "_wrap" : "_nowrap");
+         std::to_string(c.size.rows) + (c.autowrap ? "_wrap" : "_nowrap") + (c.bce ? "_bce" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ModesAndSizes, PresenterSequence,
-    testing::Values(SequenceCase{ColorMode::Truecolor, {25, 80}, true},
-                    SequenceCase{ColorMode::Truecolor, {50, 80}, false},
-                    SequenceCase{ColorMode::Colors256, {50, 80}, true},
-                    SequenceCase{ColorMode::Colors256, {60, 100}, false},
-                    SequenceCase{ColorMode::Colors16, {43, 80}, true},
-                    SequenceCase{ColorMode::Colors16, {24, 80}, false},
-                    SequenceCase{ColorMode::Truecolor, {20, 60}, true},
-                    SequenceCase{ColorMode::Colors256, {10, 40}, false},
-                    SequenceCase{ColorMode::None, {30, 90}, true}),
+    testing::Values(SequenceCase{ColorMode::Truecolor, {25, 80}, true, false},
+                    SequenceCase{ColorMode::Truecolor, {25, 80}, false, true},
+                    SequenceCase{ColorMode::Truecolor, {50, 80}, false, false},
+                    SequenceCase{ColorMode::Colors256, {50, 80}, true, true},
+                    SequenceCase{ColorMode::Colors256, {60, 100}, false, false},
+                    SequenceCase{ColorMode::Colors256, {60, 100}, true, true},
+                    SequenceCase{ColorMode::Colors16, {43, 80}, true, false},
+                    SequenceCase{ColorMode::Colors16, {24, 80}, false, true},
+                    SequenceCase{ColorMode::Truecolor, {20, 60}, true, true},
+                    SequenceCase{ColorMode::Colors256, {10, 40}, false, false},
+                    SequenceCase{ColorMode::None, {30, 90}, true, false}),
     sequence_name);
 
 // --- Bytes ------------------------------------------------------------------------------
@@ -232,6 +236,64 @@ TEST(PresenterBytes, FewerRowsEraseTheRowsBelow) {
   std::string out = link.show(*normal);
   EXPECT_NE(out.find("\x1b[26H\x1b[0m\x1b[J"), std::string::npos) << out;
   EXPECT_TRUE(shows(link.vt, *normal, link.mode));
+}
+
+TEST(PresenterBytes, BlankKeepsItsLookWhateverItsForeground) {
+  Shown s;
+  set_cell(*s.f, 7, 7, ' ', 0x8E);  // blink and yellow on black: still a black blank
+  set_cell(*s.f, 7, 8, 0, 0x01);
+  EXPECT_EQ(s.link.show(*s.f), "");
+  set_cell(*s.f, 7, 9, ' ', 0x17);  // a blue background shows
+  EXPECT_NE(s.link.show(*s.f), "");
+  EXPECT_TRUE(shows(s.link.vt, *s.f, s.link.mode));
+}
+
+TEST(PresenterBytes, ErasesBlankRunsOnlyWhereTheTerminalErasesInItsBackground) {
+  struct Case {
+    const char* what;
+    int term_cols;
+    bool bce;
+    const char* row;  // row 5 of the new frame: letters, '.' a blank on red
+    const char* sent;      // must be in the bytes
+    const char* not_sent;  // must not
+  } cases[] = {
+      {"tail to the last column", 80, true, "ab..............................................................................",
+       "\x1b[41m\x1b[K", "  "},
+      {"tail, but no erase", 80, false, "ab..............................................................................",
+       "\x1b[41m      ", "\x1b[K"},
+      {"tail short of a wider terminal's edge", 100, true,
+       "ab..............................................................................", "\x1b[78X", "\x1b[K"},
+      {"run inside the row", 80, true, "a..............................bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+       "\x1b[30X", "  "},
+      {"short run is written", 80, true, "a.....bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+       "\x1b[41m     \x1b[44mb", "X"},
+  };
+  for (auto& c : cases) {
+    Link link(ColorMode::Colors16, {25, c.term_cols});
+    link.st.back_color_erase = c.bce;
+    auto f = blank_frame(25);
+    for (int col = 1; col <= kCols; ++col) set_cell(*f, 5, col, 'x', 0x1F);
+    link.show(*f);
+    for (int col = 1; col <= kCols; ++col) {
+      char ch = c.row[col - 1];
+      set_cell(*f, 5, col, ch == '.' ? ' ' : uint8_t(ch), ch == '.' ? 0x47 : 0x1F);
+    }
+    std::string out = link.show(*f);
+    EXPECT_NE(out.find(c.sent), std::string::npos) << c.what << ": " << out;
+    EXPECT_EQ(out.find(c.not_sent), std::string::npos) << c.what << ": " << out;
+    EXPECT_TRUE(shows(link.vt, *f, link.mode)) << c.what;
+  }
+}
+
+TEST(PresenterBytes, TerminalTypesThatEraseInTheirBackground) {
+  struct Case { const char* term; bool want; } cases[] = {
+      {"xterm", true},   {"xterm-256color", true}, {"linux", true},  {"rxvt-unicode", true},
+      {"vte-256color", true}, {"screen", false},   {"screen-256color", false},
+      {"tmux-256color", false}, {"vt100", false},  {"dumb", false},  {"", false},
+      {nullptr, false},
+  };
+  for (auto& c : cases)
+    EXPECT_EQ(term_has_back_color_erase(c.term), c.want) << (c.term ? c.term : "(unset)");
 }
 
 // --- Odd sizes and values ---------------------------------------------------------------

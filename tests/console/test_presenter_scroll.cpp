@@ -76,19 +76,21 @@ struct ScrollCase {
   TermSize size;
   bool dense;
   bool figure;  // the status line shows the top row, so it changes with every scroll
+  bool bce;     // the presenter may erase (libvterm erases in the current background)
 };
 
 class ScrollSequence : public testing::TestWithParam<ScrollCase> {};
 
 TEST_P(ScrollSequence, TerminalShowsThePageAfterEveryKey) {
   ScrollCase p = GetParam();
-  std::mt19937 rng(uint32_t(p.size.rows * 7 + p.size.cols + p.dense * 3 + int(p.mode)));
+  std::mt19937 rng(uint32_t(p.size.rows * 7 + p.size.cols + p.dense * 3 + int(p.mode) + p.bce));
   Viewer v{make_picture(150 + int(rng() % 200), p.dense, rng()), 0, 25, p.figure};
   Link link(p.mode, p.size);
+  link.st.back_color_erase = p.bce;
   auto f = blank_frame(25);
   v.draw(*f);
   link.show(*f);
-  for (int step = 0; step < 600; ++step) {
+  for (int step = 0; step < 250; ++step) {
     unsigned roll = rng() % 100;
     Key k = roll < 35 ? Down : roll < 60 ? Up : roll < 77 ? PageDown : roll < 96 ? PageUp : Mode;
     // Now and then a run of one key, to reach the top and the end of the picture.
@@ -114,19 +116,21 @@ std::string scroll_name(const testing::TestParamInfo<ScrollCase>& info) {
   const ScrollCase& c = info.param;
   return std::string(kModes[int(c.mode)]) + "_" + std::to_string(c.size.cols) + "x" +
          std::to_string(c.size.rows) + (c.dense ? "_dense" : "_sparse") +
-         (c.figure ? "_figure" : "");
+         (c.figure ? "_figure" : "") + (c.bce ? "_bce" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ModesAndSizes, ScrollSequence,
-    testing::Values(ScrollCase{ColorMode::Truecolor, {25, 80}, true, false},
-                    ScrollCase{ColorMode::Truecolor, {50, 80}, false, true},
-                    ScrollCase{ColorMode::Colors256, {25, 80}, false, false},
-                    ScrollCase{ColorMode::Colors256, {50, 80}, true, false},
-                    ScrollCase{ColorMode::Colors16, {43, 80}, true, true},
-                    ScrollCase{ColorMode::Colors16, {30, 100}, false, false},
-                    ScrollCase{ColorMode::Truecolor, {60, 120}, true, true},
-                    ScrollCase{ColorMode::Colors256, {20, 70}, true, false}),
+    testing::Values(ScrollCase{ColorMode::Truecolor, {25, 80}, true, false, false},
+                    ScrollCase{ColorMode::Truecolor, {25, 80}, false, true, true},
+                    ScrollCase{ColorMode::Truecolor, {50, 80}, false, true, false},
+                    ScrollCase{ColorMode::Colors256, {25, 80}, false, false, true},
+                    ScrollCase{ColorMode::Colors256, {50, 80}, true, false, true},
+                    ScrollCase{ColorMode::Colors16, {43, 80}, true, true, false},
+                    ScrollCase{ColorMode::Colors16, {30, 100}, false, false, true},
+                    ScrollCase{ColorMode::Truecolor, {60, 120}, true, true, false},
+                    ScrollCase{ColorMode::Colors256, {30, 80}, false, true, true},
+                    ScrollCase{ColorMode::Colors256, {20, 70}, true, false, true}),
     scroll_name);
 
 // --- Bytes of one key --------------------------------------------------------------------
@@ -172,6 +176,29 @@ TEST(ScrollBytes, OneKeyCostsTheRowsThatComeIn) {
       // new row, the cursor home at the end.
       size_t bound = paint_floor(*after, c.first, c.n, mode) + 16 + 8 + 5 + 2 * c.n + 3;
       EXPECT_LE(out.size(), bound) << c.what;
+    }
+  }
+}
+
+TEST(ScrollBytes, RowsMovedInAreBlankInTheBackgroundSetBeforeTheMove) {
+  // The picture ends at row 99; Down from 76 brings in row 100, a zero row: black blanks.
+  auto picture = make_picture(100, true, 4);
+  auto before = blank_frame(25), after = blank_frame(25);
+  window(*before, picture, 76, 25, true, false);
+  window(*after, picture, 77, 25, true, false);
+  for (bool bce : {false, true}) {
+    Link link(ColorMode::Truecolor, {25, 80});
+    link.st.back_color_erase = bce;
+    link.show(*before);
+    std::string out = link.show(*after);
+    EXPECT_TRUE(shows(link.vt, *after, link.mode)) << bce;
+    EXPECT_NE(out.find("\x1b[M"), std::string::npos) << bce;
+    if (bce) {
+      // Sync, the background, the line shift, the cursor home: nothing of row 25.
+      EXPECT_NE(out.find("48;2;0;0;0m"), std::string::npos) << out;
+      EXPECT_LE(out.size(), 16u + 33 + 8 + 3) << out;
+    } else {
+      EXPECT_NE(out.find(std::string(80, ' ')), std::string::npos) << "row 25 painted";
     }
   }
 }

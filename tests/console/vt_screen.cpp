@@ -54,29 +54,35 @@ uint32_t first_code_point(std::string_view s) {
 namespace {
 
 // The colour the terminal must hold for VGA colour `vga` in `mode`; `fg` picks the side.
+// Texts are built only for a mismatch: this runs for every cell of every frame.
 std::string colour_mismatch(const VTermColor& got, int vga, bool fg, ColorMode mode) {
-  std::string side = fg ? "fg" : "bg";
-  if (mode == ColorMode::None) {
-    bool is_default = fg ? VTERM_COLOR_IS_DEFAULT_FG(&got) : VTERM_COLOR_IS_DEFAULT_BG(&got);
-    return is_default ? "" : side + " not default";
-  }
+  const char* side = fg ? "fg " : "bg ";
+  bool is_default = fg ? VTERM_COLOR_IS_DEFAULT_FG(&got) : VTERM_COLOR_IS_DEFAULT_BG(&got);
+  if (mode == ColorMode::None) return is_default ? "" : std::string(side) + "not default";
   if (VTERM_COLOR_IS_DEFAULT_FG(&got) || VTERM_COLOR_IS_DEFAULT_BG(&got))
-    return side + " is the terminal default";
+    return std::string(side) + "is the terminal default";
   if (mode == ColorMode::Truecolor) {
     Rgb want = vga_rgb(vga);
-    if (!VTERM_COLOR_IS_RGB(&got)) return side + " not RGB";
+    if (!VTERM_COLOR_IS_RGB(&got)) return std::string(side) + "not RGB";
     Rgb have{got.rgb.red, got.rgb.green, got.rgb.blue};
-    return have == want ? "" : side + " RGB differs for colour " + std::to_string(vga);
+    if (have == want) return "";
+    return std::string(side) + "RGB differs for colour " + std::to_string(vga);
   }
   int want = mode == ColorMode::Colors256 ? vga_to_256(vga) : vga_to_ansi(vga) + (vga & 8);
-  if (!VTERM_COLOR_IS_INDEXED(&got)) return side + " not indexed";
+  if (!VTERM_COLOR_IS_INDEXED(&got)) return std::string(side) + "not indexed";
   if (got.indexed.idx == want) return "";
-  return side + " index " + std::to_string(got.indexed.idx) + " want " + std::to_string(want);
+  return std::string(side) + "index " + std::to_string(got.indexed.idx) + " want " +
+         std::to_string(want);
 }
 
 }  // namespace
 
 std::string cell_mismatch(const VtCell& got, uint8_t ch, uint8_t attr, ColorMode mode) {
+  // A blank shows only its background: written or erased, in any foreground and blink.
+  if (ch == 0 || ch == ' ' || ch == 255) {
+    if (got.ch != 0 && got.ch != ' ') return "glyph U+" + std::to_string(got.ch) + " want blank";
+    return colour_mismatch(got.bg, (attr >> 4) & 7, false, mode);
+  }
   uint32_t want = first_code_point(cp437_glyph(ch));
   if (got.ch != want)
     return "glyph U+" + std::to_string(got.ch) + " want U+" + std::to_string(want);

@@ -39,7 +39,8 @@ class VtScreen {
 };
 
 // Empty when terminal cell `got` shows the glyph of byte `ch` in the colours and blink of
-// attribute `attr` as colour mode `mode` sends them; else what differs.
+// attribute `attr` as colour mode `mode` sends them; else what differs. A blank (0,
+// space, 255) shows only its background, so only that is compared.
 std::string cell_mismatch(const VtCell& got, uint8_t ch, uint8_t attr, ColorMode mode);
 
 // The first code point of a UTF-8 text.
