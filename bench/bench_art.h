@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -37,13 +38,12 @@ inline void synthetic(uint32_t seed) {
 inline int load_file(const char* path) {
   std::FILE* f = std::fopen(path, "rb");
   if (!f) return 0;
-  std::memset(VirtualScreen, 0, sizeof VirtualScreen);
-  for (int i = 0; i < kVirtualBytes; i += 2) VirtualScreen[i + 1] = 7;
+  std::memset(VirtualScreen, 0, sizeof VirtualScreen);  // the viewer's cleared page
   text_length = 0;
   for (int c; (c = std::fgetc(f)) != EOF && c != 26 && text_length < kTextBytes;)
     if (c != '\r') TextBuffer[text_length++] = uint8_t(c);
   std::fclose(f);
-  return render_ansi() + 1;
+  return std::min(render_ansi() + 1, kVirtualRows);  // the cursor may stand below the page
 }
 
 // Bytes of UTF-8 text that a row of VirtualScreen shows, a measure of how dense it is.
