@@ -1,10 +1,11 @@
 // Every page as the form leaves it when its first answer is asked for, cell by cell:
 // the page's table drawn from its first row, with each piece in the colour and of the
-// length the layout gives; the frames' corner and edge glyphs in their columns; every
-// answer step on the first cell of its guide.
+// length the layout gives; every row's text as the layout writes it; the frames' corner
+// and edge glyphs in their columns; every answer step on the first cell of its guide.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "appform/cp437_text.h"
 #include "appform/form.h"
 #include "appform/pages.h"
+#include "console/cp437.h"
 #include "tests/appform/headless_form.h"
 
 namespace {
@@ -206,6 +208,164 @@ std::vector<PageCase> page_cases() {
   };
 }
 
+// Every page as the applicant reads it when its first answer is asked for, row by row
+// from row 1, trailing blanks left out: the layout's texts written out in full, apart
+// from the page tables, so that a changed word or glyph of the same length shows.
+struct PageScreen {
+  const char* name;
+  std::vector<const char*> rows;  // UTF-8; the rows below the last one are blank
+};
+
+const PageScreen kPageScreens[] = {
+    {"applicant",
+     {
+         "                           -[ZyRNoX Application]-",  // 1
+         "             ■─────────────────-- - ∙ ·",
+         "             │ Real Name : ································",
+         "             | Handle : ···································",
+         "             ∙ Phone number : (XXX)XXX-XXXX················",  // 5
+         "             · Date of Birth : ····························",
+         "               City : ····································· ·",
+         "               Have you ever been in a group (Y/N) : ······ ∙",
+         "               What is the group and is orientation? : ···· |",
+         "               ············································ │",  // 10
+         "                                      · ∙ - -───────────────■",
+         "             ■─────────────────-- - ∙ ·",
+         "             │    Are you SysOp of a Board? (Y/N) : ····",
+         "             | Name of your board : ·······················",
+         "             ∙ Phone number : (XXX)XXX-XXXX················",  // 15
+         "             · New User Password : ························",
+         "               Orientation of your board : ················",
+         "               Group affiliations : ·······················",
+         "               Distro : ··································· ·",
+         "               Dayz of Warez : ···························· ∙",  // 20
+         "               Capacity of Hard disk : ···················· |",
+         "               Other Info : ······························· │",
+         "                                      · ∙ - -───────────────■",
+     }},
+    {"rank selection",
+     {
+         "",  // 1
+         "",
+         "",
+         "",
+         "                          -[ZyRNoX Application]-",  // 5
+         "",
+         "               ■─────────────────-- - ∙ ·",
+         "               │ For witch rank would you like to apply ?",
+         "               |",
+         "               ∙ Programming             (Y/N)    _···",  // 10
+         "               · ANSi Artist             (Y/N)    ····     ·",
+         "                 VGA Artist              (Y/N)    ····     ∙",
+         "                 Musician                (Y/N)    ····     |",
+         "                 Distribution Site       (Y/N)    ····     │",
+         "                                     · ∙ - -───────────────■",  // 15
+     }},
+    {"programming",
+     {
+         "                           -[ZyRNoX Application]-",  // 1
+         "                         -[Programming Application]-",
+         "",
+         "             ■─────────────────-- - ∙ ·",
+         "             │ In how many language can you program ? ·············",  // 5
+         "             | Name 3:",
+         "             ∙        [1] ·········································",
+         "             ·        [2] ·········································",
+         "                      [3] ·········································",
+         "                          How can you help ZyRNoX:                  ·",  // 10
+         "               ···················································· ∙",
+         "               Can you code loaders, or make animation? (Y/N) ····· |",
+         "               For how many years do you know about programming: ·· │",
+         "                                              · ∙ - -───────────────■",
+     }},
+    {"ANSi artist",
+     {
+         "                          -[ZyRNoX Application]-",  // 1
+         "                        -[ANSi Artist Application]-",
+         "",
+         "             ■─────────────────-- - ∙ ·",
+         "             │ How many ANSi can you make in a month ?",  // 5
+         "             | ··············································",
+         "             ∙ Please u/l some or you work on the board.",
+         "             · ··············································",
+         "               What Kind of Ansi do you make more than other  ·",
+         "               ·············································· ∙",  // 10
+         "               How many lines have yours Ansis (Majorly)      |",
+         "               ·············································· │",
+         "                                        · ∙ - -───────────────■",
+     }},
+    {"VGA artist",
+     {
+         "                          -[ZyRNoX Application]-",  // 1
+         "                        -[VGA Artist Application]-",
+         "",
+         "             ■─────────────────-- - ∙ ·",
+         "             │ How many VGA Gfx can you make in a month ?",  // 5
+         "             | ··············································",
+         "             ∙ Please u/l some or you work on the board.",
+         "             · ··············································",
+         "               What Kind of Gfx do you make more than other   ·",
+         "               ·············································· ∙",  // 10
+         "               What is the screen mode of yours Gfx (Majorly) |",
+         "               ·············································· │",
+         "                                        · ∙ - -───────────────■",
+     }},
+    {"musician",
+     {
+         "                          -[ZyRNoX Application]-",  // 1
+         "                         -[Musician Application]-",
+         "",
+         "             ■─────────────────-- - ∙ ·",
+         "             │ How many Songs Gfx can you make in a month ?",  // 5
+         "             | ··············································",
+         "             ∙ Please u/l some or you work on the board.",
+         "             · ··············································",
+         "               What Kind of Songs do you make more than other ·",
+         "               ·············································· ∙",  // 10
+         "               What is the format of yours Songs (MOD, 699)   |",
+         "               ·············································· │",
+         "                                        · ∙ - -───────────────■",
+     }},
+    {"distribution site",
+     {
+         "",  // 1
+         "",
+         "",
+         "",
+         "                          -[ZyRNoX Application]-",  // 5
+         "                        -[Distro Site Application]-",
+         "",
+         "           ■─────────────────-- - ∙ ·",
+         "           │ How many user is there on your board: ···········",
+         "           | For how many month does your board is open: ·····",  // 10
+         "           ∙ How many node: ··································",
+         "           · Do you consider your board as a good board (Why?)",
+         "             ················································· ·",
+         "             Would you make a file area for our Products? ···· ∙",
+         "             How many times each month can you call ZyRNoX WHQ?|",  // 15
+         "             ················································· │",
+         "                                         · ∙ - -───────────────■",
+     }},
+    {"operator questions",
+     {
+         "",  // 1
+         "",
+         "",
+         "",
+         "",  // 5
+         "                           -[ZyRNoX Application]-",
+         "",
+         "   ■─────────────────-- - ∙ ·",
+         "   │ First question of the board",
+         "   | ······································································",  // 10
+         "   ∙ Second question of the board                                           ·",
+         "   · ······································································ ∙",
+         "     Third question of the board                                            |",
+         "     ······································································ │",
+         "                                                      · ∙ - -───────────────■",  // 15
+     }},
+};
+
 // The pieces of a table row as drawn: a title line gives five.
 std::vector<std::string_view> drawn_pieces(const Row& r) {
   if (r.banner) return {r.pieces[0].text, r.pieces[1].text, r.pieces[2].text, "ation", "]-"};
@@ -296,6 +456,29 @@ TEST(FormPages, EveryCellAsTheTableAndLayoutGive) {
                       << " attr " << int(attr) << ", want byte " << int(want.ch[r][col])
                       << " attr " << int(want.attr[r][col]);
       }
+    }
+  }
+}
+
+// A row of the page as the terminal shows it: glyphs as UTF-8, trailing blanks dropped.
+std::string shown_row(int row) {
+  std::string s;
+  for (char ch : row_text(row)) s += cp437_glyph(static_cast<uint8_t>(ch));
+  return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+TEST(FormPages, EveryRowReadsAsTheLayoutWritesIt) {
+  for (const PageCase& c : page_cases()) {
+    const PageScreen* screen = nullptr;
+    for (const PageScreen& s : kPageScreens) {
+      if (std::string_view(s.name) == c.name) screen = &s;
+    }
+    ASSERT_NE(screen, nullptr) << c.name;
+    reach(c);
+    for (int r = 1; r <= 25; ++r) {
+      const size_t i = static_cast<size_t>(r - 1);
+      const std::string want = i < screen->rows.size() ? screen->rows[i] : "";
+      EXPECT_EQ(shown_row(r), want) << c.name << ": row " << r;
     }
   }
 }
