@@ -52,7 +52,7 @@ struct MoveSearch {
     if (!next) return m.text.size();
     std::string sgr_text;
     SgrState s = m.sgr;
-    append_sgr(sgr_text, s, attr_to_send(s, next), p.mode);
+    p.add_sgr(sgr_text, s, next);
     return m.text.size() + sgr_text.size();
   }
 
@@ -72,7 +72,7 @@ struct MoveSearch {
     Move m{prefix, p.sgr};
     for (int col = from; col < c; ++col) {
       const uint8_t* cell = cell_at(*p.frame, r, col);
-      append_sgr(m.text, m.sgr, attr_to_send(m.sgr, cell), p.mode);
+      p.add_sgr(m.text, m.sgr, cell);
       m.text += cp437_glyph(cell[0]);
     }
     consider(std::move(m));
@@ -138,15 +138,15 @@ void Painter::move_to(int r, int c, const uint8_t* next) {
 void Painter::paint_cell(int r, int c) {
   const uint8_t* cell = cell_at(*frame, r, c);
   move_to(r, c, cell);
-  append_sgr(out, sgr, attr_to_send(sgr, cell), mode);
+  add_sgr(out, sgr, cell);
   out += cp437_glyph(cell[0]);
   col = c == term.cols ? -1 : c + 1;
 }
 
 void Painter::set_background(int bg) {
   int fg = sgr.fg >= 0 ? sgr.fg : 7;
-  int blink = sgr.blink == 1 ? 1 : 0;
-  append_sgr(out, sgr, uint8_t(fg | bg << 4 | blink << 7), mode);
+  int blink = sgr.blink == 1 && !ice ? 1 : 0;
+  append_sgr(out, sgr, uint8_t(fg | bg << 4 | blink << 7), mode, ice);
 }
 
 void Painter::erase(int r, int c, int n, int bg) {

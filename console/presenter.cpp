@@ -24,8 +24,8 @@ int clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 
 // Same look: a blank (0, space, 255) shows only its background; anything else shows
 // its glyph in its attribute.
-bool same_cell(const uint8_t* a, const uint8_t* b) {
-  if (is_blank(a[0]) && is_blank(b[0])) return (a[1] & 0x70) == (b[1] & 0x70);
+bool same_cell(const uint8_t* a, const uint8_t* b, bool ice) {
+  if (is_blank(a[0]) && is_blank(b[0])) return background(a[1], ice) == background(b[1], ice);
   return a[0] == b[0] && a[1] == b[1];
 }
 
@@ -49,11 +49,12 @@ RowMap identity_map(int shown_rows) {
 struct RowSource {
   const Frame* shown;
   int src, erased;
+  bool ice;
 
   bool changed(const Frame& next, int r, int c) const {
     const uint8_t* cell = cell_at(next, r, c);
-    if (erased >= 0) return !is_blank(cell[0]) || ((cell[1] >> 4) & 7) != erased;
-    return src == 0 || !same_cell(cell_at(*shown, src, c), cell);
+    if (erased >= 0) return !is_blank(cell[0]) || background(cell[1], ice) != erased;
+    return src == 0 || !same_cell(cell_at(*shown, src, c), cell, ice);
   }
 };
 
@@ -66,7 +67,7 @@ int erasable_run(const Painter& p, const RowSource& s, int r, int c, int cols) {
   int end = c, last_changed = c;
   for (; end <= cols; ++end) {
     const uint8_t* cell = cell_at(next, r, end);
-    if (!is_blank(cell[0]) || (cell[1] & 0x70) != (first[1] & 0x70)) break;
+    if (!is_blank(cell[0]) || p.background_of(cell) != p.background_of(first)) break;
     if (s.changed(next, r, end)) last_changed = end;
   }
   int needed = last_changed - c + 1;
@@ -85,7 +86,7 @@ struct Diff {
   int blank_from = INT_MAX;
   bool below_tried = false;
 
-  RowSource source(int r) const { return RowSource{&shown, map.src[r], map.erased[r]}; }
+  RowSource source(int r) const { return RowSource{&shown, map.src[r], map.erased[r], p.ice}; }
 
   void find_blank_end() {
     if (!p.bce || rows != p.term.rows || cols != p.term.cols) return;
@@ -93,7 +94,7 @@ struct Diff {
     int i = rows * cols - 1;
     for (; i >= 0; --i) {
       const uint8_t* cell = cell_at(*p.frame, i / cols + 1, i % cols + 1);
-      if (!is_blank(cell[0]) || (cell[1] & 0x70) != (last[1] & 0x70)) break;
+      if (!is_blank(cell[0]) || p.background_of(cell) != p.background_of(last)) break;
     }
     blank_from = i + 1;
   }
@@ -119,7 +120,7 @@ struct Diff {
         ++c;
         continue;
       }
-      int bg = (cell_at(next, r, c)[1] >> 4) & 7;
+      int bg = p.background_of(cell_at(next, r, c));
       if (erase_below_pays(r, c)) {
         p.erase_below(r, c, bg);
         return false;
@@ -171,14 +172,14 @@ void clear_rows_below_page(Painter& p, int shown_rows) {
 }
 
 // The background most of the blanks of rows [first, first + n) have, or -1 for none.
-int common_blank_background(const Frame& f, int first, int n) {
-  int count[8] = {};
+int common_blank_background(const Painter& p, int first, int n) {
+  int count[16] = {};
   for (int r = first; r < first + n; ++r)
     for (int c = 1; c <= kCols; ++c) {
-      const uint8_t* cell = cell_at(f, r, c);
-      if (is_blank(cell[0])) ++count[(cell[1] >> 4) & 7];
+      const uint8_t* cell = cell_at(*p.frame, r, c);
+      if (is_blank(cell[0])) ++count[p.background_of(cell)];
     }
-  int best = int(std::max_element(count, count + 8) - count);
+  int best = int(std::max_element(count, count + 16) - count);
   return count[best] > 0 ? best : -1;
 }
 
@@ -207,7 +208,7 @@ int scroll_block(Painter& p, RowShift s) {
     p.out += "\x1b[0m";
     p.sgr = SgrState{-1, -1, 0};
   } else if (p.bce) {
-    in_bg = common_blank_background(*p.frame, first_in, k);
+    in_bg = common_blank_background(p, first_in, k);
     if (in_bg >= 0) p.set_background(in_bg);
   }
   bool to_bottom = s.bottom == p.term.rows;
@@ -285,7 +286,8 @@ void present_frame(std::string& out, PresenterState& st, const Frame& next_in, C
   size.cols = std::max(size.cols, 1);
   int rows = std::min(next.rows, size.rows), cols = std::min(kCols, size.cols);
 
-  Painter start{&next, mode, size, st.back_color_erase, st.sgr, st.cur_row, st.cur_col, {}};
+  Painter start{&next, mode, size, st.back_color_erase, st.ice_colours, st.sgr,
+                st.cur_row, st.cur_col, {}};
   Painter p = start;
   if (st.valid) {
     p = best_update(start, st, rows, cols);

@@ -31,6 +31,9 @@ struct PresenterState {
   // be erased instead of written, and rows moved in are known to be blank in the
   // background set before the move. false: every cell is written out.
   bool back_color_erase = false;
+  // iCE colours: attribute bit 7 is the bright half of the background, not blink.
+  // Changing it changes the look of the shown frame: call presenter_invalidate.
+  bool ice_colours = false;
   SgrState sgr;
   int cur_row = -1, cur_col = -1;  // terminal cursor, -1 unknown
   bool cursor_visible = true;      // the terminal's own cursor setting

@@ -27,13 +27,13 @@ void randomize_cell(Frame& f, int row, int col, std::mt19937& rng) {
   set_cell(f, row, col, uint8_t(rng()), uint8_t(rng()));
 }
 
-testing::AssertionResult shows(const VtScreen& vt, const Frame& f, ColorMode mode) {
+testing::AssertionResult shows(const VtScreen& vt, const Frame& f, ColorMode mode, bool ice) {
   for (int r = 1; r <= vt.rows(); ++r)
     for (int c = 1; c <= vt.cols(); ++c) {
       VtCell got = vt.cell(r, c);
       std::string m;
       if (r <= f.rows && c <= kCols) {
-        m = cell_mismatch(got, char_at(f, r, c), attr_at(f, r, c), mode);
+        m = cell_mismatch(got, char_at(f, r, c), attr_at(f, r, c), mode, ice);
       } else if (got.ch != 0 || !VTERM_COLOR_IS_DEFAULT_BG(&got.bg)) {
         m = "not blank outside the page";
       }

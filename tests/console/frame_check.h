@@ -20,8 +20,10 @@ std::unique_ptr<Frame> blank_frame(int rows, uint8_t attr = 0x07);
 void randomize_cell(Frame& f, int row, int col, std::mt19937& rng);
 
 // The terminal shows `f`: every cell inside the terminal, the rows and columns beyond
-// the page blank in the default colours, and the cursor where the page says.
-testing::AssertionResult shows(const VtScreen& vt, const Frame& f, ColorMode mode);
+// the page blank in the default colours, and the cursor where the page says. `ice`: the
+// attributes are read with iCE colours.
+testing::AssertionResult shows(const VtScreen& vt, const Frame& f, ColorMode mode,
+                               bool ice = false);
 
 // A terminal and the presenter's knowledge of it.
 struct Link {

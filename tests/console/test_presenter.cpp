@@ -23,6 +23,7 @@ struct SequenceCase {
   TermSize size;
   bool autowrap;  // off: a presenter that relied on the wrap would leave cells unwritten
   bool bce;       // the presenter may erase (libvterm erases in the current background)
+  bool ice = false;  // iCE colours: bit 7 a bright background
 };
 
 class PresenterSequence : public testing::TestWithParam<SequenceCase> {};
@@ -90,6 +91,7 @@ TEST_P(PresenterSequence, TerminalShowsEveryFrame) {
   SequenceCase p = GetParam();
   Link link(p.mode, p.size);
   link.st.back_color_erase = p.bce;
+  link.st.ice_colours = p.ice;
   if (!p.autowrap) link.vt.feed("\x1b[?7l");
   std::mt19937 rng(uint32_t(p.size.rows * 131 + p.size.cols + int(p.mode) + p.bce));
   auto f = blank_frame(25);
@@ -99,7 +101,7 @@ TEST_P(PresenterSequence, TerminalShowsEveryFrame) {
     if (step > 0) mutate(*f, rng);
     if (rng() % 40 == 0) presenter_invalidate(link.st);
     link.show(*f);
-    ASSERT_TRUE(shows(link.vt, *f, p.mode)) << "step " << step;
+    ASSERT_TRUE(shows(link.vt, *f, p.mode, p.ice)) << "step " << step;
   }
 }
 
@@ -107,7 +109,8 @@ std::string sequence_name(const testing::TestParamInfo<SequenceCase>& info) {
   static const char* kModes[] = {"truecolor", "c256", "c16", "none"};
   const SequenceCase& c = info.param;
   return std::string(kModes[int(c.mode)]) + "_" + std::to_string(c.size.cols) + "x" +
-         std::to_string(c.size.rows) + (c.autowrap ? "_wrap" : "_nowrap") + (c.bce ? "_bce" : "");
+         std::to_string(c.size.rows) + (c.autowrap ? "_wrap" : "_nowrap") + (c.bce ? "_bce" : "") +
+         (c.ice ? "_ice" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,7 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SequenceCase{ColorMode::Colors16, {24, 80}, false, true},
                     SequenceCase{ColorMode::Truecolor, {20, 60}, true, true},
                     SequenceCase{ColorMode::Colors256, {10, 40}, false, false},
-                    SequenceCase{ColorMode::None, {30, 90}, true, false}),
+                    SequenceCase{ColorMode::None, {30, 90}, true, false},
+                    SequenceCase{ColorMode::Colors16, {25, 80}, true, true, true},
+                    SequenceCase{ColorMode::Truecolor, {50, 100}, false, false, true}),
     sequence_name);
 
 // --- Bytes ------------------------------------------------------------------------------

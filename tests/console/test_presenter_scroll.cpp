@@ -77,6 +77,7 @@ struct ScrollCase {
   bool dense;
   bool figure;  // the status line shows the top row, so it changes with every scroll
   bool bce;     // the presenter may erase (libvterm erases in the current background)
+  bool ice = false;  // iCE colours: bit 7 a bright background
 };
 
 class ScrollSequence : public testing::TestWithParam<ScrollCase> {};
@@ -87,6 +88,7 @@ TEST_P(ScrollSequence, TerminalShowsThePageAfterEveryKey) {
   Viewer v{make_picture(150 + int(rng() % 200), p.dense, rng()), 0, 25, p.figure};
   Link link(p.mode, p.size);
   link.st.back_color_erase = p.bce;
+  link.st.ice_colours = p.ice;
   auto f = blank_frame(25);
   v.draw(*f);
   link.show(*f);
@@ -105,7 +107,7 @@ TEST_P(ScrollSequence, TerminalShowsThePageAfterEveryKey) {
       present_frame(plain, cells_only, *f, link.mode, link.size);
       size_t sent = link.show(*f).size();
       ASSERT_LE(sent, plain.size()) << "step " << step;
-      ASSERT_TRUE(shows(link.vt, *f, p.mode)) << "step " << step << " key " << k << " top "
+      ASSERT_TRUE(shows(link.vt, *f, p.mode, p.ice)) << "step " << step << " key " << k << " top "
                                               << v.top << " rows " << v.rows;
     }
   }
@@ -116,7 +118,7 @@ std::string scroll_name(const testing::TestParamInfo<ScrollCase>& info) {
   const ScrollCase& c = info.param;
   return std::string(kModes[int(c.mode)]) + "_" + std::to_string(c.size.cols) + "x" +
          std::to_string(c.size.rows) + (c.dense ? "_dense" : "_sparse") +
-         (c.figure ? "_figure" : "") + (c.bce ? "_bce" : "");
+         (c.figure ? "_figure" : "") + (c.bce ? "_bce" : "") + (c.ice ? "_ice" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ScrollCase{ColorMode::Colors16, {30, 100}, false, false, true},
                     ScrollCase{ColorMode::Truecolor, {60, 120}, true, true, false},
                     ScrollCase{ColorMode::Colors256, {30, 80}, false, true, true},
-                    ScrollCase{ColorMode::Colors256, {20, 70}, true, false, true}),
+                    ScrollCase{ColorMode::Colors256, {20, 70}, true, false, true},
+                    ScrollCase{ColorMode::Colors16, {25, 80}, true, false, true, true}),
     scroll_name);
 
 // --- Bytes of one key --------------------------------------------------------------------

@@ -77,19 +77,22 @@ std::string colour_mismatch(const VTermColor& got, int vga, bool fg, ColorMode m
 
 }  // namespace
 
-std::string cell_mismatch(const VtCell& got, uint8_t ch, uint8_t attr, ColorMode mode) {
+std::string cell_mismatch(const VtCell& got, uint8_t ch, uint8_t attr, ColorMode mode,
+                          bool ice) {
+  int bg = ice ? attr >> 4 : (attr >> 4) & 7;
+  bool blink = !ice && (attr & 0x80) != 0;
   // A blank shows only its background: written or erased, in any foreground and blink.
   if (ch == 0 || ch == ' ' || ch == 255) {
     if (got.ch != 0 && got.ch != ' ') return "glyph U+" + std::to_string(got.ch) + " want blank";
-    return colour_mismatch(got.bg, (attr >> 4) & 7, false, mode);
+    return colour_mismatch(got.bg, bg, false, mode);
   }
   uint32_t want = first_code_point(cp437_glyph(ch));
   if (got.ch != want)
     return "glyph U+" + std::to_string(got.ch) + " want U+" + std::to_string(want);
   std::string fg = colour_mismatch(got.fg, attr & 15, true, mode);
   if (!fg.empty()) return fg;
-  std::string bg = colour_mismatch(got.bg, (attr >> 4) & 7, false, mode);
-  if (!bg.empty()) return bg;
-  if (got.blink != ((attr & 0x80) != 0)) return "blink differs";
+  std::string bg_text = colour_mismatch(got.bg, bg, false, mode);
+  if (!bg_text.empty()) return bg_text;
+  if (got.blink != blink) return "blink differs";
   return "";
 }
