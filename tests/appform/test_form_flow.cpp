@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "appform/answers.h"
@@ -221,15 +222,41 @@ TEST(FormFlow, PhoneTypedAfterTheFixedParenthesisKeepsItsOwn) {
   EXPECT_EQ(text_at(5, 31, 19), "((514)555-0199-ext\xFA") << "runs over the dots after";
 }
 
-TEST(FormFlow, BoardPasswordShowsAsterisks) {
-  std::string keys = "\r\r\r\r\rnY" + line("Board") + line("555)555-0000") + line("pass word");
+// The nine board answers, each echoed in bright white from the first cell of its guide,
+// the rest of the guide left dark; only the new user password shows as asterisks, and
+// the board's phone follows its own bright "(".
+TEST(FormFlow, BoardAnswersEchoOnTheirGuidesAndOnlyThePasswordIsMasked) {
+  struct Shown {
+    int row, col;
+    const char* typed;
+    const char* shown;
+  };
+  const Shown board[] = {
+      {14, 37, "Dark Node", "Dark Node"},   {15, 32, "555)555-0000", "555)555-0000"},
+      {16, 36, "pass word", "*********"},   {17, 44, "Art", "Art"},
+      {18, 37, "ZyRNoX", "ZyRNoX"},         {19, 25, "Some Distro", "Some Distro"},
+      {20, 32, "3", "3"},                   {21, 40, "1.2 Gig", "1.2 Gig"},
+      {22, 29, "USR 28.8", "USR 28.8"},
+  };
+  std::string keys = "\r\r\r\r\rnY";
+  for (const Shown& b : board) keys += line(b.typed);
   ApplicationAnswers a;
   run_headless({keys}, [&] {
     init_answers(a);
     show_applicant_page(a);
   });
   EXPECT_EQ(a.board_nup, "pass word");
-  EXPECT_EQ(text_at(16, 36, 10), "*********\xFA");
+  EXPECT_EQ(text_at(15, 31, 1), "(");
+  EXPECT_EQ(attr_at(15, 31), 0x0F) << "the fixed ( is bright white";
+  for (const Shown& b : board) {
+    const int length = static_cast<int>(std::string_view(b.shown).size());
+    EXPECT_EQ(text_at(b.row, b.col, static_cast<size_t>(length)), b.shown) << "row " << b.row;
+    for (int c = b.col; c < b.col + length; ++c) {
+      EXPECT_EQ(attr_at(b.row, c), 0x0F) << "row " << b.row << " col " << c;
+    }
+    EXPECT_EQ(page_char(console_page(), b.row, b.col + length), 0xFA) << "row " << b.row;
+    EXPECT_EQ(attr_at(b.row, b.col + length), 8) << "row " << b.row;
+  }
 }
 
 TEST(FormFlow, RefusedLastBoardFieldScrollsTheRedoOntoRow23) {

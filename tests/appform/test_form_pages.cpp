@@ -483,6 +483,19 @@ TEST(FormPages, EveryRowReadsAsTheLayoutWritesIt) {
   }
 }
 
+// The board's new user password is the one answer that shows as asterisks.
+TEST(FormPages, OnlyTheBoardPasswordIsMasked) {
+  int masked = 0;
+  for (const PageCase& c : page_cases()) {
+    for (const Step& s : c.page->steps) {
+      EXPECT_EQ(s.masked, s.field == &ApplicationAnswers::board_nup)
+          << c.name << ": step at row " << s.row << " col " << s.col;
+      masked += s.masked;
+    }
+  }
+  EXPECT_EQ(masked, 1);
+}
+
 TEST(FormPages, FramesStandInTheirColumns) {
   const std::string_view left = "■│|∙·"_cp, right = "·∙|│■"_cp;
   for (const PageCase& c : page_cases()) {
