@@ -52,7 +52,7 @@ struct MoveSearch {
     if (!next) return m.text.size();
     std::string sgr_text;
     SgrState s = m.sgr;
-    p.add_sgr(sgr_text, s, next);
+    p.add_sgr(sgr_text, s, next[1]);
     return m.text.size() + sgr_text.size();
   }
 
@@ -72,7 +72,7 @@ struct MoveSearch {
     Move m{prefix, p.sgr};
     for (int col = from; col < c; ++col) {
       const uint8_t* cell = cell_at(*p.frame, r, col);
-      p.add_sgr(m.text, m.sgr, cell);
+      p.add_sgr(m.text, m.sgr, cell[1]);
       m.text += cp437_glyph(cell[0]);
     }
     consider(std::move(m));
@@ -138,20 +138,14 @@ void Painter::move_to(int r, int c, const uint8_t* next) {
 void Painter::paint_cell(int r, int c) {
   const uint8_t* cell = cell_at(*frame, r, c);
   move_to(r, c, cell);
-  add_sgr(out, sgr, cell);
+  add_sgr(out, sgr, cell[1]);
   out += cp437_glyph(cell[0]);
   col = c == term.cols ? -1 : c + 1;
 }
 
-void Painter::set_background(int bg) {
-  int fg = sgr.fg >= 0 ? sgr.fg : 7;
-  int blink = sgr.blink == 1 && !ice ? 1 : 0;
-  append_sgr(out, sgr, uint8_t(fg | bg << 4 | blink << 7), mode, ice);
-}
-
-void Painter::erase(int r, int c, int n, int bg) {
+void Painter::erase(int r, int c, int n, uint8_t attr) {
   move_to(r, c, nullptr);
-  set_background(bg);
+  add_sgr(out, sgr, attr);
   if (c + n - 1 == term.cols) {
     out += "\x1b[K";
   } else {
@@ -159,8 +153,8 @@ void Painter::erase(int r, int c, int n, int bg) {
   }
 }
 
-void Painter::erase_below(int r, int c, int bg) {
+void Painter::erase_below(int r, int c, uint8_t attr) {
   move_to(r, c, nullptr);
-  set_background(bg);
+  add_sgr(out, sgr, attr);
   out += "\x1b[J";
 }

@@ -22,16 +22,14 @@ constexpr int kMinEraseChars = 9;
 
 int clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 
-// Same look: a blank (0, space, 255) shows only its background; anything else shows
-// its glyph in its attribute.
-bool same_cell(const uint8_t* a, const uint8_t* b, bool ice) {
-  if (is_blank(a[0]) && is_blank(b[0])) return background(a[1], ice) == background(b[1], ice);
-  return a[0] == b[0] && a[1] == b[1];
+// Same look: the same attribute and glyph (0, space and 255 all show as a blank).
+bool same_cell(const uint8_t* a, const uint8_t* b) {
+  return a[1] == b[1] && (a[0] == b[0] || (is_blank(a[0]) && is_blank(b[0])));
 }
 
 // What the terminal shows on each row of the next frame: row src of the shown frame,
-// blanks in background `erased` (lines moved in on a terminal that erases in its
-// background), or, with neither, something unknown, so the whole row is painted.
+// blanks in attribute `erased` (lines moved in on a terminal that erases in its SGR
+// colours), or, with neither, something unknown, so the whole row is painted.
 struct RowMap {
   int src[kMaxRows + 1];
   int erased[kMaxRows + 1];
@@ -49,17 +47,16 @@ RowMap identity_map(int shown_rows) {
 struct RowSource {
   const Frame* shown;
   int src, erased;
-  bool ice;
 
   bool changed(const Frame& next, int r, int c) const {
     const uint8_t* cell = cell_at(next, r, c);
-    if (erased >= 0) return !is_blank(cell[0]) || background(cell[1], ice) != erased;
-    return src == 0 || !same_cell(cell_at(*shown, src, c), cell, ice);
+    if (erased >= 0) return !is_blank(cell[0]) || cell[1] != erased;
+    return src == 0 || !same_cell(cell_at(*shown, src, c), cell);
   }
 };
 
 // How many cells from (r, c), a changed blank, are better erased than written: 0, or a
-// run of blanks in one background reaching the last changed blank of the run.
+// run of blanks in one attribute reaching the last changed blank of the run.
 int erasable_run(const Painter& p, const RowSource& s, int r, int c, int cols) {
   const Frame& next = *p.frame;
   const uint8_t* first = cell_at(next, r, c);
@@ -67,7 +64,7 @@ int erasable_run(const Painter& p, const RowSource& s, int r, int c, int cols) {
   int end = c, last_changed = c;
   for (; end <= cols; ++end) {
     const uint8_t* cell = cell_at(next, r, end);
-    if (!is_blank(cell[0]) || p.background_of(cell) != p.background_of(first)) break;
+    if (!is_blank(cell[0]) || cell[1] != first[1]) break;
     if (s.changed(next, r, end)) last_changed = end;
   }
   int needed = last_changed - c + 1;
@@ -81,12 +78,12 @@ struct Diff {
   const Frame& shown;
   const RowMap& map;
   int rows, cols;
-  // Cells from this row-major index on are blanks in one background up to the end of
-  // the screen, which the page covers: erase below can clear them. INT_MAX: none.
+  // Cells from this row-major index on are blanks in one attribute up to the end of the
+  // screen, which the page covers: erase below can clear them. INT_MAX: none.
   int blank_from = INT_MAX;
   bool below_tried = false;
 
-  RowSource source(int r) const { return RowSource{&shown, map.src[r], map.erased[r], p.ice}; }
+  RowSource source(int r) const { return RowSource{&shown, map.src[r], map.erased[r]}; }
 
   void find_blank_end() {
     if (!p.bce || rows != p.term.rows || cols != p.term.cols) return;
@@ -94,7 +91,7 @@ struct Diff {
     int i = rows * cols - 1;
     for (; i >= 0; --i) {
       const uint8_t* cell = cell_at(*p.frame, i / cols + 1, i % cols + 1);
-      if (!is_blank(cell[0]) || p.background_of(cell) != p.background_of(last)) break;
+      if (!is_blank(cell[0]) || cell[1] != last[1]) break;
     }
     blank_from = i + 1;
   }
@@ -120,14 +117,14 @@ struct Diff {
         ++c;
         continue;
       }
-      int bg = p.background_of(cell_at(next, r, c));
+      uint8_t attr = cell_at(next, r, c)[1];
       if (erase_below_pays(r, c)) {
-        p.erase_below(r, c, bg);
+        p.erase_below(r, c, attr);
         return false;
       }
       int n = erasable_run(p, s, r, c, cols);
       if (n > 0) {
-        p.erase(r, c, n, bg);
+        p.erase(r, c, n, attr);
         c += n;
       } else {
         p.paint_cell(r, c++);
@@ -171,15 +168,15 @@ void clear_rows_below_page(Painter& p, int shown_rows) {
   p.sgr = SgrState{-1, -1, 0};
 }
 
-// The background most of the blanks of rows [first, first + n) have, or -1 for none.
-int common_blank_background(const Painter& p, int first, int n) {
-  int count[16] = {};
+// The attribute most of the blanks of rows [first, first + n) have, or -1 for none.
+int common_blank_attr(const Frame& f, int first, int n) {
+  int count[256] = {};
   for (int r = first; r < first + n; ++r)
     for (int c = 1; c <= kCols; ++c) {
-      const uint8_t* cell = cell_at(*p.frame, r, c);
-      if (is_blank(cell[0])) ++count[p.background_of(cell)];
+      const uint8_t* cell = cell_at(f, r, c);
+      if (is_blank(cell[0])) ++count[cell[1]];
     }
-  int best = int(std::max_element(count, count + 16) - count);
+  int best = int(std::max_element(count, count + 256) - count);
   return count[best] > 0 ? best : -1;
 }
 
@@ -196,20 +193,20 @@ void shift_lines(Painter& p, int at, int k, char final) {
 // Moves block s on the terminal with delete and insert line, which every VT102-like
 // terminal has. A block that ends above the last row needs both: the rows below it go
 // out of place with the first and back with the second. The lines that come in are
-// blank in the current SGR background where the terminal erases in it; the background
-// of most of their blanks is set first, so those need not be sent. On a terminal wider
+// blank in the current SGR colours where the terminal erases in them; the attribute of
+// most of their blanks is set first, so those need not be sent. On a terminal wider
 // than the page SGR 0 keeps its right part blank in the default colours instead.
-// Returns the background of the rows that came in, or -1 for unknown.
+// Returns the attribute of the rows that came in, or -1 for unknown.
 int scroll_block(Painter& p, RowShift s) {
   int k = s.shift < 0 ? -s.shift : s.shift;
   int first_in = s.shift < 0 ? s.bottom - k + 1 : s.top;
-  int in_bg = -1;
+  int in_attr = -1;
   if (p.term.cols > kCols) {
     p.out += "\x1b[0m";
     p.sgr = SgrState{-1, -1, 0};
   } else if (p.bce) {
-    in_bg = common_blank_background(p, first_in, k);
-    if (in_bg >= 0) p.set_background(in_bg);
+    in_attr = common_blank_attr(*p.frame, first_in, k);
+    if (in_attr >= 0) p.add_sgr(p.out, p.sgr, uint8_t(in_attr));
   }
   bool to_bottom = s.bottom == p.term.rows;
   if (s.shift < 0) {
@@ -219,16 +216,16 @@ int scroll_block(Painter& p, RowShift s) {
     if (!to_bottom) shift_lines(p, s.bottom - k + 1, k, 'M');
     shift_lines(p, s.top, k, 'L');
   }
-  return in_bg;
+  return in_attr;
 }
 
-RowMap shifted_map(RowShift s, int in_bg) {
+RowMap shifted_map(RowShift s, int in_attr) {
   RowMap m = identity_map(kMaxRows);
   for (int r = s.top; r <= s.bottom; ++r) {
     int src = r - s.shift;
     bool inside = src >= s.top && src <= s.bottom;
     m.src[r] = inside ? src : 0;
-    m.erased[r] = inside ? -1 : in_bg;
+    m.erased[r] = inside ? -1 : in_attr;
   }
   return m;
 }
@@ -255,9 +252,9 @@ Painter best_update(const Painter& start, const PresenterState& st, int rows, in
   bool have_best = false;
   for (int i = 0; i < n; ++i) {
     Painter p = start;
-    int in_bg = scroll_block(p, shifts[i]);
+    int in_attr = scroll_block(p, shifts[i]);
     size_t budget = have_best ? best.out.size() : SIZE_MAX;
-    if (!paint_changes(p, shown, shifted_map(shifts[i], in_bg), rows, cols, budget)) continue;
+    if (!paint_changes(p, shown, shifted_map(shifts[i], in_attr), rows, cols, budget)) continue;
     place_cursor(p, next);
     if (have_best && p.out.size() >= best.out.size()) continue;
     best = std::move(p);

@@ -27,9 +27,9 @@ struct PresenterState {
   // Rows that moved (the viewer's scrolling) may be moved on the terminal with delete
   // and insert line where that sends fewer bytes; false: always paint the cells.
   bool shift_lines = true;
-  // The terminal erases in the current SGR background (terminfo "bce"): blank runs may
-  // be erased instead of written, and rows moved in are known to be blank in the
-  // background set before the move. false: every cell is written out.
+  // The terminal erases in the current SGR colours (terminfo "bce"): blank runs may be
+  // erased instead of written, and rows moved in are known to be blank in the colours
+  // set before the move. false: every cell is written out.
   bool back_color_erase = false;
   // iCE colours: attribute bit 7 is the bright half of the background, not blink.
   // Changing it changes the look of the shown frame: call presenter_invalidate.

@@ -22,7 +22,7 @@ struct SequenceCase {
   ColorMode mode;
   TermSize size;
   bool autowrap;  // off: a presenter that relied on the wrap would leave cells unwritten
-  bool bce;       // the presenter may erase (libvterm erases in the current background)
+  bool bce;       // the presenter may erase (libvterm erases in the current colours)
   bool ice = false;  // iCE colours: bit 7 a bright background
 };
 
@@ -243,12 +243,10 @@ TEST(PresenterBytes, FewerRowsEraseTheRowsBelow) {
   EXPECT_TRUE(shows(link.vt, *normal, link.mode));
 }
 
-TEST(PresenterBytes, BlankKeepsItsLookWhateverItsForeground) {
+TEST(PresenterBytes, BlankInOtherColoursIsSent) {
   Shown s;
-  set_cell(*s.f, 7, 7, ' ', 0x8E);  // blink and yellow on black: still a black blank
-  set_cell(*s.f, 7, 8, 0, 0x01);
-  EXPECT_EQ(s.link.show(*s.f), "");
-  set_cell(*s.f, 7, 9, ' ', 0x17);  // a blue background shows
+  set_cell(*s.f, 7, 7, ' ', 0x8E);  // blinking yellow on black
+  set_cell(*s.f, 7, 9, 0, 0x17);    // grey on blue
   EXPECT_NE(s.link.show(*s.f), "");
   EXPECT_TRUE(shows(s.link.vt, *s.f, s.link.mode));
 }
@@ -263,15 +261,15 @@ TEST(PresenterBytes, ErasesBlankRunsOnlyWhereTheTerminalErasesInItsBackground) {
     const char* not_sent;  // must not
   } cases[] = {
       {"tail to the last column", 80, true, "ab..............................................................................",
-       "\x1b[41m\x1b[K", "  "},
+       "\x1b[37;41m\x1b[K", "  "},
       {"tail, but no erase", 80, false, "ab..............................................................................",
-       "\x1b[41m      ", "\x1b[K"},
+       "\x1b[37;41m      ", "\x1b[K"},
       {"tail short of a wider terminal's edge", 100, true,
        "ab..............................................................................", "\x1b[78X", "\x1b[K"},
       {"run inside the row", 80, true, "a..............................bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
        "\x1b[30X", "  "},
       {"short run is written", 80, true, "a.....bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-       "\x1b[41m     \x1b[44mb", "X"},
+       "\x1b[37;41m     \x1b[97;44mb", "X"},
   };
   for (auto& c : cases) {
     Link link(ColorMode::Colors16, {25, c.term_cols});

@@ -76,7 +76,7 @@ struct ScrollCase {
   TermSize size;
   bool dense;
   bool figure;  // the status line shows the top row, so it changes with every scroll
-  bool bce;     // the presenter may erase (libvterm erases in the current background)
+  bool bce;     // the presenter may erase (libvterm erases in the current colours)
   bool ice = false;  // iCE colours: bit 7 a bright background
 };
 
@@ -183,7 +183,7 @@ TEST(ScrollBytes, OneKeyCostsTheRowsThatComeIn) {
   }
 }
 
-TEST(ScrollBytes, RowsMovedInAreBlankInTheBackgroundSetBeforeTheMove) {
+TEST(ScrollBytes, RowsMovedInAreBlankInTheColoursSetBeforeTheMove) {
   // The picture ends at row 99; Down from 76 brings in row 100, a zero row: black blanks.
   auto picture = make_picture(100, true, 4);
   auto before = blank_frame(25), after = blank_frame(25);
@@ -197,7 +197,7 @@ TEST(ScrollBytes, RowsMovedInAreBlankInTheBackgroundSetBeforeTheMove) {
     EXPECT_TRUE(shows(link.vt, *after, link.mode)) << bce;
     EXPECT_NE(out.find("\x1b[M"), std::string::npos) << bce;
     if (bce) {
-      // Sync, the background, the line shift, the cursor home: nothing of row 25.
+      // Sync, the colours, the line shift, the cursor home: nothing of row 25.
       EXPECT_NE(out.find("48;2;0;0;0m"), std::string::npos) << out;
       EXPECT_LE(out.size(), 16u + 33 + 8 + 3) << out;
     } else {

@@ -81,13 +81,9 @@ std::string cell_mismatch(const VtCell& got, uint8_t ch, uint8_t attr, ColorMode
                           bool ice) {
   int bg = ice ? attr >> 4 : (attr >> 4) & 7;
   bool blink = !ice && (attr & 0x80) != 0;
-  // A blank shows only its background: written or erased, in any foreground and blink.
-  if (ch == 0 || ch == ' ' || ch == 255) {
-    if (got.ch != 0 && got.ch != ' ') return "glyph U+" + std::to_string(got.ch) + " want blank";
-    return colour_mismatch(got.bg, bg, false, mode);
-  }
   uint32_t want = first_code_point(cp437_glyph(ch));
-  if (got.ch != want)
+  bool erased_blank = got.ch == 0 && want == ' ';  // erased in the cell's colours
+  if (got.ch != want && !erased_blank)
     return "glyph U+" + std::to_string(got.ch) + " want U+" + std::to_string(want);
   std::string fg = colour_mismatch(got.fg, attr & 15, true, mode);
   if (!fg.empty()) return fg;

@@ -39,9 +39,9 @@ class VtScreen {
 };
 
 // Empty when terminal cell `got` shows the glyph of byte `ch` in the colours and blink of
-// attribute `attr` as colour mode `mode` sends them; else what differs. A blank (0,
-// space, 255) shows only its background, so only that is compared. With `ice`, bit 7
-// is the bright half of the background and nothing blinks.
+// attribute `attr` as colour mode `mode` sends them; else what differs. A blank may
+// also be an erased cell (no character) in those colours. With `ice`, bit 7 is the
+// bright half of the background and nothing blinks.
 std::string cell_mismatch(const VtCell& got, uint8_t ch, uint8_t attr, ColorMode mode,
                           bool ice = false);
 
