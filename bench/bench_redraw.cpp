@@ -33,23 +33,28 @@ struct Picture {
   int top = 0;   // first row of its densest 24
 };
 
+std::vector<std::string> candidate_files(const char* arg) {
+  if (arg) return {arg};
+  if (const char* env = std::getenv("ZRX_REDRAW_ART")) return {env};
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (auto& e : std::filesystem::directory_iterator(ZRX_SOURCE_DIR "/art", ec))
+    if (e.path().extension() == ".ans") files.push_back(e.path().string());
+  return files;
+}
+
+// The picture with the densest window among the candidates, loaded in VirtualScreen.
 Picture load_picture(const char* arg) {
   Picture p;
-  std::vector<std::string> files;
-  if (arg) files.push_back(arg);
-  else if (const char* env = std::getenv("ZRX_REDRAW_ART")) files.push_back(env);
-  else {
-    std::error_code ec;
-    for (auto& e : std::filesystem::directory_iterator(ZRX_SOURCE_DIR "/art", ec))
-      if (e.path().extension() == ".ans") files.push_back(e.path().string());
-  }
   int best_weight = -1;
-  for (auto& f : files) {
+  for (auto& f : candidate_files(arg)) {
     int used = bench_art::load_file(f.c_str());
     if (used == 0) continue;
     int top = bench_art::densest_window(used, kRows - 1), weight = 0;
     for (int r = top; r < top + kRows - 1; ++r) weight += bench_art::row_weight(r);
-    if (weight > best_weight) best_weight = weight, p = {f, used, top};
+    if (weight <= best_weight) continue;
+    best_weight = weight;
+    p = {f, used, top};
   }
   if (best_weight < 0) {
     bench_art::synthetic(1);
@@ -121,7 +126,8 @@ struct Curses {
         wchar_t wc[2] = {wchar_t(first_code_point(cp437_glyph(cell[0]))), 0};
         cchar_t cc;
         int attr = cell[1];
-        setcchar(&cc, wc, (attr & 0x80) ? A_BLINK : A_NORMAL, short(1 + (attr & 15) + 16 * ((attr >> 4) & 7)), nullptr);
+        short pair = short(1 + (attr & 15) + 16 * ((attr >> 4) & 7));
+        setcchar(&cc, wc, (attr & 0x80) ? A_BLINK : A_NORMAL, pair, nullptr);
         mvwadd_wch(stdscr, r, c, &cc);  // the last cell reports an error but is set
       }
     wmove(stdscr, 0, 0);
@@ -192,7 +198,8 @@ void register_benchmarks(const Picture& pic, Curses& curses) {
         g_bce = false;
         PresenterState plain;
         present(plain, *from, mode);
-        g_figures.push_back({std::string(k.name) + " 256, no erasing", present(plain, *to, mode), theirs});
+        size_t no_erase = present(plain, *to, mode);
+        g_figures.push_back({std::string(k.name) + " 256, no erasing", no_erase, theirs});
         g_bce = true;
       }
 
@@ -211,22 +218,24 @@ void register_benchmarks(const Picture& pic, Curses& curses) {
         s.counters["bytes"] = double(ours);
       });
       if (mode == ColorMode::Colors256)
-        benchmark::RegisterBenchmark((name + "/ncurses").c_str(), [=, &curses](benchmark::State& s) {
-          for (auto _ : s) {
-            s.PauseTiming();
-            curses.show(*a);
-            s.ResumeTiming();
-            benchmark::DoNotOptimize(curses.show(*b));
-          }
-          s.counters["bytes"] = double(theirs);
-        });
+        benchmark::RegisterBenchmark(
+            (name + "/ncurses").c_str(), [=, &curses](benchmark::State& s) {
+              for (auto _ : s) {
+                s.PauseTiming();
+                curses.show(*a);
+                s.ResumeTiming();
+                benchmark::DoNotOptimize(curses.show(*b));
+              }
+              s.counters["bytes"] = double(theirs);
+            });
     }
     // A full repaint of the densest window, against the cells' text and colour changes.
     auto full = frame_at(std::min(pic.top, kVirtualRows - (kRows - 1)));
     PresenterState st;
     size_t ours = present(st, *full, mode);
     size_t floor = bench_art::text_and_colour_bytes(*full, mode, 0, kRows);
-    g_figures.push_back({std::string("repaint ") + mode_name(mode) + " vs text+colours", ours, floor});
+    std::string what = std::string("repaint ") + mode_name(mode) + " vs text+colours";
+    g_figures.push_back({what, ours, floor});
     if (mode == ColorMode::Colors256)
       g_figures.push_back({"repaint 256 vs ncurses", ours, curses.repaint(*full)});
   }

@@ -41,7 +41,8 @@ TEST(RowShift, FindsTheBlockThatMoved) {
     auto fresh = random_rows(c.rows, rng);
     for (int r = c.top; r <= c.bottom; ++r) {
       int src = r - c.shift;
-      copy_row(next, r, src >= c.top && src <= c.bottom ? shown : fresh, src >= c.top && src <= c.bottom ? src : r);
+      bool inside = src >= c.top && src <= c.bottom;
+      copy_row(next, r, inside ? shown : fresh, inside ? src : r);
     }
     RowShift got[kMaxRowShifts];
     int n = find_row_shifts(shown.data(), next.data(), c.rows, got);

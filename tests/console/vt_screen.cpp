@@ -14,7 +14,8 @@ VtScreen::VtScreen(int rows, int cols) : rows_(rows), cols_(cols) {
 VtScreen::~VtScreen() { vterm_free(vt_); }
 
 int VtScreen::on_termprop(VTermProp prop, VTermValue* val, void* user) {
-  if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<VtScreen*>(user)->cursor_visible_ = val->boolean;
+  if (prop == VTERM_PROP_CURSORVISIBLE)
+    static_cast<VtScreen*>(user)->cursor_visible_ = val->boolean;
   return 1;
 }
 
