@@ -62,6 +62,10 @@ void reset(Flavor flavor) {
 void present() {
   if (C.headless || !C.active) return;
   if (term_take_repaint()) presenter_invalidate(C.shown);
+  if (C.shown.ice_colours != C.ice) {  // every blinking cell changes its look
+    C.shown.ice_colours = C.ice;
+    presenter_invalidate(C.shown);
+  }
   Frame& f = C.frame;
   std::memcpy(f.cells, C.page.cells, sizeof f.cells);
   f.rows = C.page.rows;
