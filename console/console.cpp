@@ -88,6 +88,8 @@ void activate() {
       std::exit(1);
     }
     C.mode = color_mode_from_env();
+    // Terminals that erase in the current background let blank runs be erased.
+    C.shown.back_color_erase = term_has_back_color_erase(std::getenv("TERM"));
     term_enter_raw();
     C.input_ready = true;
   }
