@@ -4,6 +4,7 @@
 BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
+RELEASE_BUILD ?= build-release
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_RUNS  ?= 200000
 
@@ -62,8 +63,11 @@ bench: deps
 
 # Both programs and their manual pages under $(DESTDIR)$(PREFIX) (bin, share/man/man1).
 PREFIX ?= /usr/local
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+# Installs an optimised build without the sanitizers of the test build.
+install: deps
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DZRX_SANITIZE=OFF -DZRX_TESTS=OFF
+	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target zyrnox zrx_app
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_BUILD) --prefix $(PREFIX)
 
 demo: build
 	cd art && ../$(BUILD)/zyrnox
