@@ -15,37 +15,23 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "appform/app_file.h"
 #include "tests/appform/app_file_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using appfile_test::every_section;
 using appfile_test::no_to_everything;
 using appfile_test::page_row;
+using test_support::read_file;
+using test_support::write_file;
 
 const std::string kSeparator(80, '\xC4');
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write_file(const std::string& path, const std::string& bytes, mode_t mode) {
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-  }
-  chmod(path.c_str(), mode);
-}
 
 mode_t mode_of(const std::string& path) {
   struct stat st {};
@@ -174,16 +160,11 @@ Outcome run_in_child(const std::string& path, const ApplicationAnswers& a,
 class AppFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zrx_appfile_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    path_ = dir_ + "/ZYRNOX.APP";
+    ASSERT_FALSE(dir_.path().empty());
+    path_ = dir_.file("ZYRNOX.APP");
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  std::string dir_, path_;
+  test_support::TempDir dir_{"zrx_appfile"};
+  std::string path_;
 };
 
 TEST_F(AppFile, MissingFileIsCreatedOwnerOnlyWithOneRecordAndClosed) {
@@ -288,10 +269,10 @@ class AppFileOpenFail : public AppFile, public ::testing::WithParamInterface<Ope
 // Also as root, whom permission bits do not stop: a file without a write bit is
 // read-only like the PC's attribute.
 TEST_P(AppFileOpenFail, StopsWithItsMessageAndChangesNothing) {
-  const std::string path = GetParam().setup(dir_);
-  const std::string before = snapshot(dir_);
+  const std::string path = GetParam().setup(dir_.path());
+  const std::string before = snapshot(dir_.path());
   expect_stop(run_writer(path, every_section()), GetParam().message);
-  EXPECT_EQ(snapshot(dir_), before);
+  EXPECT_EQ(snapshot(dir_.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AppFileOpenFail, ::testing::ValuesIn(kOpenFailCases),

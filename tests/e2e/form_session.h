@@ -2,39 +2,17 @@
 // directory of its own, where it appends ZYRNOX.APP, and the screen read back as glyphs
 // and PC colours.
 #pragma once
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "console/cp437.h"
 #include "console/palette.h"
 #include "tests/e2e/harness/harness.h"
+#include "tests/support/temp_dir.h"
 
 namespace form_e2e {
-
-// A fresh working directory, removed with everything in it at the end.
-class WorkDir {
- public:
-  WorkDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zrx-form-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
-  }
-  ~WorkDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  WorkDir(const WorkDir&) = delete;
-  WorkDir& operator=(const WorkDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // One run of a form program in its own directory, with 24-bit colour so that cell
 // colours read back as the VGA colours themselves.
@@ -43,26 +21,21 @@ class FormRun {
   explicit FormRun(const char* program = "zrx_app") : h(options(dir_, program)) {}
 
   bool app_file_exists() const {
-    return std::filesystem::exists(dir_.path() + "/ZYRNOX.APP");
+    return std::filesystem::exists(dir_.file("ZYRNOX.APP"));
   }
-  std::string app_file() const {
-    std::ifstream in(dir_.path() + "/ZYRNOX.APP", std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string app_file() const { return test_support::read_file(dir_.file("ZYRNOX.APP")); }
   // The directory holds nothing (no file was touched).
   bool dir_empty() const { return std::filesystem::is_empty(dir_.path()); }
 
  private:
-  static e2e::Options options(const WorkDir& dir, const char* program) {
+  static e2e::Options options(const test_support::TempDir& dir, const char* program) {
     e2e::Options o;
     o.program = std::string(ZRX_BINARY_DIR "/") + program;
     o.cwd = dir.path();
     o.colorterm = "truecolor";
     return o;
   }
-  WorkDir dir_;  // made before the program starts
+  test_support::TempDir dir_{"zrx-form"};  // made before the program starts
 
  public:
   e2e::Harness h;

@@ -1,10 +1,6 @@
 // Helpers of the menu's end-to-end tests: a directory with mv.dat and pictures, the
 // program started in it, and the list rows read back from the terminal.
 #pragma once
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,30 +8,13 @@
 #include "console/cp437.h"
 #include "console/palette.h"
 #include "tests/e2e/harness/harness.h"
+#include "tests/support/temp_dir.h"
 
 namespace menu_e2e {
 
 // A fresh directory for one run, removed with everything in it at the end.
-class ArtDir {
- public:
-  ArtDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zrx-menu-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
-  }
-  ~ArtDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  ArtDir(const ArtDir&) = delete;
-  ArtDir& operator=(const ArtDir&) = delete;
-
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
+struct ArtDir : test_support::TempDir {
+  ArtDir() : TempDir("zrx-menu") {}
 };
 
 // zyrnox without arguments in `dir`, with 24-bit colour so that cell colours read back

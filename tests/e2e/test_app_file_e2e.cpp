@@ -1,53 +1,26 @@
 // zrx_app through the pseudo-terminal up to its application file: a whole run appends
 // its record, and a file that cannot be written ends the run in the fatal-error stop.
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/e2e/harness/harness.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using e2e::Harness;
+using test_support::read_file;
+using test_support::write_file;
 
 // A fresh working directory for one run, removed at the end.
-class WorkDir {
- public:
-  WorkDir() {
-    std::string tmpl =
-        (std::filesystem::temp_directory_path() / "zrx-appfile-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
-  }
-  ~WorkDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  WorkDir(const WorkDir&) = delete;
-  WorkDir& operator=(const WorkDir&) = delete;
-  std::string file() const { return path_ + "/ZYRNOX.APP"; }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
+struct WorkDir : test_support::TempDir {
+  WorkDir() : TempDir("zrx-appfile") {}
+  std::string app_file() const { return file("ZYRNOX.APP"); }
 };
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write_file(const std::string& path, const std::string& bytes, mode_t mode) {
-  std::ofstream(path, std::ios::binary) << bytes;
-  chmod(path.c_str(), mode);
-}
 
 e2e::Options zrx_app_in(const WorkDir& dir) {
   e2e::Options o;
@@ -98,14 +71,14 @@ TEST(AppFileRun, WholeRunAppendsItsRecordAfterTheLastSeparator) {
   WorkDir dir;
   const std::string old = "Real Name : Bo\r\nHandle : \r\nPhone Number : (\r\n"
                           "Date of Birth : \r\nCity : \r\n" + kSeparator;
-  write_file(dir.file(), old, 0644);
+  write_file(dir.app_file(), old, 0644);
   Harness h(zrx_app_in(dir));
   ASSERT_TRUE(h.started()) << h.error();
   fill_pages(h);
   ASSERT_TRUE(h.wait_text("Application by Grimlark")) << h.screen_text();
   ASSERT_TRUE(h.wait_exit()) << h.screen_text();
   EXPECT_EQ(h.exit_code(), 0);
-  EXPECT_EQ(read_file(dir.file()), old + kRecord);
+  EXPECT_EQ(read_file(dir.app_file()), old + kRecord);
 }
 
 TEST(AppFileRun, FirstRunCreatesTheFileOwnerOnly) {
@@ -114,9 +87,9 @@ TEST(AppFileRun, FirstRunCreatesTheFileOwnerOnly) {
   fill_pages(h);
   ASSERT_TRUE(h.wait_exit()) << h.screen_text();
   EXPECT_EQ(h.exit_code(), 0);
-  EXPECT_EQ(read_file(dir.file()), kRecord);
+  EXPECT_EQ(read_file(dir.app_file()), kRecord);
   struct stat st {};
-  ASSERT_EQ(stat(dir.file().c_str(), &st), 0);
+  ASSERT_EQ(stat(dir.app_file().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 077, 0u);
 }
 
@@ -124,7 +97,7 @@ TEST(AppFileRun, FirstRunCreatesTheFileOwnerOnly) {
 // ahead with the last answer is dropped; only a key pressed afterwards ends the run.
 TEST(AppFileRun, ReadOnlyFileStopsWithTheMessageAndWaitsForAKey) {
   WorkDir dir;
-  write_file(dir.file(), "earlier record", 0444);
+  write_file(dir.app_file(), "earlier record", 0444);
   Harness h(zrx_app_in(dir));
   fill_pages(h, "4\rz");
   ASSERT_TRUE(h.wait_text("Hit any key to return to system")) << h.screen_text();
@@ -141,7 +114,7 @@ TEST(AppFileRun, ReadOnlyFileStopsWithTheMessageAndWaitsForAKey) {
   EXPECT_EQ(h.exit_code(), 0);
   EXPECT_FALSE(h.contains("Application by Grimlark"));
   EXPECT_FALSE(h.contains("Hi everyone..."));
-  EXPECT_EQ(read_file(dir.file()), "earlier record");
+  EXPECT_EQ(read_file(dir.app_file()), "earlier record");
 }
 
 // With standard output redirected the stop writes its line and ends without a key.

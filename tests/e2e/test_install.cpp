@@ -8,21 +8,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using test_support::read_file;
 
 // Output of a shell command, and its exit status.
 int run(const std::string& command, std::string& output) {
@@ -37,28 +32,24 @@ int run(const std::string& command, std::string& output) {
 
 class Install : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/zrx-install-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    destdir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(destdir_); }
+  void SetUp() override { ASSERT_FALSE(dir_.path().empty()); }
+  fs::path destdir() const { return dir_.path(); }
 
   // Every regular file under DESTDIR, relative to it, sorted.
   std::vector<std::string> installed() const {
     std::vector<std::string> files;
-    for (const auto& e : fs::recursive_directory_iterator(destdir_))
-      if (e.is_regular_file()) files.push_back(fs::relative(e.path(), destdir_).string());
+    for (const auto& e : fs::recursive_directory_iterator(destdir()))
+      if (e.is_regular_file()) files.push_back(fs::relative(e.path(), destdir()).string());
     std::sort(files.begin(), files.end());
     return files;
   }
 
-  fs::path destdir_;
+  test_support::TempDir dir_{"zrx-install"};
 };
 
 TEST_F(Install, ProgramsAndManualPagesUnderThePrefix) {
   std::string out;
-  ASSERT_EQ(run("DESTDIR='" + destdir_.string() + "' cmake --install '" ZRX_BINARY_DIR
+  ASSERT_EQ(run("DESTDIR='" + destdir().string() + "' cmake --install '" ZRX_BINARY_DIR
                 "' --prefix /opt/zyrnox",
                 out),
             0)
@@ -71,16 +62,16 @@ TEST_F(Install, ProgramsAndManualPagesUnderThePrefix) {
   };
   ASSERT_EQ(installed(), want) << out;
 
-  fs::path root = destdir_ / "opt/zyrnox";
+  fs::path root = destdir() / "opt/zyrnox";
   for (const char* program : {"zyrnox", "zrx_app"}) {
     fs::path p = root / "bin" / program;
     EXPECT_EQ(access(p.c_str(), X_OK), 0) << p << " is not executable";
-    EXPECT_EQ(contents(p), contents(fs::path(ZRX_BINARY_DIR) / program)) << p;
+    EXPECT_EQ(read_file(p), read_file(fs::path(ZRX_BINARY_DIR) / program)) << p;
   }
   for (const char* page : {"zyrnox.1", "zrx_app.1"}) {
     fs::path p = root / "share/man/man1" / page;
-    EXPECT_EQ(contents(p), contents(fs::path(ZRX_SOURCE_DIR) / "man" / page)) << p;
-    EXPECT_EQ(contents(p).rfind(".TH ", 0), 0u) << p << " is no manual page";
+    EXPECT_EQ(read_file(p), read_file(fs::path(ZRX_SOURCE_DIR) / "man" / page)) << p;
+    EXPECT_EQ(read_file(p).rfind(".TH ", 0), 0u) << p << " is no manual page";
   }
   // The installed viewer runs from its new place.
   ASSERT_EQ(run("'" + (root / "bin/zyrnox").string() + "' --version", out), 0) << out;

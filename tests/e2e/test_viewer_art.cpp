@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "tests/e2e/viewer_session.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -75,10 +75,7 @@ TEST(ViewerArt, DemoMenuOpensTheArt) {
 // Each "name description" line of mv.dat names a picture of art/, and every picture is
 // listed; the list ends with its marker line.
 TEST(ViewerArt, ListNamesEveryPicture) {
-  std::ifstream f(kArt + "/mv.dat", std::ios::binary);
-  std::stringstream all;
-  all << f.rdbuf();
-  std::string text = all.str();
+  const std::string text = test_support::read_file(kArt + "/mv.dat");
   ASSERT_TRUE(text.size() >= 3 && text.substr(text.size() - 3) == "*\r\n") << text;
   std::set<std::string> listed, present;
   std::istringstream lines(text);

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/viewer_session.h"
+#include "tests/support/temp_dir.h"
 #include "viewer/extras.h"
 #include "viewer/usage.h"
 
@@ -16,16 +15,10 @@ namespace {
 
 using e2e::Harness;
 using e2e::Stream;
+using test_support::read_file;
 using viewer_e2e::ArtDir;
 using viewer_e2e::glyphs;
 using viewer_e2e::zyrnox;
-
-std::string read_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 std::string with_crlf(std::string_view text) {
   std::string s;
