@@ -4,30 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
+#include "tests/support/temp_dir.h"
 #include "viewer/dos_text.h"
 
 namespace {
 
 class DosText : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/zrx-dostext-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { ASSERT_FALSE(dir_.path().empty()); }
 
-  std::string write(const std::string& bytes) const {
-    std::string path = dir_ + "/f";
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    return path;
-  }
+  std::string write(const std::string& bytes) const { return dir_.write("f", bytes); }
 
   // What reading the file gives with room for `cap` bytes; the byte after them is
   // watched so that a write past the bound shows.
@@ -41,7 +29,7 @@ class DosText : public ::testing::Test {
     return buf.substr(0, length);
   }
 
-  std::string dir_;
+  test_support::TempDir dir_{"zrx-dostext"};
 };
 
 struct Case {
@@ -87,8 +75,8 @@ TEST_F(DosText, LongFileKeepsItsFirstBytes) {
 }
 
 TEST_F(DosText, WhatCannotBeOpened) {
-  const std::string missing = dir_ + "/missing";
-  for (const std::string& path : {missing, dir_}) {  // no such file; a directory
+  const std::string missing = dir_.path() + "/missing";
+  for (const std::string& path : {missing, dir_.path()}) {  // no such file; a directory
     uint8_t buf[4] = {};
     size_t length = 99;
     EXPECT_FALSE(read_dos_text(path.c_str(), buf, sizeof buf, length)) << path;
@@ -101,7 +89,7 @@ TEST_F(DosText, WhatCannotBeOpened) {
 
 // A FIFO without a writer reads as empty rather than hanging.
 TEST_F(DosText, FifoWithoutWriterReadsEmpty) {
-  const std::string path = dir_ + "/fifo";
+  const std::string path = dir_.path() + "/fifo";
   ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
   uint8_t buf[4];
   size_t length = 99;

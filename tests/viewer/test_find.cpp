@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
 #include "viewer/find.h"
 
 namespace {
@@ -71,11 +71,8 @@ TEST(FindName, WildcardRules) {
 class FindDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zrx-find-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    ASSERT_NE(getcwd(old_cwd_, sizeof old_cwd_), nullptr);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_FALSE(dir_.path().empty());
+    ASSERT_TRUE(cwd_.enter(dir_.path()));
     for (const char* f : {"PIC.ANS", "logo.ans", "tall.Ans", "a.b.ans", "readme", "notes.txt",
                           "x1.ans", "x22.ans", "ro.ans", ".hidden.ans"}) {
       std::ofstream(f) << "x";
@@ -88,10 +85,7 @@ class FindDir : public ::testing::Test {
     ASSERT_EQ(symlink("logo.ans", "link.ans"), 0);
     ASSERT_EQ(symlink("nowhere", "gone.ans"), 0);
   }
-  void TearDown() override {
-    EXPECT_EQ(chdir(old_cwd_), 0);
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { EXPECT_TRUE(cwd_.leave()); }
 
   // Every path the search yields, in order.
   static std::vector<std::string> search(const std::string& pattern, int attributes = 0) {
@@ -104,8 +98,8 @@ class FindDir : public ::testing::Test {
     return paths;
   }
 
-  std::string dir_;
-  char old_cwd_[4096];
+  test_support::TempDir dir_{"zrx-find"};
+  test_support::WorkingDir cwd_;
 };
 
 using Paths = std::vector<std::string>;
@@ -165,10 +159,10 @@ TEST_F(FindDir, MatchesInNameOrder) {
 
 TEST_F(FindDir, AbsoluteDirectoryPartIsKeptInThePath) {
   FindRecord rec;
-  ASSERT_TRUE(find_first(dir_ + "/X2?.ANS", 0, rec));
+  ASSERT_TRUE(find_first(dir_.path() + "/X2?.ANS", 0, rec));
   EXPECT_EQ(rec.name, "x22.ans");
-  EXPECT_EQ(rec.path, dir_ + "/x22.ans");
-  EXPECT_EQ(search(dir_ + "//sub.ans/I*"), Paths{dir_ + "//sub.ans/inner.ans"});
+  EXPECT_EQ(rec.path, dir_.path() + "/x22.ans");
+  EXPECT_EQ(search(dir_.path() + "//sub.ans/I*"), Paths{dir_.path() + "//sub.ans/inner.ans"});
 }
 
 TEST_F(FindDir, NewSearchForgetsTheOldOne) {

@@ -1,14 +1,12 @@
 // run_menu on the headless console: what one pass leaves on the page, byte for byte.
 // Key handling and the way through the viewer are tested on the real program (e2e).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "tests/support/temp_dir.h"
 #include "viewer/menu.h"
 #include "viewer/menu_background.h"
 #include "viewer/state.h"
@@ -19,25 +17,13 @@ namespace {
 class Menu : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zrx-menu-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    ASSERT_NE(getcwd(old_cwd_, sizeof old_cwd_), nullptr);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_FALSE(dir_.path().empty());
+    ASSERT_TRUE(cwd_.enter(dir_.path()));
     tall_mode = 0;
   }
-  void TearDown() override {
-    std::remove("mv.dat");
-    EXPECT_EQ(chdir(old_cwd_), 0);
-    rmdir(dir_.c_str());
-  }
+  void TearDown() override { EXPECT_TRUE(cwd_.leave()); }
 
-  void write_list(const std::string& bytes) {
-    std::FILE* f = std::fopen("mv.dat", "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
+  void write_list(const std::string& bytes) { dir_.write("mv.dat", bytes); }
 
   // Runs the menu until it ends; the keys running out end it with status 1, leaving the
   // page as the last pass drew it.
@@ -59,8 +45,8 @@ class Menu : public ::testing::Test {
     return menu_background[(row - 1) * 160 + (col - 1) * 2 + 1];
   }
 
-  std::string dir_;
-  char old_cwd_[4096];
+  test_support::TempDir dir_{"zrx-menu"};
+  test_support::WorkingDir cwd_;
 };
 
 TEST_F(Menu, FirstPassDrawsIntoTheModeThatIsCurrent) {

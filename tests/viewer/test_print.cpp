@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
 #include "tests/viewer/sauce_bytes.h"
 #include "viewer/ansi.h"
 #include "viewer/extras.h"
@@ -168,23 +168,16 @@ TEST(PrintOptionsNames, ColourForms) {
 class PrintFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zrx-print-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_FALSE(dir_.path().empty());
     out_ = std::tmpfile();
     err_ = std::tmpfile();
   }
   void TearDown() override {
     std::fclose(out_);
     std::fclose(err_);
-    std::filesystem::remove_all(dir_);
   }
   std::string write(const std::string& name, const std::string& bytes) const {
-    std::string path = dir_ + "/" + name;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    return path;
+    return dir_.write(name, bytes);
   }
   static std::string contents(std::FILE* f) {
     std::fflush(f);
@@ -199,7 +192,7 @@ class PrintFiles : public ::testing::Test {
   std::string out() const { return contents(out_); }
   std::string err() const { return contents(err_); }
 
-  std::string dir_;
+  test_support::TempDir dir_{"zrx-print"};
   std::FILE* out_ = nullptr;
   std::FILE* err_ = nullptr;
 };
@@ -208,10 +201,10 @@ const PrintOptions k16{ColorMode::Colors16, false};
 
 TEST_F(PrintFiles, AFileThatCannotBeOpenedIsReportedAndTheOthersAreWritten) {
   std::string a = write("a.ans", "A\r\n"), b = write("b.ans", "B\r\n");
-  EXPECT_EQ(print({a, dir_ + "/missing.ans", dir_, b}, k16), 1);
+  EXPECT_EQ(print({a, dir_.path() + "/missing.ans", dir_.path(), b}, k16), 1);
   EXPECT_EQ(out(), kGrey16 + "A" + kEnd + kGrey16 + "B" + kEnd);
-  EXPECT_EQ(err(), "zyrnox: " + dir_ + "/missing.ans: No such file or directory\n" +
-                       "zyrnox: " + dir_ + ": Is a directory\n");
+  EXPECT_EQ(err(), "zyrnox: " + dir_.path() + "/missing.ans: No such file or directory\n" +
+                       "zyrnox: " + dir_.path() + ": Is a directory\n");
 }
 
 TEST_F(PrintFiles, AllReadableGivesStatusZero) {
@@ -263,7 +256,7 @@ TEST_F(PrintFiles, InfoOfEachFile) {
   sauce_test::Fields f{"Blue Moon", "Artist", "ZyRNoX", "19960412", 80, 180, 0, 0x13, "IBM VGA"};
   std::string with = write("moon.ans", "art\x1a" + sauce_test::record(f));
   std::string without = write("plain.ans", "art\r\n");
-  EXPECT_EQ(run_info({with, dir_ + "/gone.ans", without}, out_, err_), 1);
+  EXPECT_EQ(run_info({with, dir_.path() + "/gone.ans", without}, out_, err_), 1);
   EXPECT_EQ(out(),
             "File:        " + with + "\n"
             "Title:       Blue Moon\n"
@@ -277,7 +270,7 @@ TEST_F(PrintFiles, InfoOfEachFile) {
             "\n"
             "File:        " + without + "\n"
             "no SAUCE record\n");
-  EXPECT_EQ(err(), "zyrnox: " + dir_ + "/gone.ans: No such file or directory\n");
+  EXPECT_EQ(err(), "zyrnox: " + dir_.path() + "/gone.ans: No such file or directory\n");
 }
 
 // Empty fields stand as bare labels, a date that is not eight digits as it is, and the

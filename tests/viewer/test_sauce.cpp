@@ -5,12 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <random>
 #include <string>
 
+#include "tests/support/temp_dir.h"
 #include "tests/viewer/sauce_bytes.h"
 #include "viewer/sauce.h"
 
@@ -178,20 +177,11 @@ TEST(Sauce, RandomBytesNeverReadOutside) {
 
 class SauceFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/zrx-sauce-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { ASSERT_FALSE(dir_.path().empty()); }
   std::string write(const std::string& name, const std::string& bytes) const {
-    std::string path = dir_ + "/" + name;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    return path;
+    return dir_.write(name, bytes);
   }
-  std::string dir_;
+  test_support::TempDir dir_{"zrx-sauce"};
 };
 
 TEST_F(SauceFile, ReadsTheRecordAndItsCommentsFromTheEnd) {
@@ -215,11 +205,11 @@ TEST_F(SauceFile, FilesWithoutARecordAndFilesThatCannotBeRead) {
   r = SauceRecord{};
   EXPECT_EQ(read_sauce_file(write("short", "SAUCE00").c_str(), r), 0);
   EXPECT_FALSE(r);
-  EXPECT_EQ(read_sauce_file((dir_ + "/missing").c_str(), r), ENOENT);
-  EXPECT_EQ(read_sauce_file(dir_.c_str(), r), EISDIR);
+  EXPECT_EQ(read_sauce_file((dir_.path() + "/missing").c_str(), r), ENOENT);
+  EXPECT_EQ(read_sauce_file(dir_.path().c_str(), r), EISDIR);
   EXPECT_FALSE(r);
   // A FIFO without a writer: no record, no hang, and nothing taken out of it.
-  std::string fifo = dir_ + "/fifo";
+  std::string fifo = dir_.path() + "/fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   r = SauceRecord{};
   EXPECT_EQ(read_sauce_file(fifo.c_str(), r), 0);

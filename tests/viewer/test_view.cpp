@@ -2,7 +2,6 @@
 // with its scrolling bounds and mode switches, the mode carried to the next file, and
 // "Error!" for a file that cannot be opened.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "tests/support/temp_dir.h"
 #include "viewer/state.h"
 #include "viewer/view.h"
 
@@ -48,24 +48,17 @@ std::string numbered(int rows) {
 class View : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zrx-view-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    ASSERT_NE(getcwd(old_cwd_, sizeof old_cwd_), nullptr);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_FALSE(dir_.path().empty());
+    ASSERT_TRUE(cwd_.enter(dir_.path()));
     tall_mode = 0;
   }
   void TearDown() override {
     tall_mode = 0;
-    EXPECT_EQ(chdir(old_cwd_), 0);
-    std::filesystem::remove_all(dir_);
+    EXPECT_TRUE(cwd_.leave());
   }
 
-  static void write(const std::string& name, const std::string& bytes) {
-    std::FILE* f = std::fopen(name.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+  void write(const std::string& name, const std::string& bytes) const {
+    dir_.write(name, bytes);
   }
 
   // Views the files one after another with the keys given; -1 when every call returned,
@@ -100,8 +93,8 @@ class View : public ::testing::Test {
                        static_cast<size_t>(p.rows - 1) * kRowBytes) == 0;
   }
 
-  std::string dir_;
-  char old_cwd_[4096];
+  test_support::TempDir dir_{"zrx-view"};
+  test_support::WorkingDir cwd_;
 };
 
 TEST_F(View, EntryStatusLineAndWindow) {
