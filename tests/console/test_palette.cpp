@@ -5,8 +5,9 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
-#include "vt_screen.h"
+#include "sgr_check.h"
 
 namespace {
 
@@ -73,13 +74,7 @@ TEST(Sgr, SendsOnlyWhatChangesInOneSequence) {
   const SgrState kUnknown{};
   const SgrState kGreyOnBlack{7, 0, 0};
   const SgrState kBlinking{7, 0, 1};
-  struct Case {
-    const char* what;
-    SgrState from;
-    uint8_t attr;
-    ColorMode mode;
-    const char* want;
-  } cases[] = {
+  const SgrCase cases[] = {
       {"unknown, 24-bit", kUnknown, 0x1E, ColorMode::Truecolor,
        "\x1b[0;38;2;255;255;85;48;2;0;0;170m"},
       {"nothing changes", kGreyOnBlack, 0x07, ColorMode::Truecolor, ""},
@@ -98,15 +93,7 @@ TEST(Sgr, SendsOnlyWhatChangesInOneSequence) {
       {"no colours, blink", kGreyOnBlack, 0x9E, ColorMode::None, "\x1b[5m"},
       {"no colours, unknown", kUnknown, 0x1E, ColorMode::None, "\x1b[0m"},
   };
-  for (auto& c : cases) {
-    std::string out = "x";
-    SgrState st = c.from;
-    append_sgr(out, st, c.attr, c.mode);
-    EXPECT_EQ(out, std::string("x") + c.want) << c.what;
-    std::string again;
-    append_sgr(again, st, c.attr, c.mode);
-    EXPECT_EQ(again, "") << c.what << ": the state did not follow";
-  }
+  expect_sgr_cases(cases, false);
 }
 
 class SgrOnTerminal : public testing::TestWithParam<ColorMode> {};
@@ -114,23 +101,12 @@ class SgrOnTerminal : public testing::TestWithParam<ColorMode> {};
 // Random attribute after random attribute, each sent as the SGR change plus one glyph:
 // the terminal shows every cell in exactly its attribute's colours and blink.
 TEST_P(SgrOnTerminal, EveryTransitionShowsTheAttribute) {
-  ColorMode mode = GetParam();
-  VtScreen vt(20, 80);
   std::mt19937 rng(7);
-  SgrState st;
-  std::string out;
-  uint8_t attrs[20 * 80];
-  for (int i = 0; i < 20 * 80; ++i) {
+  std::vector<uint8_t> attrs(20 * 80);
+  for (size_t i = 0; i < attrs.size(); ++i) {
     attrs[i] = uint8_t(rng() % 4 == 0 ? attrs[i > 0 ? i - 1 : 0] ^ 0x80 : rng());
-    if (i % 80 == 0 && i > 0) out += "\r\n";
-    append_sgr(out, st, attrs[i], mode);
-    out += 'X';
   }
-  vt.feed(out);
-  for (int i = 0; i < 20 * 80; ++i) {
-    std::string m = cell_mismatch(vt.cell(i / 80 + 1, i % 80 + 1), 'X', attrs[i], mode);
-    ASSERT_EQ(m, "") << "cell " << i << " attr " << int(attrs[i]);
-  }
+  EXPECT_EQ(sgr_run_fault(attrs, GetParam(), false), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SgrOnTerminal,
