@@ -8,6 +8,7 @@
 
 #include "tests/e2e/viewer_session.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/usage_rows.h"
 #include "viewer/extras.h"
 #include "viewer/usage.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 using e2e::Harness;
 using e2e::Stream;
+using test_support::kUsageRows;
 using test_support::read_file;
 using viewer_e2e::ArtDir;
 using viewer_e2e::glyphs;
@@ -28,24 +30,6 @@ std::string with_crlf(std::string_view text) {
   }
   return s;
 }
-
-// What the usage screen shows, row by row from where it starts (trailing blanks cut).
-const std::string kUsageRows[] = {
-    "ZyRNoX",
-    glyphs(std::string(41, '\xC4') + " \xC4\xC4 \xC4 \xF9"),
-    "",
-    "Usage:",
-    " ZyRNoX [File_Name] -> Where File_Name is the ANSi you wanna view.",
-    "",
-    "",
-    "Notes:",
-    " By pressing the \"M\" Key, you'll be thrown in da mode 50/43 Lines...",
-    " Pressing It Again Will Take You Out.",
-    "",
-    glyphs(std::string(58, '\xC4') + " \xC4\xC4 \xC4 \xF9"),
-    "ZyRNoX",
-    "",
-};
 
 std::string trimmed(const std::string& s) {
   size_t end = s.find_last_not_of(' ');
@@ -62,7 +46,7 @@ TEST(ViewerUsage, OnATerminalAtTheCursor) {
   EXPECT_EQ(h.exit_code(), 0);
   EXPECT_EQ(trimmed(h.row_text(1)), "$ zyrnox");
   for (int r = 0; r < static_cast<int>(std::size(kUsageRows)); ++r) {
-    EXPECT_EQ(trimmed(h.row_text(r + 2)), kUsageRows[r]) << "row " << r + 2;
+    EXPECT_EQ(trimmed(h.row_text(r + 2)), glyphs(kUsageRows[r])) << "row " << r + 2;
   }
   EXPECT_EQ(h.cursor().row, 16);
   EXPECT_EQ(h.cursor().col, 1);

@@ -6,9 +6,12 @@
 #include <string>
 
 #include "console/console.h"
+#include "tests/support/usage_rows.h"
 #include "viewer/usage.h"
 
 namespace {
+
+using test_support::kUsageRows;
 
 TEST(Usage, SizeAndLines) {
   std::string_view t = usage_text();
@@ -75,27 +78,6 @@ std::string row_text(int row) {
   return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
-const std::string kRule1 = std::string(41, '\xC4') + " \xC4\xC4 \xC4 \xF9";
-const std::string kRule2 = std::string(58, '\xC4') + " \xC4\xC4 \xC4 \xF9";
-
-const std::string kRows[] = {
-    "ZyRNoX",
-    kRule1,
-    "",
-    "Usage:",
-    " ZyRNoX [File_Name] -> Where File_Name is the ANSi you wanna view.",
-    "",
-    "",
-    "Notes:",
-    " By pressing the \"M\" Key, you'll be thrown in da mode 50/43 Lines...",
-    " Pressing It Again Will Take You Out.",
-    "",
-    kRule2,
-    "ZyRNoX",
-    "",
-    "",
-};
-
 // Colour of the visible characters of a row, by column range.
 struct Colours {
   int row, first, last;
@@ -116,8 +98,8 @@ TEST(Usage, ShowsItsRowsOnAnAnsiConsole) {
   console_init_headless(Flavor::Viewer, {});
   clear_screen();  // the page is in use, so standard output is interpreted into it
   show_usage();
-  for (int r = 0; r < static_cast<int>(std::size(kRows)); ++r) {
-    EXPECT_EQ(row_text(r + 1), kRows[r]) << "row " << r + 1;
+  for (int r = 0; r < static_cast<int>(std::size(kUsageRows)); ++r) {
+    EXPECT_EQ(row_text(r + 1), kUsageRows[r]) << "row " << r + 1;
   }
   for (const Colours& c : kColours) {
     for (int col = c.first; col <= c.last; ++col) {
