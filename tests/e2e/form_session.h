@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.h"
-#include "console/palette.h"
 #include "tests/e2e/harness/harness.h"
+#include "tests/e2e/pc_cells.h"
 #include "tests/support/temp_dir.h"
 
 namespace form_e2e {
+
+using e2e::glyphs;
+using e2e::vga_of;
 
 // One run of a form program in its own directory, with 24-bit colour so that cell
 // colours read back as the VGA colours themselves.
@@ -41,13 +43,6 @@ class FormRun {
   e2e::Harness h;
 };
 
-// Code page 437 text as the terminal shows it (UTF-8).
-inline std::string glyphs(std::string_view cp437) {
-  std::string s;
-  for (char ch : cp437) s += cp437_glyph(static_cast<uint8_t>(ch));
-  return s;
-}
-
 // The glyphs of `length` cells of a row from column col.
 inline std::string cells(const e2e::Harness& h, int row, int col, int length) {
   std::string s;
@@ -57,15 +52,6 @@ inline std::string cells(const e2e::Harness& h, int row, int col, int length) {
 
 inline bool row_blank(const e2e::Harness& h, int row) {
   return cells(h, row, 1, 80) == std::string(80, ' ');
-}
-
-// The VGA colour number of a terminal colour, -1 outside the palette.
-inline int vga_of(const e2e::Colour& c) {
-  if (c.is_default) return -1;
-  for (int i = 0; i < 16; ++i) {
-    if (vga_rgb(i) == c.rgb) return i;
-  }
-  return -1;
 }
 
 // The PC attribute byte a cell shows, with its blink bit; -1 outside the palette.

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/palette.h"
 #include "tests/e2e/harness/harness.h"
+#include "tests/e2e/pc_cells.h"
 #include "tests/support/temp_dir.h"
 
 namespace menu_e2e {
+
+using e2e::glyphs;
+using e2e::vga_of;
 
 // A fresh directory for one run, removed with everything in it at the end.
 struct ArtDir : test_support::TempDir {
@@ -28,26 +30,11 @@ inline e2e::Options zyrnox_in(const ArtDir& dir, int rows = 25) {
   return o;
 }
 
-// Code page 437 text as the terminal shows it (UTF-8).
-inline std::string glyphs(const std::string& cp437) {
-  std::string s;
-  for (char ch : cp437) s += cp437_glyph(static_cast<uint8_t>(ch));
-  return s;
-}
-
 // The glyphs of columns first..last of a row.
 inline std::string cells_text(const e2e::Harness& h, int row, int first, int last) {
   std::string s;
   for (int col = first; col <= last; ++col) s += h.cell(row, col).glyph;
   return s;
-}
-
-inline int vga_of(const e2e::Colour& c) {
-  if (c.is_default) return -1;
-  for (int i = 0; i < 16; ++i) {
-    if (vga_rgb(i) == c.rgb) return i;
-  }
-  return -1;
 }
 
 // The PC attribute byte a cell shows (blink left out); -1 for a colour outside the palette.
