@@ -8,6 +8,7 @@
 #include "appform/answers.h"
 #include "console/console.h"
 #include "console/cp437.h"
+#include "tests/support/page_rows.h"
 
 namespace appfile_test {
 
@@ -110,10 +111,7 @@ inline ApplicationAnswers no_to_everything() {
 
 // Row `row` of the page as bytes, trailing blanks dropped.
 inline std::string page_row(int row) {
-  std::string s;
-  for (int c = 1; c <= kCols; ++c) s += static_cast<char>(page_char(console_page(), row, c));
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
+  return test_support::trim_end(test_support::page_row(console_page(), row));
 }
 
 }  // namespace appfile_test

@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/text_page.h"
+#include "tests/support/page_rows.h"
 
 namespace form_test {
 
@@ -25,11 +26,7 @@ inline int run_headless(std::vector<std::string> keys, const std::function<void(
 }
 
 // Code page 437 bytes of a row, all 80 columns.
-inline std::string row_text(int row) {
-  std::string s;
-  for (int c = 1; c <= kCols; ++c) s += static_cast<char>(page_char(console_page(), row, c));
-  return s;
-}
+inline std::string row_text(int row) { return test_support::page_row(console_page(), row); }
 
 // The bytes at row, from column col, as long as `text`.
 inline std::string text_at(int row, int col, size_t length) {

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "console/console.h"
+#include "tests/support/page_rows.h"
 
 namespace {
 
 std::string row_text(int row, int from = 1, int to = kCols) {
-  std::string s;
-  for (int c = from; c <= to; ++c) s += static_cast<char>(page_char(console_page(), row, c));
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
+  const std::string s = test_support::page_row(console_page(), row);
+  return test_support::trim_end(
+      s.substr(static_cast<size_t>(from - 1), static_cast<size_t>(to - from + 1)));
 }
 
 TEST(ConsoleColour, ForegroundKeepsBackgroundAndBlinkComesFrom16To31) {

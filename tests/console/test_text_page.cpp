@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/support/page_rows.h"
+
 namespace {
 
 TextPage fresh(Flavor f, int rows = 25) {
@@ -14,10 +16,7 @@ TextPage fresh(Flavor f, int rows = 25) {
 }
 
 std::string row_text(const TextPage& p, int row) {
-  std::string s;
-  for (int c = 1; c <= kCols; ++c) s += static_cast<char>(page_char(p, row, c));
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
+  return test_support::trim_end(test_support::page_row(p, row));
 }
 
 TEST(TextPage, NewPageIsBlankInStartupColourWithCursorHome) {

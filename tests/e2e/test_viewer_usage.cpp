@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/e2e/viewer_session.h"
+#include "tests/support/page_rows.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/usage_rows.h"
 #include "viewer/extras.h"
@@ -18,6 +19,7 @@ using e2e::Harness;
 using e2e::Stream;
 using test_support::kUsageRows;
 using test_support::read_file;
+using test_support::trim_end;
 using viewer_e2e::ArtDir;
 using viewer_e2e::glyphs;
 using viewer_e2e::zyrnox;
@@ -31,11 +33,6 @@ std::string with_crlf(std::string_view text) {
   return s;
 }
 
-std::string trimmed(const std::string& s) {
-  size_t end = s.find_last_not_of(' ');
-  return end == std::string::npos ? "" : s.substr(0, end + 1);
-}
-
 // No argument and no mv.dat: the usage screen at the shell's cursor, below what the
 // terminal already shows, which stays.
 TEST(ViewerUsage, OnATerminalAtTheCursor) {
@@ -44,9 +41,9 @@ TEST(ViewerUsage, OnATerminalAtTheCursor) {
   h.feed_terminal("$ zyrnox\r\n");
   ASSERT_TRUE(h.wait_exit()) << h.screen_text();
   EXPECT_EQ(h.exit_code(), 0);
-  EXPECT_EQ(trimmed(h.row_text(1)), "$ zyrnox");
+  EXPECT_EQ(trim_end(h.row_text(1)), "$ zyrnox");
   for (int r = 0; r < static_cast<int>(std::size(kUsageRows)); ++r) {
-    EXPECT_EQ(trimmed(h.row_text(r + 2)), glyphs(kUsageRows[r])) << "row " << r + 2;
+    EXPECT_EQ(trim_end(h.row_text(r + 2)), glyphs(kUsageRows[r])) << "row " << r + 2;
   }
   EXPECT_EQ(h.cursor().row, 16);
   EXPECT_EQ(h.cursor().col, 1);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "tests/support/page_rows.h"
 #include "tests/support/usage_rows.h"
 #include "viewer/usage.h"
 
@@ -73,9 +74,7 @@ TEST(Usage, WrittenToStandardOutputInOneCall) {
 
 // Text of a page row without its trailing blanks.
 std::string row_text(int row) {
-  std::string s;
-  for (int col = 1; col <= kCols; ++col) s += static_cast<char>(page_char(console_page(), row, col));
-  return s.substr(0, s.find_last_not_of(' ') + 1);
+  return test_support::trim_end(test_support::page_row(console_page(), row));
 }
 
 // Colour of the visible characters of a row, by column range.

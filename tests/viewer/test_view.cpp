@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "tests/support/page_rows.h"
 #include "tests/support/temp_dir.h"
 #include "viewer/state.h"
 #include "viewer/view.h"
@@ -73,11 +74,7 @@ class View : public ::testing::Test {
     return -1;
   }
 
-  static std::string row_text(int row) {
-    std::string s;
-    for (int c = 1; c <= kCols; ++c) s += static_cast<char>(page_char(console_page(), row, c));
-    return s;
-  }
+  static std::string row_text(int row) { return test_support::page_row(console_page(), row); }
   static bool row_attr_is(int row, uint8_t attr) {
     for (int c = 1; c <= kCols; ++c) {
       if (page_attr(console_page(), row, c) != attr) return false;
