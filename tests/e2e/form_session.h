@@ -13,8 +13,12 @@
 
 namespace form_e2e {
 
+using e2e::cells;
 using e2e::glyphs;
 using e2e::vga_of;
+
+// The PC attribute byte a cell shows, with its blink bit; -1 outside the palette.
+inline int attr_of(const e2e::Cell& c) { return e2e::pc_attr(c); }
 
 // One run of a form program in its own directory, with 24-bit colour so that cell
 // colours read back as the VGA colours themselves.
@@ -43,22 +47,8 @@ class FormRun {
   e2e::Harness h;
 };
 
-// The glyphs of `length` cells of a row from column col.
-inline std::string cells(const e2e::Harness& h, int row, int col, int length) {
-  std::string s;
-  for (int c = col; c < col + length && c <= h.cols(); ++c) s += h.cell(row, c).glyph;
-  return s;
-}
-
 inline bool row_blank(const e2e::Harness& h, int row) {
   return cells(h, row, 1, 80) == std::string(80, ' ');
-}
-
-// The PC attribute byte a cell shows, with its blink bit; -1 outside the palette.
-inline int attr_of(const e2e::Cell& c) {
-  const int fg = vga_of(c.fg), bg = vga_of(c.bg);
-  if (fg < 0 || bg < 0 || bg > 7) return -1;
-  return fg | bg << 4 | (c.blink ? 0x80 : 0);
 }
 
 // Waits until the cells from row, col read `text` (UTF-8 glyphs).

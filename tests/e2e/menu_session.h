@@ -30,18 +30,10 @@ inline e2e::Options zyrnox_in(const ArtDir& dir, int rows = 25) {
   return o;
 }
 
-// The glyphs of columns first..last of a row.
-inline std::string cells_text(const e2e::Harness& h, int row, int first, int last) {
-  std::string s;
-  for (int col = first; col <= last; ++col) s += h.cell(row, col).glyph;
-  return s;
-}
-
 // The PC attribute byte a cell shows (blink left out); -1 for a colour outside the palette.
 inline int attr_of(const e2e::Cell& c) {
-  int fg = vga_of(c.fg), bg = vga_of(c.bg);
-  if (fg < 0 || bg < 0 || bg > 7) return -1;
-  return fg | bg << 4;
+  const int attr = e2e::pc_attr(c);
+  return attr < 0 ? attr : attr & 0x7F;
 }
 
 inline std::string pad(const std::string& s, size_t width) {
@@ -72,7 +64,7 @@ inline std::string list_fault(const e2e::Harness& h, const std::vector<Entry>& e
     int i = selection - 5 + k, row = 12 + k;
     bool valid = i >= 0 && i < static_cast<int>(entries.size());
     std::string want = list_row(valid ? &entries[i] : nullptr);
-    std::string got = cells_text(h, row, 17, 64);
+    std::string got = e2e::cells(h, row, 17, 48);  // columns 17 to 64
     if (got != want) return "row " + std::to_string(row) + ": \"" + got + "\", want \"" + want + "\"";
   }
   return "";

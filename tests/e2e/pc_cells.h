@@ -1,5 +1,5 @@
 // The terminal's cells read back in PC terms: code page 437 text as the terminal shows
-// it, and the VGA colour that a cell's colour is.
+// it, the glyphs of a run of cells, and the VGA colours and attribute byte of a cell.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -25,6 +25,20 @@ inline int vga_of(const Colour& c) {
     if (vga_rgb(i) == c.rgb) return i;
   }
   return -1;
+}
+
+// The glyphs of `length` cells of a row from column col.
+inline std::string cells(const Harness& h, int row, int col, int length) {
+  std::string s;
+  for (int c = col; c < col + length && c <= h.cols(); ++c) s += h.cell(row, c).glyph;
+  return s;
+}
+
+// The PC attribute byte a cell shows, with its blink bit; -1 outside the palette.
+inline int pc_attr(const Cell& c) {
+  const int fg = vga_of(c.fg), bg = vga_of(c.bg);
+  if (fg < 0 || bg < 0 || bg > 7) return -1;
+  return fg | bg << 4 | (c.blink ? 0x80 : 0);
 }
 
 }  // namespace e2e
