@@ -28,6 +28,31 @@ constexpr std::array<ByteClass, 256> make_byte_classes() {
 }
 constexpr std::array<ByteClass, 256> kByteClass = make_byte_classes();
 
+// What the final byte of a sequence does: "A"-"D" move by their step times the first
+// parameter, the others are commands of their own.
+enum class Command : uint8_t { None, Save, Restore, Home, Erase, Position, Colour };
+struct FinalByte {
+  int8_t down = 0, forward = 0, back = 0;
+  Command command = Command::None;
+};
+
+constexpr std::array<FinalByte, 256> make_final_bytes() {
+  std::array<FinalByte, 256> t{};  // every byte names nothing but these
+  t['A'].down = -1;
+  t['B'].down = 1;
+  t['C'].forward = 1;
+  t['D'].back = 1;
+  t['s'].command = Command::Save;
+  t['u'].command = Command::Restore;
+  t['J'].command = Command::Home;
+  t['K'].command = Command::Erase;
+  t['H'].command = Command::Position;
+  t['F'].command = Command::Position;
+  t['m'].command = Command::Colour;
+  return t;
+}
+constexpr std::array<FinalByte, 256> kFinalByte = make_final_bytes();
+
 // The attribute byte holds the whole rendition: foreground bits 0-2, bold bit 3,
 // background bits 4-6, blink bit 7. Each colour parameter 0-47 keeps some bits and sets
 // others; parameters outside the table change nothing.
@@ -64,13 +89,6 @@ struct Cursor {
   int16_t max_row = 0;
 };
 
-struct Sequence {
-  int16_t params[kMaxParams];  // the first `count` are set
-  int count = 0;
-  uint8_t final_byte = 0;
-  int next = 0;  // index of the byte after the final byte
-};
-
 void raise_max_row(Cursor& c) { c.max_row = std::max(c.max_row, c.row); }
 
 void line_feed(Cursor& c) {
@@ -79,24 +97,92 @@ void line_feed(Cursor& c) {
   raise_max_row(c);
 }
 
+// Draws one character at the cursor. Cells are addressed linearly, so a column outside
+// 0-79 lands in a neighbouring row; a cell outside the page is dropped while the cursor
+// counts on.
+void draw_cell(uint8_t b, Cursor& c, uint8_t attr) {
+  const int offset = c.row * kRowBytes + c.col * 2;
+  if (offset >= 0 && offset < kVirtualBytes) {
+    VirtualScreen[offset] = b;
+    VirtualScreen[offset + 1] = attr;
+  }
+  c.col = wrap16(c.col + 1);
+  if (c.col == kWrapColumn) line_feed(c);
+}
+
+// Draws the run of drawable bytes from index i (at least one) and returns the index after
+// it. While the cursor is inside the page, the run up to column 80 is drawn in one loop
+// that needs no other check, then the cursor moves once; elsewhere one byte is drawn.
+// `limit` is the end of the text, at most the end of TextBuffer.
+int draw_run(int i, int limit, Cursor& c, uint8_t attr) {
+  const bool in_page =
+      static_cast<uint16_t>(c.col) < kWrapColumn && static_cast<uint16_t>(c.row) < kVirtualRows;
+  if (!in_page || i >= limit) {
+    draw_cell(text_at(i), c, attr);
+    return i + 1;
+  }
+  const int stop = std::min(limit, i + kWrapColumn - c.col);
+  const int shift = c.row * kRowBytes + c.col * 2 - i * 2;  // cell offset less twice the index
+  int k = i;
+  for (uint8_t b; k < stop && kByteClass[b = TextBuffer[k]] == ByteClass::Draw; ++k) {
+    VirtualScreen[shift + 2 * k] = b;
+    VirtualScreen[shift + 2 * k + 1] = attr;
+  }
+  c.col = static_cast<int16_t>(c.col + k - i);
+  if (c.col == kWrapColumn) line_feed(c);
+  return k;
+}
+
+struct Sequence {
+  int16_t first = 1, second = 1;  // the first two parameters; 1 where there is none
+  uint8_t colours = 0;            // the attribute after the first ten parameters
+  uint8_t final_byte = 0;
+  int next = 0;  // index of the byte after the final byte
+};
+
+// The digits from index on: the value of the first 5 (further digits are read and ignored)
+// and the byte after them in b. The first two digits, all that the usual numbers have,
+// are read outside the loop, so that each has a branch of its own to predict.
+int16_t read_number(int& index, uint8_t& b) {
+  if (!is_digit(b)) return 0;
+  int value = b - '0';
+  if (!is_digit(b = text_at(++index))) return static_cast<int16_t>(value);
+  value = value * 10 + (b - '0');
+  for (int digits = 2; is_digit(b = text_at(++index)); ++digits)
+    if (digits < kMaxDigits) value = value * 10 + (b - '0');
+  return wrap16(value);
+}
+
+uint8_t recolour(uint8_t attr, int16_t param) {
+  if (static_cast<uint16_t>(param) >= kColourParams) return attr;
+  const AttrChange& e = kColourChange[param];
+  return (attr & e.keep) | e.set;
+}
+
 // The byte after ESC is skipped unexamined; a digit there starts a list of numbers
-// separated by ';', each of up to 5 digits (further digits are read and ignored; past the
-// tenth number, numbers are too); the byte that ends the list is the final byte.
-Sequence read_sequence(int esc_index) {
+// separated by ';' (past the tenth, numbers are read and ignored); the byte that ends the
+// list is the final byte. The colour changes of the numbers are applied on the way, for
+// "m" to take. The first two numbers, the ones the moves and positions use, are read
+// outside the loop, so that each place has branches of its own to predict.
+Sequence read_sequence(int esc_index, uint8_t attr) {
   Sequence s;
   int index = esc_index + 2;
   uint8_t b = text_at(index);
   if (is_digit(b)) {
-    for (;;) {
-      int value = 0;
-      for (int digits = 0; digits < kMaxDigits && is_digit(b); ++digits, b = text_at(++index))
-        value = value * 10 + (b - '0');
-      while (is_digit(b)) b = text_at(++index);
-      if (s.count < kMaxParams) s.params[s.count++] = wrap16(value);
-      if (b != ';') break;
+    s.first = read_number(index, b);
+    attr = recolour(attr, s.first);
+    if (b == ';') {
       b = text_at(++index);
+      s.second = read_number(index, b);
+      attr = recolour(attr, s.second);
+      for (int count = 2; b == ';'; ++count) {
+        b = text_at(++index);
+        const int16_t param = read_number(index, b);
+        if (count < kMaxParams) attr = recolour(attr, param);
+      }
     }
   }
+  s.colours = attr;
   s.final_byte = b;
   s.next = index + 1;
   return s;
@@ -109,87 +195,66 @@ void erase_to_end_of_row(const Cursor& c) {
   for (int offset = from; offset < to; offset += 2) VirtualScreen[offset] = 0;
 }
 
-// Rows count from the top of the 25-row screen that ends at the cursor's row.
+// Rows count from the top of the 25-row screen that ends at the cursor's row; a missing
+// parameter counts as 1, so ESC[H is the top row, column 0.
 void set_position(const Sequence& s, Cursor& c) {
   const int base = c.row < kScreenRows ? 0 : c.row - (kScreenRows - 1);
-  c.row = wrap16(s.count >= 1 ? base + s.params[0] - 1 : base);
-  c.col = s.count >= 2 ? wrap16(s.params[1] - 1) : 0;
-}
-
-// ESC[m without parameters changes nothing.
-void select_colours(const Sequence& s, uint8_t& attr) {
-  for (int k = 0; k < s.count; ++k) {
-    const int p = s.params[k];
-    if (p >= 0 && p < kColourParams) attr = (attr & kColourChange[p].keep) | kColourChange[p].set;
-  }
+  c.row = wrap16(base + s.first - 1);
+  c.col = wrap16(s.second - 1);
 }
 
 // The steps run in this order for every sequence: A, B, C, the hold at 79, D, the hold at
 // 0, then s, u, J, K, H/F and m; the holds act whatever the final byte is. Only one
-// lettered step acts, so each case below is its letter's place in that order.
-void run_sequence(const Sequence& s, Cursor& c, uint8_t& attr) {
-  const int amount = s.count >= 1 ? s.params[0] : 1;
-  switch (s.final_byte) {
-    case 'A': c.row = wrap16(c.row - amount); break;
-    case 'B': c.row = wrap16(c.row + amount); break;
-    case 'C': c.col = wrap16(c.col + amount); break;
+// lettered step acts, so each command below is its letter's place in that order. The usual
+// sequence, "m", takes a way of its own: besides the holds it only sets the attribute
+// (ESC[m without parameters keeps it), and as the row stays, so does max_row, which is
+// never below the row. Returns the index after the sequence.
+int run_sequence(int esc_index, Cursor& c, uint8_t& attr) {
+  const Sequence s = read_sequence(esc_index, attr);
+  const FinalByte& f = kFinalByte[s.final_byte];
+  if (f.command == Command::Colour) {  // the usual sequence: only the holds act besides
+    attr = s.colours;
+    c.col = std::clamp<int16_t>(c.col, 0, kLastColumn);
+    return s.next;
   }
-  c.col = std::min<int16_t>(c.col, kLastColumn);
-  if (s.final_byte == 'D') c.col = wrap16(c.col - amount);
-  c.col = std::max<int16_t>(c.col, 0);
-  switch (s.final_byte) {
-    case 's': saved_col = c.col, saved_row = c.row; break;
-    case 'u': c.col = saved_col, c.row = saved_row; break;
-    case 'J': c.col = 0, c.row = 0; break;
-    case 'K': erase_to_end_of_row(c); break;
-    case 'H':
-    case 'F': set_position(s, c); break;
-    case 'm': select_colours(s, attr); break;
+  c.row = wrap16(c.row + f.down * s.first);
+  c.col = std::min<int16_t>(wrap16(c.col + f.forward * s.first), kLastColumn);
+  c.col = std::max<int16_t>(wrap16(c.col - f.back * s.first), 0);
+  if (f.command != Command::None) switch (f.command) {
+    case Command::None: case Command::Colour: break;
+    case Command::Save: saved_col = c.col, saved_row = c.row; break;
+    case Command::Restore: c.col = saved_col, c.row = saved_row; break;
+    case Command::Home: c.col = 0, c.row = 0; break;
+    case Command::Erase: erase_to_end_of_row(c); break;
+    case Command::Position: set_position(s, c); break;
   }
-  raise_max_row(c);  // "m" does not move the cursor, so this is the row before it
-}
-
-// Draws the run of drawable bytes from index i and returns the index after it. Cells are
-// addressed linearly, so columns outside 0-79 land in the neighbouring rows; a cell
-// outside the page is dropped while the cursor counts on.
-int draw_run(int i, int end, Cursor& c, uint8_t attr) {
-  int row_start = c.row * kRowBytes;
-  for (uint8_t b; i < end && kByteClass[b = text_at(i)] == ByteClass::Draw; ++i) {
-    const int offset = row_start + c.col * 2;
-    if (offset >= 0 && offset < kVirtualBytes) {
-      VirtualScreen[offset] = b;
-      VirtualScreen[offset + 1] = attr;
-    }
-    c.col = wrap16(c.col + 1);
-    if (c.col == kWrapColumn) {
-      line_feed(c);
-      row_start = c.row * kRowBytes;
-    }
-  }
-  return i;
+  raise_max_row(c);
+  return s.next;
 }
 
 }  // namespace
 
-int16_t render_ansi() {
+// Everything the pass calls is inlined into it, so that the cursor and the attribute stay
+// in registers.
+[[gnu::flatten]] int16_t render_ansi() {
   // The cursor and the length live in locals during the pass (stores into VirtualScreen
-  // may alias any global) and the cursor is published at the end.
+  // may alias any global) and the cursor is published at the end. Bytes past TextBuffer
+  // (a length above 60000) are zeros, drawn one at a time.
   Cursor c;
   uint8_t attr = kStartAttr;
   const int end = text_length;
-  for (int i = draw_run(0, end, c, attr); i < end; i = draw_run(i, end, c, attr)) {
-    switch (kByteClass[text_at(i)]) {  // a byte that ended a run of drawn ones
-      case ByteClass::Escape: {
-        const Sequence s = read_sequence(i);
-        run_sequence(s, c, attr);
-        i = s.next;
-        continue;
-      }
-      case ByteClass::LineFeed: line_feed(c); break;
-      case ByteClass::Backspace: c.col = wrap16(c.col - 2); break;
-      case ByteClass::Skip: case ByteClass::Draw: break;
+  const int limit = std::min(end, kTextBytes);
+  for (int i = 0; i < end;) {
+    const ByteClass k = kByteClass[text_at(i)];
+    if (k == ByteClass::Draw) {
+      i = draw_run(i, limit, c, attr);
+    } else if (k == ByteClass::Escape) {
+      i = run_sequence(i, c, attr);
+    } else {
+      if (k == ByteClass::LineFeed) line_feed(c);
+      if (k == ByteClass::Backspace) c.col = wrap16(c.col - 2);
+      ++i;  // a skipped byte does nothing else
     }
-    ++i;
   }
   cursor_col = c.col;
   cursor_row = c.row;
