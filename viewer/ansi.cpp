@@ -220,7 +220,7 @@ int run_sequence(int esc_index, Cursor& c, uint8_t& attr) {
   c.row = wrap16(c.row + f.down * s.first);
   c.col = std::min<int16_t>(wrap16(c.col + f.forward * s.first), kLastColumn);
   c.col = std::max<int16_t>(wrap16(c.col - f.back * s.first), 0);
-  if (f.command != Command::None) switch (f.command) {
+  switch (f.command) {
     case Command::None: case Command::Colour: break;
     case Command::Save: saved_col = c.col, saved_row = c.row; break;
     case Command::Restore: c.col = saved_col, c.row = saved_row; break;
