@@ -8,25 +8,12 @@
 #include "appform/closing.h"
 #include "appform/form.h"
 #include "tests/appform/headless_form.h"
+#include "tests/support/closing_rows.h"
 
 namespace {
 
 using namespace form_test;
 
-const char* const kRows[12] = {
-    "",
-    "Hi everyone...",
-    "",
-    "This program let you make an .APP Application form that you can upload",
-    "on my BBS, zipped with the desired files in.  Please set the name of the",
-    "ZipFile the same as your alias... :)",
-    "",
-    "L8r, dudes!!!",
-    "",
-    " -[Tarnwolf]-",
-    "ZyRNoX Leader",
-    "Sysop ZyRNoX BBS",
-};
 
 std::string padded(std::string s) { return s + std::string(80 - s.size(), ' '); }
 
@@ -50,7 +37,7 @@ TEST(ClosingScreen, SameScreenAfterAnyRun) {
       show_closing_screen();
     });
     ASSERT_EQ(status, kReturned) << c.name;
-    for (int r = 1; r <= 12; ++r) EXPECT_EQ(row_text(r), padded(kRows[r - 1])) << c.name << " row " << r;
+    for (int r = 1; r <= 12; ++r) EXPECT_EQ(row_text(r), padded(test_support::kClosingScreenRows[r - 1])) << c.name << " row " << r;
     EXPECT_FALSE(row_blank(13)) << c.name << ": the dial-up numbers";
     EXPECT_EQ(row_text(13), padded(std::string(kClosingRows[12]))) << c.name;
     EXPECT_TRUE(row_blank(14)) << c.name;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/e2e/form_session.h"
+#include "tests/support/closing_rows.h"
 
 namespace {
 
@@ -62,25 +63,10 @@ std::string padded_row(const std::string& utf8) {
   return utf8 + std::string(80 - glyph_count(utf8), ' ');
 }
 
-const char* const kClosing[13] = {
-    "",
-    "Hi everyone...",
-    "",
-    "This program let you make an .APP Application form that you can upload",
-    "on my BBS, zipped with the desired files in.  Please set the name of the",
-    "ZipFile the same as your alias... :)",
-    "",
-    "L8r, dudes!!!",
-    "",
-    " -[Tarnwolf]-",
-    "ZyRNoX Leader",
-    "Sysop ZyRNoX BBS",
-    nullptr,  // the dial-up numbers of the build
-};
 
 void expect_closing_screen(FormRun& run) {
   e2e::Harness& h = run.h;
-  for (int r = 1; r <= 12; ++r) EXPECT_EQ(cells(h, r, 1, 80), padded_row(kClosing[r - 1])) << "row " << r;
+  for (int r = 1; r <= 12; ++r) EXPECT_EQ(cells(h, r, 1, 80), padded_row(test_support::kClosingScreenRows[r - 1])) << "row " << r;
   EXPECT_FALSE(form_e2e::row_blank(h, 13)) << "the dial-up numbers";
   EXPECT_TRUE(form_e2e::row_blank(h, 14));
   EXPECT_EQ(cells(h, 15, 1, 80), padded_row("    Application by Grimlark"));
