@@ -1,12 +1,14 @@
 // Code page 437 text written readably: "■─── ∙ ·"_cp is the string_view of its code page
-// 437 bytes, converted at compile time from the UTF-8 of the source. A glyph the form does
-// not use is a compile error (the bytes are a constant), so no UTF-8 byte can reach the
-// page.
+// 437 bytes, converted at compile time from the UTF-8 of the source through the code page
+// table. A character without a code page 437 glyph is a compile error (the bytes are a
+// constant), so no UTF-8 byte can reach the page.
 #pragma once
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "console/cp437.h"
 
 namespace cp437_text {
 
@@ -19,56 +21,35 @@ struct Literal {
   }
 };
 
-// The byte of one code point: ASCII as it is, and the glyphs of the form's pages and file.
-constexpr uint8_t byte_of(char32_t cp) {
-  if (cp >= 0x20 && cp < 0x7F) return static_cast<uint8_t>(cp);
-  switch (cp) {
-    case U'■': return 0xFE;
-    case U'─': return 0xC4;
-    case U'│': return 0xB3;
-    case U'├': return 0xC3;
-    case U'└': return 0xC0;
-    case U'∙': return 0xF9;
-    case U'·': return 0xFA;
-    default: throw "no code page 437 byte for this character";
-  }
+// The byte of one code point, from the code page 437 table; a character without one
+// stops the build.
+constexpr uint8_t byte_of(uint32_t cp) {
+  const int byte = cp437::byte_of(cp);
+  if (byte < 0) throw "no code page 437 byte for this character";
+  return static_cast<uint8_t>(byte);
 }
 
-// Length of the UTF-8 sequence that starts with lead byte b.
-constexpr size_t sequence_length(uint8_t b) {
-  if (b < 0x80) return 1;
-  if ((b & 0xE0) == 0xC0) return 2;
-  if ((b & 0xF0) == 0xE0) return 3;
-  if ((b & 0xF8) == 0xF0) return 4;
-  throw "broken UTF-8";
-}
-
-// The code point at s[i], whose sequence is n bytes long.
-constexpr char32_t decode(const char* s, size_t i, size_t n) {
-  const uint8_t lead = static_cast<uint8_t>(s[i]);
-  char32_t cp = n == 1 ? lead : lead & (0x7F >> n);
-  for (size_t k = 1; k < n; ++k) cp = cp << 6 | (static_cast<uint8_t>(s[i + k]) & 0x3F);
-  return cp;
+// The code point at s[i], i moved past it; broken UTF-8 stops the build.
+constexpr uint32_t next_code_point(std::string_view s, size_t& i) {
+  const int32_t cp = cp437::utf8_next(s, i);
+  if (cp < 0) throw "broken UTF-8";
+  return static_cast<uint32_t>(cp);
 }
 
 template <size_t N>
 constexpr size_t char_count(const Literal<N>& s) {
+  const std::string_view text(s.bytes, N - 1);
   size_t count = 0;
-  for (size_t i = 0; i + 1 < N; i += sequence_length(static_cast<uint8_t>(s.bytes[i]))) {
-    ++count;
-  }
+  for (size_t i = 0; i < text.size(); ++count) next_code_point(text, i);
   return count;
 }
 
 template <size_t M, size_t N>
 constexpr std::array<char, M> convert(const Literal<N>& s) {
   std::array<char, M> out{};
+  const std::string_view text(s.bytes, N - 1);
   size_t o = 0;
-  for (size_t i = 0; i + 1 < N;) {
-    const size_t n = sequence_length(static_cast<uint8_t>(s.bytes[i]));
-    out[o++] = static_cast<char>(byte_of(decode(s.bytes, i, n)));
-    i += n;
-  }
+  for (size_t i = 0; i < text.size();) out[o++] = static_cast<char>(byte_of(next_code_point(text, i)));
   return out;
 }
 

@@ -139,9 +139,6 @@ uint8_t next_code() {
   return code;
 }
 
-// The PC colour order of the ANSI colour numbers 30-37 / 40-47.
-constexpr uint8_t kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 // Standard output on a console that interprets ANSI: cursor moves and colours act on
 // the page, line feeds arrive as CR LF.
 void interpret_ansi(std::string_view text) {
@@ -205,9 +202,9 @@ void interpret_ansi(std::string_view text) {
           } else if (v == 5) {
             blink = 128;
           } else if (v >= 30 && v <= 37) {
-            fg = static_cast<uint8_t>((fg & 8) | kAnsiToPc[v - 30]);
+            fg = static_cast<uint8_t>((fg & 8) | pc_of_ansi(v - 30));
           } else if (v >= 40 && v <= 47) {
-            bg = kAnsiToPc[v - 40];
+            bg = pc_of_ansi(v - 40);
           }
         }
         p.colour = static_cast<uint8_t>(fg | bg << 4 | blink);

@@ -5,12 +5,11 @@
 #include <string>
 
 #include "console/palette.h"
+#include "console/pc.h"
 #include "console/presenter.h"
 
-inline bool is_blank(uint8_t ch) { return ch == 0 || ch == ' ' || ch == 255; }
-
 inline const uint8_t* cell_at(const Frame& f, int row, int col) {  // 1-based
-  return f.cells + (row - 1) * kRowBytes + (col - 1) * 2;
+  return f.cells + cell_offset(row - 1, col - 1);
 }
 
 // `row` or `col` -1: unknown (col after a character in the terminal's last column,

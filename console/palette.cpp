@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/pc.h"
+
 namespace {
 
 constexpr std::array<Rgb, 16> kVga = {{
@@ -14,15 +16,12 @@ constexpr std::array<Rgb, 16> kVga = {{
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 }};
 
-// SGR colour number of VGA colours 0-7 (black blue green cyan red magenta brown grey).
-constexpr std::array<int, 8> kVgaToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
-
 // The six levels of each axis of the xterm colour cube.
 constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
 
 constexpr Rgb xterm_entry(int index) {
   if (index < 16) {
-    int vga = kVgaToAnsi[index & 7] + (index & 8);  // the table is its own inverse
+    int vga = pc_of_ansi(index) + (index & 8);
     return kVga[vga];
   }
   if (index < 232) {
@@ -87,7 +86,7 @@ struct Params {
       add_number(kNearest256[colour]);
     } else {
       int bright = colour >= 8 ? 60 : 0;  // 90-97, 100-107 for the bright colours
-      add_number(base + bright + kVgaToAnsi[colour & 7]);
+      add_number(base + bright + ansi_of_pc(colour));
     }
   }
 };
@@ -100,7 +99,7 @@ Rgb xterm_rgb(int index) { return xterm_entry(index & 255); }
 
 int vga_to_256(int colour) { return kNearest256[colour & 15]; }
 
-int vga_to_ansi(int colour) { return kVgaToAnsi[colour & 7]; }
+int vga_to_ansi(int colour) { return ansi_of_pc(colour); }
 
 ColorMode color_mode_from_env(const char* colorterm, const char* term) {
   if (colorterm && (std::strstr(colorterm, "truecolor") || std::strstr(colorterm, "24bit")))

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-inline constexpr int kCols = 80;
-inline constexpr int kRowBytes = 160;
+#include "console/pc.h"
+
 inline constexpr int kMaxRows = 50;
 inline constexpr int kPageBytes = kMaxRows * kRowBytes;
 
@@ -41,8 +41,8 @@ void page_write(TextPage& p, std::string_view text);
 void page_newline(TextPage& p);
 // Cell access: character and attribute of row, column (1-based).
 inline uint8_t page_char(const TextPage& p, int row, int col) {
-  return p.cells[(row - 1) * kRowBytes + (col - 1) * 2];
+  return p.cells[cell_offset(row - 1, col - 1)];
 }
 inline uint8_t page_attr(const TextPage& p, int row, int col) {
-  return p.cells[(row - 1) * kRowBytes + (col - 1) * 2 + 1];
+  return p.cells[cell_offset(row - 1, col - 1) + 1];
 }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "console/pc.h"
 #include "viewer/state.h"
 
 namespace {
 
-constexpr int kRowBytes = 160;  // 80 cells of character and attribute
 constexpr int kLastColumn = 79;
 constexpr int kWrapColumn = 80;
 constexpr int kScreenRows = 25;  // the screen that "H" counts its rows in
@@ -60,7 +60,6 @@ struct AttrChange {
   uint8_t keep, set;
 };
 constexpr int kColourParams = 48;
-constexpr uint8_t kColourOfParam[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // 30-37, 40-47 to PC colours
 
 constexpr std::array<AttrChange, kColourParams> make_colour_changes() {
   std::array<AttrChange, kColourParams> t{};
@@ -69,8 +68,8 @@ constexpr std::array<AttrChange, kColourParams> make_colour_changes() {
   t[1] = {0xFF, 0x08};  // bold
   t[5] = {0xFF, 0x80};  // blink
   for (int k = 0; k < 8; ++k) {
-    t[30 + k] = {0xF8, kColourOfParam[k]};
-    t[40 + k] = {0x8F, static_cast<uint8_t>(kColourOfParam[k] << 4)};
+    t[30 + k] = {0xF8, pc_of_ansi(k)};
+    t[40 + k] = {0x8F, static_cast<uint8_t>(pc_of_ansi(k) << 4)};
   }
   return t;
 }
@@ -101,7 +100,7 @@ void line_feed(Cursor& c) {
 // 0-79 lands in a neighbouring row; a cell outside the page is dropped while the cursor
 // counts on.
 void draw_cell(uint8_t b, Cursor& c, uint8_t attr) {
-  const int offset = c.row * kRowBytes + c.col * 2;
+  const int offset = cell_offset(c.row, c.col);
   if (offset >= 0 && offset < kVirtualBytes) {
     VirtualScreen[offset] = b;
     VirtualScreen[offset + 1] = attr;
@@ -122,7 +121,7 @@ int draw_run(int i, int limit, Cursor& c, uint8_t attr) {
     return i + 1;
   }
   const int stop = std::min(limit, i + kWrapColumn - c.col);
-  const int shift = c.row * kRowBytes + c.col * 2 - i * 2;  // cell offset less twice the index
+  const int shift = cell_offset(c.row, c.col) - i * 2;  // cell offset less twice the index
   int k = i;
   for (uint8_t b; k < stop && kByteClass[b = TextBuffer[k]] == ByteClass::Draw; ++k) {
     VirtualScreen[shift + 2 * k] = b;

@@ -6,17 +6,13 @@
 
 #include <string_view>
 
+#include "console/cp437.h"
+#include "console/pc.h"
+
 namespace {
 
-// Glyphs: printable ASCII stands for itself, the rest are written as their Unicode forms.
-struct GlyphName {
-  char32_t unicode;
-  uint8_t code;  // code page 437
-};
-constexpr GlyphName kGlyphs[] = {
-    {U'█', 219}, {U'▀', 223}, {U'▄', 220}, {U'▌', 221}, {U'▐', 222}, {U'░', 176},
-    {U'▒', 177}, {U'▓', 178}, {U'·', 250}, {U'↑', 24},  {U'↓', 25},
-};
+// Glyphs: printable ASCII stands for itself, the rest are written as their Unicode
+// forms and looked up in the code page 437 table.
 
 // Colour letters: lower case on black, upper case on light grey, y/Y on cyan, R on red.
 struct ColourName {
@@ -100,26 +96,11 @@ constexpr Row kRows[25] = {
      "                         d                     d                                "},
 };
 
-// One UTF-8 sequence from text[i], i moved past it.
-consteval char32_t next_code_point(std::string_view text, size_t& i) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  unsigned char b = byte(i++);
-  if (b < 0x80) return b;
-  int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
-  char32_t cp = b & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) {
-    if (i >= text.size()) throw "cut-off UTF-8 sequence";
-    cp = cp << 6 | (byte(i++) & 0x3F);
-  }
-  return cp;
-}
-
-consteval uint8_t glyph_code(char32_t cp) {
-  if (cp >= 0x20 && cp < 0x7F) return static_cast<uint8_t>(cp);
-  for (const GlyphName& g : kGlyphs) {
-    if (g.unicode == cp) return g.code;
-  }
-  throw "glyph missing from the legend";
+consteval uint8_t glyph_code(std::string_view text, size_t& i) {
+  const int32_t cp = cp437::utf8_next(text, i);
+  const int byte = cp < 0 ? -1 : cp437::byte_of(static_cast<uint32_t>(cp));
+  if (byte < 0) throw "no code page 437 glyph for this character";
+  return static_cast<uint8_t>(byte);
 }
 
 consteval uint8_t colour_attr(char letter) {
@@ -137,8 +118,8 @@ consteval std::array<uint8_t, kBackgroundBytes> build() {
     size_t i = 0;
     for (int c = 0; c < 80; ++c) {
       if (i >= row.glyphs.size()) throw "glyph line is shorter than 80";
-      out[r * 160 + c * 2] = glyph_code(next_code_point(row.glyphs, i));
-      out[r * 160 + c * 2 + 1] = colour_attr(row.colours[c]);
+      out[cell_offset(r, c)] = glyph_code(row.glyphs, i);
+      out[cell_offset(r, c) + 1] = colour_attr(row.colours[c]);
     }
     if (i != row.glyphs.size()) throw "glyph line is longer than 80";
   }

@@ -14,12 +14,9 @@ bool row_is_zero(const uint8_t* row) {
   return std::all_of(row, row + kRowBytes, [](uint8_t b) { return b == 0; });
 }
 
-// Bytes whose glyph is a blank.
-bool blank_glyph(uint8_t ch) { return ch == 0 || ch == ' ' || ch == 255; }
-
 // A cell that a line may leave out at its end: a blank on the terminal's own background.
 bool droppable(const uint8_t* cell, ColorMode mode) {
-  if (!blank_glyph(cell[0])) return false;
+  if (!is_blank(cell[0])) return false;
   // Bits 4-7: background 0-7 and blink, or with iCE background 0-15. Either way 0 is
   // black without blink.
   return mode == ColorMode::None || (cell[1] & 0xF0) == 0;
