@@ -11,7 +11,8 @@ namespace {
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // '*' and '?' over one half of a name, without case. Iterative: on a mismatch the last
-// '*' takes one more character, so no input can make it slow down exponentially.
+// '*' takes one more character, so no input can make it slow down exponentially. Once
+// the name is used up, a '?' stands for the blank padding of a DOS name, like a '*'.
 bool glob_match(std::string_view pat, std::string_view s) {
   size_t p = 0, i = 0;
   size_t star = std::string_view::npos, resume = 0;
@@ -29,7 +30,7 @@ bool glob_match(std::string_view pat, std::string_view s) {
       return false;
     }
   }
-  while (p < pat.size() && pat[p] == '*') ++p;
+  while (p < pat.size() && (pat[p] == '*' || pat[p] == '?')) ++p;
   return p == pat.size();
 }
 

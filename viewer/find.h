@@ -3,7 +3,9 @@
 //
 // A pattern is an optional directory part (everything up to and including the last '/',
 // without wildcards) and a file part. '*' stands for any run of characters and '?' for
-// exactly one; letters are compared without regard to case. A file part without a dot is
+// exactly one, or for none at the end, where a DOS name has its blank padding
+// ("????.ans" matches "a.ans", "*.an?" matches "c.an"); letters are compared without
+// regard to case. A file part without a dot is
 // matched against the whole name. A file part with a dot is split at its last dot into a
 // name and an extension, and so is every file name (a name without a dot has an empty
 // extension); each half is matched on its own, so '*' never runs across that dot:

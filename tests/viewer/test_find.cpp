@@ -44,9 +44,17 @@ const NameCase kNameCases[] = {
     {"*.a*", "x.ans.bak", false},
     {"?.ans", "x.ans", true},
     {"?.ans", "xy.ans", false},       // '?' is exactly one character
-    {"?.ans", ".ans", false},
     {"x??.ans", "x22.ans", true},
-    {"x??.ans", "x1.ans", false},
+    {"x??.ans", "x1.ans", true},      // '?' also stands for the blank padding at the end
+    {"????.ans", "a.ans", true},
+    {"*.an?", "c.an", true},
+    {"*.an?", "c.a", false},
+    {"x.?", "x", true},               // an empty extension is all padding
+    {"readme?", "readme", true},
+    {"a?b.ans", "ab.ans", false},     // padding only at the end, never before a letter
+    {"?a.ans", "a.ans", false},
+    {"x?.ans", "x.ans", true},
+    {"?.ans", ".ans", true},          // an empty name half is all padding
     {"*.a?s", "logo.ANS", true},      // wildcards in the extension
     {"*.?", "logo.ans", false},
     {"l*o.ans", "logo.ans", true},
@@ -125,6 +133,7 @@ const SearchCase kSearchCases[] = {
     {"README", 0, {"readme"}},
     {"ro.ans", 0, {"ro.ans"}},    // read-only files are ordinary files
     {"x?.ans", 0, {"x1.ans"}},
+    {"x1?.ans", 0, {"x1.ans"}},   // '?' on the blank padding
     {"l*.ans", 0, {"link.ans", "logo.ans"}},
     {"*.", 0, {"readme"}},
     {"sub.ans/*.ans", 0, {"sub.ans/inner.ans", "sub.ans/Other.ANS"}},
