@@ -30,8 +30,9 @@ deps:
 	  fi; \
 	fi
 
+# The test build: Debug with AddressSanitizer and UndefinedBehaviorSanitizer.
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DZRX_SANITIZE=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
