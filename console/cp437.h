@@ -2,6 +2,7 @@
 // one source of both directions; the reverse is usable at compile time, so literals and
 // picture tables written in UTF-8 become code page 437 bytes when the program is built.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -72,17 +73,46 @@ constexpr uint32_t glyph_code_point(uint8_t byte) {
   return static_cast<uint32_t>(utf8_next(kGlyphs[byte], i));
 }
 
+struct ReverseEntry {
+  uint32_t cp;
+  uint8_t byte;
+};
+
+// Bytes 1-254 whose glyph lies outside ASCII (printable ASCII maps to itself and needs
+// no entry; the blanks at 0 and 255 have none).
+constexpr bool in_reverse(int b) {
+  return b > 0 && b < 255 && glyph_code_point(static_cast<uint8_t>(b)) >= 0x80;
+}
+
+constexpr size_t count_reverse() {
+  size_t n = std::size(kAliases);
+  for (int b = 0; b < 256; ++b) n += in_reverse(b);
+  return n;
+}
+
+// The glyphs beyond ASCII and the aliases, sorted by code point for a binary search.
+constexpr std::array<ReverseEntry, count_reverse()> build_reverse() {
+  std::array<ReverseEntry, count_reverse()> r{};
+  size_t n = 0;
+  for (int b = 0; b < 256; ++b)
+    if (in_reverse(b)) r[n++] = {glyph_code_point(static_cast<uint8_t>(b)), static_cast<uint8_t>(b)};
+  for (const auto& [cp, byte] : kAliases) r[n++] = {cp, byte};
+  std::sort(r.begin(), r.end(), [](ReverseEntry a, ReverseEntry b) { return a.cp < b.cp; });
+  return r;
+}
+
+// Built once per program, so a compile-time caller that looks up thousands of glyphs
+// (a picture table) stays within the compiler's evaluation limits.
+inline constexpr auto kReverse = build_reverse();
+
 // The byte whose glyph is code point cp, or -1: printable ASCII as itself, then the
 // table's glyphs (1-254; the blanks at 0 and 255 are not looked up), then the aliases.
-// A linear search, meant for compile time; cp437_from_unicode is the fast form.
 constexpr int byte_of(uint32_t cp) {
   if (cp >= 0x20 && cp < 0x7F) return static_cast<int>(cp);
-  if (cp < 0x80) return -1;  // controls and DEL have no glyph of their own
-  for (int b = 1; b < 255; ++b)
-    if (glyph_code_point(static_cast<uint8_t>(b)) == cp) return b;
-  for (const auto& [alias, byte] : kAliases)
-    if (alias == cp) return byte;
-  return -1;
+  const auto it = std::lower_bound(kReverse.begin(), kReverse.end(), cp,
+                                   [](ReverseEntry e, uint32_t v) { return e.cp < v; });
+  if (it == kReverse.end() || it->cp != cp) return -1;
+  return it->byte;
 }
 
 }  // namespace cp437
