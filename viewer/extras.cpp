@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/cp437.h"
+#include "console/visible_text.h"
 #include "viewer/ansi.h"
 #include "viewer/dos_text.h"
 #include "viewer/print.h"
@@ -34,7 +35,7 @@ constexpr std::string_view kOptionsText =
     "  --version       the name and version\n";
 
 void report(std::FILE* err, const std::string& name, int error) {
-  std::fprintf(err, "zyrnox: %s: %s\n", name.c_str(), std::strerror(error));
+  std::fprintf(err, "zyrnox: %s: %s\n", visible_text(name).c_str(), std::strerror(error));
 }
 
 bool write_all(std::FILE* out, const std::string& text) {
@@ -141,7 +142,7 @@ int run_info(const std::vector<std::string>& files, std::FILE* out, std::FILE* e
     }
     std::string text = first ? "" : "\n";
     first = false;
-    add_line(text, "File", name);
+    add_line(text, "File", visible_text(name));
     text += rec ? sauce_info_text(*rec) : "no SAUCE record\n";
     if (!write_all(out, text)) status = 1;
   }

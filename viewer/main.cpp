@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/visible_text.h"
 #include "viewer/dos_text.h"
 #include "viewer/extras.h"
 #include "viewer/find.h"
@@ -46,8 +47,8 @@ struct Request {
 }
 
 [[noreturn]] void bad_option(std::string_view arg) {
-  std::fprintf(stderr, "zyrnox: unknown option '%.*s' (zyrnox --help shows the usage)\n",
-               static_cast<int>(arg.size()), arg.data());
+  std::fprintf(stderr, "zyrnox: unknown option '%s' (zyrnox --help shows the usage)\n",
+               visible_text(arg).c_str());
   console_exit(kUnknownOptionStatus);
 }
 

@@ -1,0 +1,65 @@
+// Names from strangers (files of an art pack, arguments) reach the terminal only as
+// glyphs: an escape sequence in a name shows as text and does nothing, on standard
+// output and on standard error alike.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/viewer_session.h"
+
+namespace {
+
+using e2e::Harness;
+using viewer_e2e::ArtDir;
+using viewer_e2e::zyrnox;
+
+struct NameCase {
+  std::vector<std::string> args;
+  std::string file;  // created in the directory first, when not empty
+  std::string line;  // what the terminal must show on a row of its own
+  int status;
+};
+
+const NameCase kCases[] = {
+    // --info's File: line: an OSC that would set the window title.
+    {{"--info", "x*"}, "x\x1b]0;PWNED\x07y.ans", "File:        x\\033]0;PWNED\\007y.ans", 0},
+    // A line feed in a name.
+    {{"--info", "n*"}, "n\nl.ans", "File:        n\\012l.ans", 0},
+    // The stderr line of --print for a name that opens nothing: a clear and a home.
+    {{"--print", "gone\x1b[2J\x1b[Hz.ans"}, "", "zyrnox: gone\\033[2J\\033[Hz.ans: No such file or directory", 1},
+    // The stderr line of --info, with a C1 CSI (malformed UTF-8) and a well-formed one.
+    {{"--info", "c\x9b" "31mz\xC2\x9b" "0m.ans"}, "", "zyrnox: c\\x9b31mz\\xc2\\x9b0m.ans: No such file or directory", 1},
+    // The unknown-option message.
+    {{"--x\x1b[31mred"}, "", "zyrnox: unknown option '--x\\033[31mred' (zyrnox --help shows the usage)", 2},
+};
+
+// The first byte of `bytes` that a terminal takes as a control, other than the CR LF of
+// a line end, or npos.
+size_t first_control(const std::string& bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    const bool c1 = b == 0xC2 && i + 1 < bytes.size() &&
+                    (static_cast<unsigned char>(bytes[i + 1]) & 0xE0) == 0x80;
+    if ((b < 0x20 && b != '\r' && b != '\n') || b == 0x7F || (b >= 0x80 && b < 0xA0) || c1)
+      return i;
+    if (b >= 0xC2 && b < 0xF5) i += b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;  // skip a character
+  }
+  return std::string::npos;
+}
+
+TEST(HostileNames, ShownAsEscapesAndNeverSentRaw) {
+  for (const NameCase& c : kCases) {
+    ArtDir dir;
+    if (!c.file.empty()) dir.write(c.file, "art\r\n");
+    Harness h(zyrnox(dir, c.args));
+    ASSERT_TRUE(h.wait_exit()) << c.line << "\n" << h.screen_text();
+    EXPECT_EQ(h.exit_code(), c.status) << c.line;
+    bool shown = false;
+    for (int r = 1; r <= h.rows(); ++r) shown = shown || h.row_text(r).rfind(c.line, 0) == 0;
+    EXPECT_TRUE(shown) << "want a row \"" << c.line << "\"\n" << h.screen_text();
+    EXPECT_EQ(first_control(h.output()), std::string::npos) << c.line;
+  }
+}
+
+}  // namespace
