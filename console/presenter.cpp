@@ -230,9 +230,11 @@ RowMap shifted_map(RowShift s, int in_attr) {
   return m;
 }
 
+// The cursor is held on the page's rows: a move there may rewrite the cells before it
+// on its row, which only the page's rows hold. The page cursor pending after column 80
+// stands at column 80.
 void place_cursor(Painter& p, const Frame& next) {
-  // The page cursor pending after column 80 stands at column 80.
-  int row = clamp(next.cursor_row, 1, p.term.rows);
+  int row = clamp(next.cursor_row, 1, std::min(next.rows, p.term.rows));
   int col = clamp(std::min(next.cursor_col, kCols), 1, p.term.cols);
   p.move_to(row, col, nullptr);
 }

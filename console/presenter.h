@@ -45,7 +45,8 @@ struct PresenterState {
 // the cells that changed, with the shortest cursor moves and SGR changes, after moving a
 // block of rows 2 and below on the terminal when the rows moved and that is shorter.
 // Only cells inside `size` are drawn (a small terminal shows the top-left part); the
-// cursor ends at the page cursor, held inside the terminal (column 81 shows as 80).
+// cursor ends at the page cursor, held inside the page's rows and the terminal (column
+// 81 shows as 80).
 // Appends nothing when nothing changes.
 void present_frame(std::string& out, PresenterState& st, const Frame& next, ColorMode mode,
                    TermSize size);

@@ -40,7 +40,7 @@ testing::AssertionResult shows(const VtScreen& vt, const Frame& f, ColorMode mod
       if (!m.empty())
         return testing::AssertionFailure() << "row " << r << " col " << c << ": " << m;
     }
-  int want_row = std::clamp(f.cursor_row, 1, vt.rows());
+  int want_row = std::clamp(f.cursor_row, 1, std::min(std::clamp(f.rows, 1, kMaxRows), vt.rows()));
   int want_col = std::clamp(std::min(f.cursor_col, kCols), 1, vt.cols());
   if (vt.cursor_row() != want_row || vt.cursor_col() != want_col)
     return testing::AssertionFailure() << "cursor at " << vt.cursor_row() << ","

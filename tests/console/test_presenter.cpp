@@ -304,7 +304,8 @@ TEST(PresenterBytes, TerminalTypesThatEraseInTheirBackground) {
 TEST(PresenterClip, CursorStaysInsideTheTerminal) {
   struct Case { TermSize size; int row, col; int want_row, want_col; } cases[] = {
       {{25, 80}, 25, 81, 25, 80}, {{25, 80}, 0, -4, 1, 1},   {{20, 60}, 25, 70, 20, 60},
-      {{60, 100}, 30, 81, 30, 80}, {{25, 80}, 99, 99, 25, 80},
+      {{60, 100}, 20, 81, 20, 80}, {{25, 80}, 99, 99, 25, 80},
+      {{60, 100}, 30, 81, 25, 80},  // below the page: on its last row
   };
   for (auto& c : cases) {
     Link link(ColorMode::Colors16, c.size);
@@ -314,6 +315,24 @@ TEST(PresenterClip, CursorStaysInsideTheTerminal) {
     link.show(*f);
     EXPECT_EQ(link.vt.cursor_row(), c.want_row) << c.row << "," << c.col;
     EXPECT_EQ(link.vt.cursor_col(), c.want_col) << c.row << "," << c.col;
+  }
+}
+
+// A cursor below the page, on a terminal taller than any page: the move along its row
+// never rewrites cells from rows the page does not hold (past the frame, or stale cells
+// of unused rows), and the rows below the page stay blank.
+TEST(PresenterClip, CursorBelowThePageNeverPaintsFromBeyondIt) {
+  for (int cursor_row : {30, kMaxRows + 10}) {
+    Link link(ColorMode::Colors16, {kMaxRows + 10, 80});
+    auto f = blank_frame(25);
+    for (int r = 26; r <= kMaxRows; ++r)
+      for (int c = 1; c <= kCols; ++c) set_cell(*f, r, c, 'X', 0x07);  // unused rows
+    for (int col : {1, 4}) {
+      f->cursor_row = cursor_row;
+      f->cursor_col = col;
+      link.show(*f);
+      EXPECT_TRUE(shows(link.vt, *f, link.mode)) << "cursor " << cursor_row << "," << col;
+    }
   }
 }
 
