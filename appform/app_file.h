@@ -1,16 +1,14 @@
-// The application file ZYRNOX.APP: one record of labelled lines appended per run.
+// The application file ZYRNOX.APP: one record appended per run. The writer ends nothing
+// itself; it says what came of the append, and the program decides what follows.
 #pragma once
-#include <string>
 
 #include "appform/answers.h"
+#include "appform/file_calls.h"
+#include "appform/file_error.h"
 
-// The record's bytes: the labelled lines under their conditions, CR LF line ends, then
-// 80 separator bytes without a line end.
-std::string build_record(const ApplicationAnswers& a);
+inline constexpr const char* kAppFileName = "ZYRNOX.APP";
 
-// Appends the record to ZYRNOX.APP in the current directory. Any failure ends the program
-// through the fatal-error stop.
-void write_application_file(const ApplicationAnswers& a);
-
-// write_application_file on the file at `path` (tests give a file of their own).
-void append_record_to(const char* path, const ApplicationAnswers& a);
+// Appends the record of `a` to the file at `path` through `sys`, after any other run
+// that holds the file. The file is closed again on every way out.
+AppendOutcome append_record_to(const char* path, const ApplicationAnswers& a,
+                               FileCalls& sys);

@@ -1,15 +1,11 @@
 #include "appform/fatal.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <string>
 
 #include "console/console.h"
 
 namespace {
-
-int g_open_file = -1;
 
 constexpr int kPauseMs = 200;
 
@@ -29,13 +25,7 @@ void pause_dropping_keys() {
 
 }  // namespace
 
-void fatal_watch_file(int fd) { g_open_file = fd; }
-
 void fatal_stop(const char* message, const char* location) {
-  if (g_open_file >= 0) {
-    close(g_open_file);
-    g_open_file = -1;
-  }
   write_line("");
   write_line(std::string(message) + " in " + "module " + "ZRX_APP " + " at address " +
              location);
@@ -48,4 +38,11 @@ void fatal_stop(const char* message, const char* location) {
     write_line("");
   }
   console_exit(0);
+}
+
+void end_unless_appended(const AppendOutcome& out) {
+  if (out.result == Appended::Failed) {
+    const FileFailure f = file_failure(out.step, out.err);
+    fatal_stop(f.message, f.location);
+  }
 }

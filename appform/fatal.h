@@ -3,12 +3,14 @@
 // for a key. The closing screen is not shown.
 #pragma once
 
-// The file the stop closes before it writes anything, so that what was handed to the
-// disk stays in the file; -1 when no file is open.
-void fatal_watch_file(int fd);
+#include "appform/file_error.h"
 
-// Closes the watched file, writes "<message> in module ZRX_APP  at address <location>"
-// below whatever the page shows and, unless standard input or output is redirected,
-// "Hit any key to return to system" and waits for one key; then ends with status 0.
-// `location` is "XXXX:XXXX", four upper-case hexadecimal digits on each side.
+// Writes "<message> in module ZRX_APP  at address <location>" below whatever the page
+// shows and, unless standard input or output is redirected, "Hit any key to return to
+// system" and waits for one key; then ends with status 0. `location` is "XXXX:XXXX",
+// four upper-case hexadecimal digits on each side.
 [[noreturn]] void fatal_stop(const char* message, const char* location);
+
+// What the program does after the append: returns when the record was written, and
+// ends through the fatal-error stop when it failed.
+void end_unless_appended(const AppendOutcome& out);

@@ -18,5 +18,13 @@ struct FileFailure {
   const char* location;  // "0001:00A0", ...
 };
 
+// What an append of the record came to; step and err tell what failed.
+enum class Appended { Done, Failed };
+struct AppendOutcome {
+  Appended result = Appended::Done;
+  FileStep step = FileStep::Open;
+  int err = 0;  // the errno value
+};
+
 // The message for host error `err` (an errno value) in `step`, and the step's place.
 FileFailure file_failure(FileStep step, int err);

@@ -3,18 +3,17 @@
 #include "appform/answers.h"
 #include "appform/app_file.h"
 #include "appform/closing.h"
+#include "appform/fatal.h"
 #include "appform/form.h"
 #include "console/console.h"
 
-namespace {
-ApplicationAnswers answers;
-}
-
 int main() {
   console_init(Flavor::Form);
+  ApplicationAnswers answers;
   init_answers(answers);
   fill_form(answers);
-  write_application_file(answers);
+  FileCalls host;
+  end_unless_appended(append_record_to(kAppFileName, answers, host));
   show_closing_screen();
   console_exit(0);
 }

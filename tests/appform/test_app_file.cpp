@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "appform/app_file.h"
+#include "appform/fatal.h"
+#include "appform/record.h"
 #include "tests/appform/app_file_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -79,18 +81,23 @@ struct Outcome {
   std::string line;       // the stop's line
 };
 
-// The writer on a headless console, in this process.
-Outcome run_writer(const std::string& path, const ApplicationAnswers& a) {
+// The writer on a headless console, in this process, and what the program does after it.
+Outcome run_writer(const std::string& path, const ApplicationAnswers& a, FileCalls& sys) {
   console_init_headless(Flavor::Form, {});
   Outcome o;
   try {
-    append_record_to(path.c_str(), a);
+    end_unless_appended(append_record_to(path.c_str(), a, sys));
     o.returned = true;
   } catch (const ConsoleExit& e) {
     o.stopped = e.status == 0;
     o.line = page_row(console_page().row - 1);
   }
   return o;
+}
+
+Outcome run_writer(const std::string& path, const ApplicationAnswers& a) {
+  FileCalls host;
+  return run_writer(path, a, host);
 }
 
 void expect_stop(const Outcome& o, const std::string& message) {
@@ -281,6 +288,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, AppFileOpenFail, ::testing::ValuesIn(kOpenFailCa
 TEST_F(AppFile, NoFreeDescriptorIsAnAccessError) {
   write_file(path_, "old record", 0644);
   Outcome o = run_in_child(path_, every_section(), [] {
+    // The sanitizer checks the type of a virtual call once, through a pipe of its own:
+    // that check is made here, while descriptors are still free.
+    FileCalls host;
+    FileCalls* volatile through = &host;
+    struct stat st {};
+    through->fstat(0, &st);
     int lowest_free = dup(0);
     close(lowest_free);
     rlimit lim{};
@@ -364,5 +377,101 @@ TEST_F(AppFile, TwoRunsAtOnceLeaveTwoWholeRecords) {
     ASSERT_TRUE(two_whole_records(read_file(path_), old, rx, ry));
   }
 }
+
+// The host's calls, each noted as it is made; the call named `fail` fails with `err`
+// instead (a close fails after it has closed, as a late error of the disk does).
+class WatchedCalls : public FileCalls {
+ public:
+  explicit WatchedCalls(std::string fail = "", int err = 0)
+      : fail_(std::move(fail)), err_(err) {}
+  std::vector<std::string> made;
+
+  int open(const char* path, int flags, mode_t mode) override {
+    return fails("open") ? -1 : FileCalls::open(path, flags, mode);
+  }
+  int fstat(int fd, struct stat* st) override {
+    return fails("fstat") ? -1 : FileCalls::fstat(fd, st);
+  }
+  int flock(int fd, int operation) override {
+    return fails("flock") ? -1 : FileCalls::flock(fd, operation);
+  }
+  ssize_t pread(int fd, void* buf, size_t count, off_t offset) override {
+    return fails("pread") ? -1 : FileCalls::pread(fd, buf, count, offset);
+  }
+  ssize_t pwrite(int fd, const void* buf, size_t count, off_t offset) override {
+    return fails("pwrite") ? -1 : FileCalls::pwrite(fd, buf, count, offset);
+  }
+  int fsync(int fd) override { return fails("fsync") ? -1 : FileCalls::fsync(fd); }
+  int close(int fd) override {
+    const int r = FileCalls::close(fd);
+    return fails("close") ? -1 : r;
+  }
+
+ private:
+  bool fails(const char* name) {
+    made.push_back(name);
+    if (fail_ != name) return false;
+    errno = err_;
+    return true;
+  }
+  std::string fail_;
+  int err_;
+};
+
+size_t last_of(const std::vector<std::string>& calls, const std::string& name) {
+  const auto it = std::find(calls.rbegin(), calls.rend(), name);
+  return it == calls.rend() ? calls.size() : static_cast<size_t>(calls.rend() - it - 1);
+}
+
+TEST_F(AppFile, RecordIsSyncedToTheDiskAfterTheLastWriteAndBeforeTheClose) {
+  write_file(path_, build_record(no_to_everything()), 0644);
+  WatchedCalls calls;
+  ASSERT_TRUE(run_writer(path_, every_section(), calls).returned);
+  const std::vector<std::string>& made = calls.made;
+  EXPECT_EQ(std::count(made.begin(), made.end(), "fsync"), 1);
+  EXPECT_LT(last_of(made, "pwrite"), last_of(made, "fsync"));
+  EXPECT_EQ(last_of(made, "close"), made.size() - 1) << "the close is the last call";
+  EXPECT_EQ(last_of(made, "fsync"), made.size() - 2);
+}
+
+struct LateFailCase {
+  const char* name;
+  const char* call;
+  int err;
+  const char* message;
+  bool record_kept;  // the failure came after the record was handed to the disk
+};
+
+const LateFailCase kLateFailCases[] = {
+    {"sync_disk_full", "fsync", ENOSPC, "Disk full", true},
+    {"sync_quota", "fsync", EDQUOT, "Disk full", true},
+    {"sync_device", "fsync", EIO, "Device I/O error", true},
+    {"close_device", "close", EIO, "Device I/O error", true},
+    {"close_disk_full", "close", ENOSPC, "Disk full", true},
+    {"write_device", "pwrite", EIO, "Device I/O error", false},
+    {"position_device", "pread", EIO, "Device I/O error", false},
+    {"lock_no_locks", "flock", ENOLCK, "Permission denied", false},
+};
+
+void PrintTo(const LateFailCase& c, std::ostream* os) { *os << c.name; }
+
+class AppFileLateFail : public AppFile, public ::testing::WithParamInterface<LateFailCase> {};
+
+// Failures that a real disk gives only late (NFS, a full or failing disk at the sync)
+// stop the run with their message, and the file is closed all the same.
+TEST_P(AppFileLateFail, StopsWithItsMessageAndTheFileIsClosed) {
+  const LateFailCase& c = GetParam();
+  const std::string old = build_record(no_to_everything());
+  write_file(path_, old, 0644);
+  const ApplicationAnswers a = every_section();
+  WatchedCalls calls(c.call, c.err);
+  expect_stop(run_writer(path_, a, calls), c.message);
+  EXPECT_EQ(descriptors_on(path_), 0);
+  EXPECT_EQ(calls.made.back(), "close");
+  EXPECT_EQ(read_file(path_), c.record_kept ? old + build_record(a) : old);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AppFileLateFail, ::testing::ValuesIn(kLateFailCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

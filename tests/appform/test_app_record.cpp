@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "appform/app_file.h"
+#include "appform/record.h"
 #include "tests/appform/app_file_support.h"
 
 namespace {
