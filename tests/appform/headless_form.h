@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/text_page.h"
+#include "tests/support/form_scenarios.h"
 #include "tests/support/page_rows.h"
 
 namespace form_test {
@@ -40,7 +41,6 @@ inline uint8_t attr_at(int row, int col) { return page_attr(console_page(), row,
 // A typed line with its Enter.
 inline std::string line(std::string_view s) { return std::string(s) + "\r"; }
 
-// xterm's Shift+F6: the PC key 0, 89 ("Y" is 89).
-inline constexpr const char* kShiftF6 = "\x1b[17;2~";
+using test_support::kShiftF6;
 
 }  // namespace form_test

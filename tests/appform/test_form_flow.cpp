@@ -259,35 +259,6 @@ TEST(FormFlow, BoardAnswersEchoOnTheirGuidesAndOnlyThePasswordIsMasked) {
   }
 }
 
-TEST(FormFlow, RefusedLastBoardFieldScrollsTheRedoOntoRow23) {
-  std::string keys = "\r\r\r\r\rnY";
-  for (int i = 0; i < 8; ++i) keys += line("x");
-  keys += line("modem, 28.8") + "\"modem, 28.8\"";
-  ApplicationAnswers a;
-  const int status = run_headless({keys}, [&] {
-    init_answers(a);
-    show_applicant_page(a);
-  });
-  EXPECT_EQ(status, 1) << "waits for the Enter of the new answer";
-  EXPECT_EQ(text_at(21, 29, 11), "modem, 28.8") << "the refused line moved up one row";
-  EXPECT_EQ(text_at(22, 39, 3), "\xFA \xF9") << "the bottom edge moved up from row 23";
-  EXPECT_EQ(text_at(23, 1, 16), "Redo from start ");
-  EXPECT_EQ(text_at(24, 1, 14), "\"modem, 28.8\" ") << "typed on the emptied row";
-  EXPECT_EQ(console_page().row, 24);
-  EXPECT_EQ(text_at(1, 12, 3), "  \xFE") << "the title line scrolled away";
-}
-
-TEST(FormFlow, BreakAtAFieldEndsWithStatusZero) {
-  ApplicationAnswers a;
-  const int status = run_headless({line("Jean") + "Tarn\x03" + line("more")}, [&] {
-    init_answers(a);
-    fill_form(a);
-  });
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(text_at(4, 25, 11), "Tarn*Break*");
-  EXPECT_EQ(a.handle, "");
-}
-
 TEST(FormFlow, OperatorQuestionsStandBeforeTheFirstAnswer) {
   struct Case {
     std::string question1;

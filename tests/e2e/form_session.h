@@ -59,7 +59,4 @@ inline bool wait_cells(e2e::Harness& h, int row, int col, std::string_view text)
   return h.wait_until([&] { return cells(h, row, col, length) == want; });
 }
 
-// xterm's Shift+F6: the PC key 0, 89, where 89 is the code of "Y".
-inline constexpr std::string_view kShiftF6 = "\x1b[17;2~";
-
 }  // namespace form_e2e
