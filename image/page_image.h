@@ -1,0 +1,40 @@
+// A page of text cells (rows of 80 character and attribute bytes) as pixels of a PC font
+// in the 16 VGA colours: the geometry of the image and its dot rows as colour indexes.
+#pragma once
+#include <cstdint>
+
+#include "image/pc_fonts.h"
+
+inline constexpr int kMaxScale = 8;
+
+struct ImageOptions {
+  PcFontId font = PcFontId::Vga;
+  bool nine_dots = false;  // 9-dot cells, as the VGA's text modes draw them
+  int scale = 1;           // pixels per dot each way, 1 to kMaxScale (held inside)
+  bool aspect = false;     // the 4:3 shape of the monitor (see image_shape)
+  bool ice = false;        // bit 7 a bright background; else blink, drawn visible
+};
+
+struct ImageShape {
+  int text_rows;                // rows of cells drawn: a page of none gives one blank row
+  int dots;                     // 8 or 9 dot columns a cell
+  int cell_width, cell_height;  // pixels of a cell
+  int width, height;            // pixels of the image
+};
+
+// Without `aspect` a dot is scale x scale pixels. With it, a cell keeps its width and
+// gets the height that the 4:3 screen gave it: the font's rows times scale times
+// (3/4) x (80 x dots) / (the scan lines of its mode), rounded to whole pixels; every cell
+// has the same height, and its pixel rows repeat whole dot rows (see font_row_of), so
+// nothing is blurred. 8x16 cells become 8x19, 9x16 ones 9x22.
+ImageShape image_shape(int rows, const ImageOptions& opt);
+
+// The dot row of the font that pixel row y (0 to cell_height - 1) of a cell shows:
+// y x font height / cell_height, rounded down, so the repeated rows are spread evenly.
+int font_row_of(int y, const ImageShape& shape, const ImageOptions& opt);
+
+// Colour indexes (0-15, a byte each) of dot row `font_row` across the 80 cells of one
+// text row: `shape.width` bytes. The foreground is bits 0-3 of the attribute; the
+// background bits 4-6, or bits 4-7 with iCE colours.
+void draw_dot_row(const uint8_t* row_cells, int font_row, const ImageShape& shape,
+                  const ImageOptions& opt, uint8_t* pixels);

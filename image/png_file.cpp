@@ -1,0 +1,63 @@
+// write_page_png_file: the image goes to a temporary file in the same directory, so that
+// the rename that puts it in place is atomic and a failure leaves no partial PNG.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "image/png_page.h"
+
+namespace {
+
+constexpr int kNameTries = 100;
+constexpr mode_t kNewFileMode = 0666;  // less the umask, as for any new file
+
+std::string directory_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// Opens a new file beside `path` under a name of this process that nothing else uses;
+// -1 with errno on failure.
+int open_temporary(const std::string& path, std::string& temp) {
+  static std::atomic<unsigned> serial{0};
+  for (int i = 0; i < kNameTries; ++i) {
+    temp = directory_of(path) + ".zyrnox-" + std::to_string(getpid()) + "-" +
+           std::to_string(serial++) + ".png.tmp";
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool write_page_png_file(const std::string& path, const uint8_t* cells, int rows,
+                         const ImageOptions& opt, std::string& error) {
+  std::string temp;
+  const int fd = open_temporary(path, temp);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  std::FILE* out = fdopen(fd, "wb");
+  if (!out) {
+    error = std::strerror(errno);
+    close(fd);
+    unlink(temp.c_str());
+    return false;
+  }
+  bool ok = write_page_png(out, cells, rows, opt, error);
+  if (std::fclose(out) != 0 && ok) {
+    error = std::strerror(errno);
+    ok = false;
+  }
+  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+    error = std::strerror(errno);
+    ok = false;
+  }
+  if (!ok) unlink(temp.c_str());
+  return ok;
+}

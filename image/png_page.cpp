@@ -1,0 +1,113 @@
+#include "image/png_page.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "console/palette.h"
+#include "console/pc.h"
+
+namespace {
+
+constexpr int kColours = 16;
+constexpr int kBitDepth = 4;
+// zlib's level: fast, and on these images hardly larger than the default's output.
+constexpr int kCompressionLevel = 3;
+constexpr uint8_t kBlankRow[kRowBytes] = {};
+
+// What libpng reports through its error callback, kept without allocating.
+// A failed write of the stream also leaves its errno, which says more than libpng does.
+struct PngFailure {
+  char message[160] = "";
+  int error_number = 0;
+};
+
+void on_png_error(png_structp png, png_const_charp message) {
+  auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+  failure->error_number = errno;
+  std::snprintf(failure->message, sizeof failure->message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void on_png_warning(png_structp, png_const_charp) {}
+
+// The buffers of one image, made before libpng starts so that nothing in the frame that
+// libpng may jump back to needs a destructor.
+struct Rows {
+  const uint8_t* cells;
+  ImageShape shape;
+  const ImageOptions* opt;
+  uint8_t* pixels;  // shape.width indexes
+  uint8_t* packed;  // shape.width / 2 bytes, two pixels a byte, the left one high
+};
+
+void pack(const Rows& r) {
+  for (int i = 0; i < r.shape.width / 2; ++i)
+    r.packed[i] = uint8_t(r.pixels[2 * i] << 4 | r.pixels[2 * i + 1]);
+}
+
+void write_text_row(png_structp png, const Rows& r, const uint8_t* row_cells) {
+  int drawn = -1;
+  for (int y = 0; y < r.shape.cell_height; ++y) {
+    const int font_row = font_row_of(y, r.shape, *r.opt);
+    if (font_row != drawn) {
+      draw_dot_row(row_cells, font_row, r.shape, *r.opt, r.pixels);
+      pack(r);
+      drawn = font_row;
+    }
+    png_write_row(png, r.packed);
+  }
+}
+
+void write_header(png_structp png, png_infop info, const ImageShape& shape) {
+  png_set_IHDR(png, info, png_uint_32(shape.width), png_uint_32(shape.height), kBitDepth,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[kColours];
+  for (int i = 0; i < kColours; ++i) {
+    const Rgb c = vga_rgb(i);
+    palette[i] = {c.r, c.g, c.b};
+  }
+  png_set_PLTE(png, info, palette, kColours);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, kCompressionLevel);
+  png_write_info(png, info);
+}
+
+// libpng's errors come back here by longjmp; this frame holds only plain values.
+bool write_image(png_structp png, png_infop info, const Rows& r) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  write_header(png, info, r.shape);
+  for (int t = 0; t < r.shape.text_rows; ++t)
+    write_text_row(png, r, r.cells ? r.cells + t * kRowBytes : kBlankRow);
+  png_write_end(png, info);
+  return true;
+}
+
+}  // namespace
+
+bool write_page_png(std::FILE* out, const uint8_t* cells, int rows, const ImageOptions& opt,
+                    std::string& error) {
+  PngFailure failure;
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, on_png_error, on_png_warning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    error = "cannot start libpng";
+    return false;
+  }
+  png_init_io(png, out);
+  const ImageShape shape = image_shape(rows, opt);
+  std::vector<uint8_t> pixels(size_t(shape.width)), packed(size_t(shape.width / 2));
+  const Rows r{rows > 0 ? cells : nullptr, shape, &opt, pixels.data(), packed.data()};
+  errno = 0;
+  const bool ok = write_image(png, info, r) && std::fflush(out) == 0 && !std::ferror(out);
+  png_destroy_write_struct(&png, &info);
+  if (ok) return true;
+  if (!failure.message[0] || failure.error_number) failure.error_number = errno;
+  error = failure.error_number ? std::strerror(failure.error_number) : failure.message;
+  return false;
+}
