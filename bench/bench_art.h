@@ -1,5 +1,5 @@
 // Pictures for the presenter benchmarks: dense synthetic art, or a real ANSI file drawn by
-// the viewer's interpreter into VirtualScreen, and frames cut out of them.
+// the viewer's interpreter into the benchmarks' page, and frames cut out of them.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -12,11 +12,17 @@
 #include "console/palette.h"
 #include "console/presenter.h"
 #include "viewer/ansi.h"
-#include "viewer/state.h"
+#include "viewer/picture.h"
 
 namespace bench_art {
 
-// Fills VirtualScreen with art-like rows: runs of shading blocks, half blocks, letters
+// The picture page the benchmarks draw into and cut frames out of.
+inline VirtualScreen& page() {
+  static VirtualScreen p{};
+  return p;
+}
+
+// Fills the page with art-like rows: runs of shading blocks, half blocks, letters
 // and blanks, each run in its own colours, as dense pictures have them.
 inline void synthetic(uint32_t seed) {
   static const uint8_t kGlyphs[] = {0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDF, 0xDD, 0xDE, ' ', ' ',
@@ -27,31 +33,29 @@ inline void synthetic(uint32_t seed) {
     uint8_t ch = kGlyphs[rng() % sizeof kGlyphs];
     uint8_t attr = uint8_t((rng() % 16) | (rng() % 8) << 4);
     for (; run > 0 && i < kVirtualBytes / 2; --run, ++i) {
-      VirtualScreen[2 * i] = ch;
-      VirtualScreen[2 * i + 1] = attr;
+      page()[2 * i] = ch;
+      page()[2 * i + 1] = attr;
     }
   }
 }
 
-// Reads `path` as DOS text (carriage returns dropped, Ctrl-Z ends it) into TextBuffer and
-// draws it into VirtualScreen; returns the rows it used, or 0 when the file cannot be read.
+// Loads `path` as the viewer does and draws it into the cleared page; returns the rows it
+// used, or 0 when the file cannot be opened.
 inline int load_file(const char* path) {
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return 0;
-  std::memset(VirtualScreen, 0, sizeof VirtualScreen);  // the viewer's cleared page
-  text_length = 0;
-  for (int c; (c = std::fgetc(f)) != EOF && c != 26 && text_length < kTextBytes;)
-    if (c != '\r') TextBuffer[text_length++] = uint8_t(c);
-  std::fclose(f);
-  return std::min(render_ansi() + 1, kVirtualRows);  // the cursor may stand below the page
+  FileSource source(path);
+  if (source.error() != 0) return 0;
+  static Picture picture;
+  TextCursor saved;
+  const RenderResult drawn = load_and_render(source, picture, page(), saved);
+  return std::min(drawn.max_row + 1, kVirtualRows);  // the cursor may stand below the page
 }
 
-// Bytes of UTF-8 text that a row of VirtualScreen shows, a measure of how dense it is.
+// Bytes of UTF-8 text that a row of the page shows, a measure of how dense it is.
 inline int row_weight(int row) {
   int n = 0;
   for (int c = 0; c < kCols; ++c) {
-    const uint8_t* cell = VirtualScreen + row * kRowBytes + c * 2;
-    bool blank = (cell[0] == ' ' || cell[0] == 0 || cell[0] == 255) && (cell[1] & 0x70) == 0;
+    const uint8_t* cell = page().data() + cell_offset(row, c);
+    bool blank = is_blank(cell[0]) && (cell[1] & 0x70) == 0;
     n += blank ? 0 : int(cp437_glyph(cell[0]).size());
   }
   return n;
@@ -72,7 +76,7 @@ inline int densest_window(int used, int height) {
   return best;
 }
 
-// The viewer's frame: a status line on row 1 and VirtualScreen rows from `top` below it.
+// The viewer's frame: a status line on row 1 and page rows from `top` below it.
 inline void window_frame(Frame& f, int top, int rows) {
   f.rows = rows;
   f.cursor_row = f.cursor_col = 1;
@@ -85,7 +89,7 @@ inline void window_frame(Frame& f, int top, int rows) {
   for (int r = 1; r < rows; ++r) {
     int src = top + r - 1;
     if (src < kVirtualRows)
-      std::memcpy(f.cells + r * kRowBytes, VirtualScreen + src * kRowBytes, kRowBytes);
+      std::memcpy(f.cells + r * kRowBytes, page().data() + src * kRowBytes, kRowBytes);
     else
       for (int c = 0; c < kCols; ++c) {
         f.cells[r * kRowBytes + 2 * c] = ' ';

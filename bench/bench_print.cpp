@@ -7,15 +7,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/bench_art.h"
 #include "viewer/ansi.h"
-#include "viewer/dos_text.h"
 #include "viewer/extras.h"
+#include "viewer/picture.h"
 #include "viewer/print.h"
-#include "viewer/state.h"
 
 namespace {
 
@@ -48,21 +48,21 @@ void per_megabyte(benchmark::State& state, double bytes) {
 void BM_RenderAndPrint(benchmark::State& state) {
   ColorMode mode = kModes[state.range(0)];
   std::string path = largest_art();
-  std::vector<uint8_t> text(kTextBytes);
-  size_t length = 0;
-  if (path.empty() || !read_dos_text(path.c_str(), text.data(), text.size(), length)) {
+  FileSource source(path.c_str());
+  if (path.empty() || source.error() != 0) {
     state.SkipWithError("no bundled art");
     return;
   }
+  auto picture = std::make_unique<Picture>();
+  load_picture(source, *picture);
+  VirtualScreen& page = bench_art::page();
   std::string out;
   for (auto _ : state) {
-    std::memset(VirtualScreen, 0, sizeof VirtualScreen);
-    std::memset(TextBuffer, 0, sizeof TextBuffer);
-    std::memcpy(TextBuffer, text.data(), length);
-    text_length = uint16_t(length);
-    int max_row = render_ansi();
+    page.fill(0);
+    TextCursor saved;
+    const RenderResult drawn = render_ansi(picture->text, picture->length, page, saved);
     out.clear();
-    append_print_picture(out, VirtualScreen, max_row, mode, false);
+    append_print_picture(out, page.data(), drawn.max_row, mode, false);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetLabel(fs::path(path).filename().string());
@@ -98,7 +98,7 @@ void BM_PrintDensePage(benchmark::State& state) {
   std::string out;
   for (auto _ : state) {
     out.clear();
-    append_print_picture(out, VirtualScreen, kVirtualRows, mode, false);
+    append_print_picture(out, bench_art::page().data(), kVirtualRows, mode, false);
     benchmark::DoNotOptimize(out.data());
   }
   state.counters["out_bytes"] = double(out.size());

@@ -27,9 +27,9 @@ constexpr int kRows = 25;  // the 80x25 display: status line and 24 rows of pict
 
 // --- The picture -------------------------------------------------------------------------
 
-struct Picture {
+struct ArtChoice {
   std::string name;
-  int used = 0;  // rows of VirtualScreen the picture reaches
+  int used = 0;  // rows of the page the picture reaches
   int top = 0;   // first row of its densest 24
 };
 
@@ -43,9 +43,9 @@ std::vector<std::string> candidate_files(const char* arg) {
   return files;
 }
 
-// The picture with the densest window among the candidates, loaded in VirtualScreen.
-Picture load_picture(const char* arg) {
-  Picture p;
+// The picture with the densest window among the candidates, loaded in the benchmarks' page.
+ArtChoice choose_art(const char* arg) {
+  ArtChoice p;
   int best_weight = -1;
   for (auto& f : candidate_files(arg)) {
     int used = bench_art::load_file(f.c_str());
@@ -71,7 +71,7 @@ struct KeyMove {
   int from, to;  // top row of the window before and after the key
 };
 
-std::vector<KeyMove> key_moves(const Picture& p) {
+std::vector<KeyMove> key_moves(const ArtChoice& p) {
   int t = std::min(p.top, kVirtualRows - (kRows - 1) - 10);
   return {{"Down", t, t + 1}, {"Up", t + 1, t}, {"PageDown", t, t + 10}, {"PageUp", t + 10, t}};
 }
@@ -183,7 +183,7 @@ std::vector<Figures> g_figures;
 
 const char* mode_name(ColorMode m) { return m == ColorMode::Truecolor ? "24-bit" : "256"; }
 
-void register_benchmarks(const Picture& pic, Curses& curses) {
+void register_benchmarks(const ArtChoice& pic, Curses& curses) {
   for (ColorMode mode : {ColorMode::Truecolor, ColorMode::Colors256}) {
     for (const KeyMove& k : key_moves(pic)) {
       auto from = frame_at(k.from), to = frame_at(k.to);
@@ -246,7 +246,7 @@ void register_benchmarks(const Picture& pic, Curses& curses) {
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "C.UTF-8");
   benchmark::Initialize(&argc, argv);
-  Picture pic = load_picture(argc > 1 ? argv[1] : nullptr);
+  ArtChoice pic = choose_art(argc > 1 ? argv[1] : nullptr);
   std::printf("picture: %s, %d rows, window from row %d\n", pic.name.c_str(), pic.used, pic.top);
   auto curses = std::make_unique<Curses>();
   register_benchmarks(pic, *curses);

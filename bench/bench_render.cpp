@@ -11,13 +11,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
 #include <unistd.h>
 
 #include "viewer/ansi.h"
-#include "viewer/state.h"
+#include "viewer/picture.h"
 
 namespace {
 
@@ -59,15 +60,13 @@ std::string worst_case() {
   return text.substr(0, kTextBytes);
 }
 
-// DOS text: carriage returns dropped, the first Ctrl-Z ends it, at most 60000 bytes.
+// The file loaded as the viewer loads it, as a string (empty when it cannot be opened).
 std::string read_art_file(const char* path) {
-  std::string text;
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return text;
-  for (int c; (c = std::fgetc(f)) != EOF && c != 26 && text.size() < size_t(kTextBytes);)
-    if (c != '\r') text += char(c);
-  std::fclose(f);
-  return text;
+  FileSource source(path);
+  if (source.error() != 0) return {};
+  static Picture picture;
+  load_picture(source, picture);
+  return std::string(picture.text.begin(), picture.text.begin() + picture.length);
 }
 
 const char* art_path = nullptr;
@@ -87,20 +86,26 @@ void report_rate(benchmark::State& state, size_t bytes) {
                                               benchmark::Counter::kIsRate);
 }
 
-// Loads the text as the viewer does and returns the rows it reaches.
-int load(const std::string& text) {
-  std::memset(VirtualScreen, 0, kVirtualBytes);
-  std::memset(TextBuffer, 0, kTextBytes);
-  std::memcpy(TextBuffer, text.data(), text.size());
-  text_length = uint16_t(text.size());
-  return render_ansi();
+// A picture of the text, loaded as the viewer loads a file.
+struct Loaded {
+  Picture picture;
+  VirtualScreen page{};
+  TextCursor saved;
+  int max_row = 0;
+};
+
+std::unique_ptr<Loaded> load(const std::string& text) {
+  auto l = std::make_unique<Loaded>();
+  MemorySource source(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  l->max_row = load_and_render(source, l->picture, l->page, l->saved).max_row;
+  return l;
 }
 
 // render_ansi draws the same cells on every pass, so the page needs no clearing between.
 void render(benchmark::State& state, const std::string& text) {
-  load(text);
+  auto l = load(text);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(render_ansi());
+    benchmark::DoNotOptimize(render_ansi(l->picture.text, l->picture.length, l->page, l->saved));
     benchmark::ClobberMemory();
   }
   report_rate(state, text.size());
@@ -172,8 +177,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("art: %s, %zu bytes, max_row %d; worst case: %zu bytes, max_row %d\n",
-              art_path ? art_path : "synthetic", art_text().size(), load(art_text()),
-              worst_text().size(), load(worst_text()));
+              art_path ? art_path : "synthetic", art_text().size(), load(art_text())->max_row,
+              worst_text().size(), load(worst_text())->max_row);
   std::fflush(stdout);
   SideBySide reporter(isatty(1) ? SideBySide::OO_ColorTabular : SideBySide::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,9 +1,12 @@
 // Feeds arbitrary bytes to render_ansi, starting from a saved cursor derived from the
 // input as an earlier file would have left it, and compares page, cursor, saved cursor
 // and result with a slow reference model written as a byte-at-a-time state machine.
-// AddressSanitizer guards the edges of VirtualScreen and TextBuffer; a copy of the text
-// checks it is left alone. The model carries no coverage probes: the fuzzer steers by the
-// branches of render_ansi alone and each input runs faster.
+// Inputs whose size is odd go through the picture loader first (its text is checked
+// against the DOS text rules, its record against parse_sauce of the last bytes); even
+// ones are the text itself, with any length up to 65535. AddressSanitizer guards the
+// edges of the page and the text; a copy of the text checks it is left alone. The model
+// carries no coverage probes: the fuzzer steers by the branches of render_ansi and the
+// loader alone and each input runs faster.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "console/pc.h"
 #include "viewer/ansi.h"
-#include "viewer/state.h"
+#include "viewer/picture.h"
 
 // Keeps the model's own branches out of the fuzzer's coverage.
 #define NO_PROBES __attribute__((no_sanitize("coverage")))
@@ -35,7 +39,7 @@ struct Model {
   std::vector<std::string> numbers;  // every number of the sequence, all its digits
 
   NO_PROBES void put(uint8_t ch) {
-    const long long at = static_cast<long long>(row) * 160 + static_cast<long long>(col) * 2;
+    const long long at = static_cast<long long>(row) * kRowBytes + static_cast<long long>(col) * 2;
     if (at >= 0 && at + 1 < kVirtualBytes) page[at] = ch, page[at + 1] = static_cast<uint8_t>(attr);
     col = wrap(col + 1);
     if (col == 80) col = 0, row = wrap(row + 1);
@@ -46,12 +50,11 @@ struct Model {
   }
 
   NO_PROBES void colour(int p) {
-    static const int order[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     if (p == 0) fg = 7, bg = 0, bold = blink = false;
     if (p == 1) bold = true;
     if (p == 5) blink = true;
-    if (p >= 30 && p <= 37) fg = order[p - 30];
-    if (p >= 40 && p <= 47) bg = order[p - 40];
+    if (p >= 30 && p <= 37) fg = pc_of_ansi(p - 30);
+    if (p >= 40 && p <= 47) bg = pc_of_ansi(p - 40);
   }
 
   NO_PROBES void execute(uint8_t f) {
@@ -68,7 +71,7 @@ struct Model {
     if (f == 'J') col = row = 0;
     if (f == 'K')
       for (int c = col; c <= 79; ++c) {
-        const long long at = static_cast<long long>(row) * 160 + c * 2;
+        const long long at = static_cast<long long>(row) * kRowBytes + c * 2;
         if (at >= 0 && at < kVirtualBytes) page[at] = 0;
       }
     if (f == 'H' || f == 'F') {
@@ -122,32 +125,72 @@ NO_PROBES void check(bool ok, const char* what) {
   }
 }
 
+// The DOS text of the input, as the loader must give it: carriage returns dropped, the
+// first Ctrl-Z ends it, at most 60000 bytes.
+NO_PROBES size_t dos_text_of(const uint8_t* data, size_t size, uint8_t* text) {
+  size_t n = 0;
+  for (size_t i = 0; i < size && data[i] != 26 && n < kTextBytes; ++i)
+    if (data[i] != 13) text[n++] = data[i];
+  return n;
+}
+
+NO_PROBES bool same_record(const std::optional<SauceRecord>& a,
+                           const std::optional<SauceRecord>& b) {
+  if (!a || !b) return !a && !b;
+  return a->title == b->title && a->author == b->author && a->group == b->group &&
+         a->date == b->date && a->file_size == b->file_size && a->flags == b->flags &&
+         a->data_type == b->data_type && a->file_type == b->file_type &&
+         a->tinfo1 == b->tinfo1 && a->tinfo2 == b->tinfo2 && a->tinfo3 == b->tinfo3 &&
+         a->tinfo4 == b->tinfo4 && a->comment_count == b->comment_count &&
+         a->comments == b->comments && a->font == b->font;
+}
+
+// The text of the input in `text`, and its length: loaded, or taken as it is.
+NO_PROBES uint16_t text_of_input(const uint8_t* data, size_t size, TextBuffer& text) {
+  static Picture picture;
+  if (size % 2 == 0) {
+    std::memset(text.data(), 0, kTextBytes);
+    std::memcpy(text.data(), data, size < kTextBytes ? size : kTextBytes);
+    return static_cast<uint16_t>(size < 65535 ? size : 65535);
+  }
+  MemorySource source(data, size);
+  load_picture(source, picture);
+  static TextBuffer want;
+  want.fill(0);
+  const size_t length = dos_text_of(data, size, want.data());
+  check(picture.length == length, "loaded length");
+  check(picture.text == want, "loaded text");
+  const size_t tail = size < kSauceTailBytes ? size : kSauceTailBytes;
+  check(same_record(picture.sauce, parse_sauce(data + size - tail, tail)), "loaded record");
+  text = picture.text;
+  return picture.length;
+}
+
 }  // namespace
 
 // Undefined behaviour ends the run like a crash does.
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 
 extern "C" NO_PROBES int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static uint8_t text[kTextBytes];
-  const size_t kept = size < kTextBytes ? size : kTextBytes;
-  std::memset(text, 0, kTextBytes);
-  std::memcpy(text, data, kept);
-  std::memcpy(TextBuffer, text, kTextBytes);
-  std::memset(VirtualScreen, 0, kVirtualBytes);
-  text_length = static_cast<uint16_t>(size < 65535 ? size : 65535);
+  static TextBuffer text, copy;
+  static VirtualScreen page;
+  const uint16_t length = text_of_input(data, size, text);
+  copy = text;
+  page.fill(0);
 
   static Model model;
   model = Model{};
-  model.saved_col = saved_col = static_cast<int16_t>(size % 80);
-  model.saved_row = saved_row = static_cast<int16_t>(static_cast<int>(size % 450) - 25);
-  model.run(text, text_length);
+  TextCursor saved;
+  model.saved_col = saved.col = static_cast<int16_t>(size % 80);
+  model.saved_row = saved.row = static_cast<int16_t>(static_cast<int>(size % 450) - 25);
+  model.run(text.data(), length);
 
-  const int16_t result = render_ansi();
-  check(result >= 0, "result below 0");
-  check(result == model.max_row, "max_row");
-  check(cursor_col == model.col && cursor_row == model.row, "cursor");
-  check(saved_col == model.saved_col && saved_row == model.saved_row, "saved cursor");
-  check(std::memcmp(VirtualScreen, model.page, kVirtualBytes) == 0, "page");
-  check(std::memcmp(TextBuffer, text, kTextBytes) == 0, "text changed");
+  const RenderResult result = render_ansi(text, length, page, saved);
+  check(result.max_row >= 0, "result below 0");
+  check(result.max_row == model.max_row, "max_row");
+  check(result.cursor.col == model.col && result.cursor.row == model.row, "cursor");
+  check(saved.col == model.saved_col && saved.row == model.saved_row, "saved cursor");
+  check(std::memcmp(page.data(), model.page, kVirtualBytes) == 0, "page");
+  check(text == copy, "text changed");
   return 0;
 }

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "console/pc.h"
-#include "viewer/state.h"
 
 namespace {
 
@@ -79,7 +78,14 @@ constexpr uint8_t kStartAttr = 7;
 // Cursor arithmetic is 16-bit: sums are taken in int and wrap into int16_t.
 int16_t wrap16(int value) { return static_cast<int16_t>(static_cast<uint16_t>(value)); }
 
-uint8_t text_at(int index) { return index < kTextBytes ? TextBuffer[index] : 0; }
+// The text and the page of one pass. Both are byte arrays that could alias anything, so
+// the pass keeps its own state in locals and these two pointers never change.
+struct Canvas {
+  const uint8_t* __restrict text;
+  uint8_t* __restrict page;
+
+  uint8_t text_at(int index) const { return index < kTextBytes ? text[index] : 0; }
+};
 
 bool is_digit(uint8_t b) { return static_cast<uint8_t>(b - '0') <= 9; }
 
@@ -99,11 +105,11 @@ void line_feed(Cursor& c) {
 // Draws one character at the cursor. Cells are addressed linearly, so a column outside
 // 0-79 lands in a neighbouring row; a cell outside the page is dropped while the cursor
 // counts on.
-void draw_cell(uint8_t b, Cursor& c, uint8_t attr) {
+void draw_cell(const Canvas& cv, uint8_t b, Cursor& c, uint8_t attr) {
   const int offset = cell_offset(c.row, c.col);
   if (offset >= 0 && offset < kVirtualBytes) {
-    VirtualScreen[offset] = b;
-    VirtualScreen[offset + 1] = attr;
+    cv.page[offset] = b;
+    cv.page[offset + 1] = attr;
   }
   c.col = wrap16(c.col + 1);
   if (c.col == kWrapColumn) line_feed(c);
@@ -112,20 +118,20 @@ void draw_cell(uint8_t b, Cursor& c, uint8_t attr) {
 // Draws the run of drawable bytes from index i (at least one) and returns the index after
 // it. While the cursor is inside the page, the run up to column 80 is drawn in one loop
 // that needs no other check, then the cursor moves once; elsewhere one byte is drawn.
-// `limit` is the end of the text, at most the end of TextBuffer.
-int draw_run(int i, int limit, Cursor& c, uint8_t attr) {
+// `limit` is the end of the text, at most the end of the text buffer.
+int draw_run(const Canvas& cv, int i, int limit, Cursor& c, uint8_t attr) {
   const bool in_page =
       static_cast<uint16_t>(c.col) < kWrapColumn && static_cast<uint16_t>(c.row) < kVirtualRows;
   if (!in_page || i >= limit) {
-    draw_cell(text_at(i), c, attr);
+    draw_cell(cv, cv.text_at(i), c, attr);
     return i + 1;
   }
   const int stop = std::min(limit, i + kWrapColumn - c.col);
   const int shift = cell_offset(c.row, c.col) - i * 2;  // cell offset less twice the index
   int k = i;
-  for (uint8_t b; k < stop && kByteClass[b = TextBuffer[k]] == ByteClass::Draw; ++k) {
-    VirtualScreen[shift + 2 * k] = b;
-    VirtualScreen[shift + 2 * k + 1] = attr;
+  for (uint8_t b; k < stop && kByteClass[b = cv.text[k]] == ByteClass::Draw; ++k) {
+    cv.page[shift + 2 * k] = b;
+    cv.page[shift + 2 * k + 1] = attr;
   }
   c.col = static_cast<int16_t>(c.col + k - i);
   if (c.col == kWrapColumn) line_feed(c);
@@ -142,12 +148,12 @@ struct Sequence {
 // The digits from index on: the value of the first 5 (further digits are read and ignored)
 // and the byte after them in b. The first two digits, all that the usual numbers have,
 // are read outside the loop, so that each has a branch of its own to predict.
-int16_t read_number(int& index, uint8_t& b) {
+int16_t read_number(const Canvas& cv, int& index, uint8_t& b) {
   if (!is_digit(b)) return 0;
   int value = b - '0';
-  if (!is_digit(b = text_at(++index))) return static_cast<int16_t>(value);
+  if (!is_digit(b = cv.text_at(++index))) return static_cast<int16_t>(value);
   value = value * 10 + (b - '0');
-  for (int digits = 2; is_digit(b = text_at(++index)); ++digits)
+  for (int digits = 2; is_digit(b = cv.text_at(++index)); ++digits)
     if (digits < kMaxDigits) value = value * 10 + (b - '0');
   return wrap16(value);
 }
@@ -163,20 +169,20 @@ uint8_t recolour(uint8_t attr, int16_t param) {
 // list is the final byte. The colour changes of the numbers are applied on the way, for
 // "m" to take. The first two numbers, the ones the moves and positions use, are read
 // outside the loop, so that each place has branches of its own to predict.
-Sequence read_sequence(int esc_index, uint8_t attr) {
+Sequence read_sequence(const Canvas& cv, int esc_index, uint8_t attr) {
   Sequence s;
   int index = esc_index + 2;
-  uint8_t b = text_at(index);
+  uint8_t b = cv.text_at(index);
   if (is_digit(b)) {
-    s.first = read_number(index, b);
+    s.first = read_number(cv, index, b);
     attr = recolour(attr, s.first);
     if (b == ';') {
-      b = text_at(++index);
-      s.second = read_number(index, b);
+      b = cv.text_at(++index);
+      s.second = read_number(cv, index, b);
       attr = recolour(attr, s.second);
       for (int count = 2; b == ';'; ++count) {
-        b = text_at(++index);
-        const int16_t param = read_number(index, b);
+        b = cv.text_at(++index);
+        const int16_t param = read_number(cv, index, b);
         if (count < kMaxParams) attr = recolour(attr, param);
       }
     }
@@ -187,11 +193,11 @@ Sequence read_sequence(int esc_index, uint8_t attr) {
   return s;
 }
 
-void erase_to_end_of_row(const Cursor& c) {
+void erase_to_end_of_row(const Canvas& cv, const Cursor& c) {
   const int row_start = c.row * kRowBytes;
   const int from = std::max(row_start + c.col * 2, 0);
   const int to = std::min(row_start + kRowBytes, kVirtualBytes);
-  for (int offset = from; offset < to; offset += 2) VirtualScreen[offset] = 0;
+  for (int offset = from; offset < to; offset += 2) cv.page[offset] = 0;
 }
 
 // Rows count from the top of the 25-row screen that ends at the cursor's row; a missing
@@ -208,8 +214,8 @@ void set_position(const Sequence& s, Cursor& c) {
 // sequence, "m", takes a way of its own: besides the holds it only sets the attribute
 // (ESC[m without parameters keeps it), and as the row stays, so does max_row, which is
 // never below the row. Returns the index after the sequence.
-int run_sequence(int esc_index, Cursor& c, uint8_t& attr) {
-  const Sequence s = read_sequence(esc_index, attr);
+int run_sequence(const Canvas& cv, int esc_index, Cursor& c, uint8_t& attr, TextCursor& saved) {
+  const Sequence s = read_sequence(cv, esc_index, attr);
   const FinalByte& f = kFinalByte[s.final_byte];
   if (f.command == Command::Colour) {  // the usual sequence: only the holds act besides
     attr = s.colours;
@@ -221,10 +227,10 @@ int run_sequence(int esc_index, Cursor& c, uint8_t& attr) {
   c.col = std::max<int16_t>(wrap16(c.col - f.back * s.first), 0);
   switch (f.command) {
     case Command::None: case Command::Colour: break;
-    case Command::Save: saved_col = c.col, saved_row = c.row; break;
-    case Command::Restore: c.col = saved_col, c.row = saved_row; break;
+    case Command::Save: saved = {c.col, c.row}; break;
+    case Command::Restore: c.col = saved.col, c.row = saved.row; break;
     case Command::Home: c.col = 0, c.row = 0; break;
-    case Command::Erase: erase_to_end_of_row(c); break;
+    case Command::Erase: erase_to_end_of_row(cv, c); break;
     case Command::Position: set_position(s, c); break;
   }
   raise_max_row(c);
@@ -233,29 +239,29 @@ int run_sequence(int esc_index, Cursor& c, uint8_t& attr) {
 
 }  // namespace
 
-// Everything the pass calls is inlined into it, so that the cursor and the attribute stay
-// in registers.
-[[gnu::flatten]] int16_t render_ansi() {
-  // The cursor and the length live in locals during the pass (stores into VirtualScreen
-  // may alias any global) and the cursor is published at the end. Bytes past TextBuffer
-  // (a length above 60000) are zeros, drawn one at a time.
+// Everything the pass calls is inlined into it, so that the cursor, the attribute and the
+// saved cursor stay in registers.
+[[gnu::flatten]] RenderResult render_ansi(const TextBuffer& text, uint16_t length,
+                                          VirtualScreen& page, TextCursor& saved) {
+  // Bytes past the text buffer (a length above 60000) are zeros, drawn one at a time.
+  const Canvas cv{text.data(), page.data()};
+  TextCursor kept = saved;
   Cursor c;
   uint8_t attr = kStartAttr;
-  const int end = text_length;
+  const int end = length;
   const int limit = std::min(end, kTextBytes);
   for (int i = 0; i < end;) {
-    const ByteClass k = kByteClass[text_at(i)];
+    const ByteClass k = kByteClass[cv.text_at(i)];
     if (k == ByteClass::Draw) {
-      i = draw_run(i, limit, c, attr);
+      i = draw_run(cv, i, limit, c, attr);
     } else if (k == ByteClass::Escape) {
-      i = run_sequence(i, c, attr);
+      i = run_sequence(cv, i, c, attr, kept);
     } else {
       if (k == ByteClass::LineFeed) line_feed(c);
       if (k == ByteClass::Backspace) c.col = wrap16(c.col - 2);
       ++i;  // a skipped byte does nothing else
     }
   }
-  cursor_col = c.col;
-  cursor_row = c.row;
-  return c.max_row;
+  saved = kept;
+  return {c.max_row, {c.col, c.row}};
 }

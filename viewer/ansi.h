@@ -1,9 +1,31 @@
-// The ANSI interpreter: draws the text of TextBuffer into the 400-row VirtualScreen.
+// The ANSI interpreter: draws a picture's text into a 400-row page of 80 columns.
 #pragma once
+#include <array>
 #include <cstdint>
 
-// Interprets the first text_length bytes of TextBuffer, drawing into VirtualScreen with
-// the cursor (reset to 0,0) and the saved cursor (kept from earlier calls), and returns
-// the largest row the cursor stood on (0 or more). Never writes outside VirtualScreen and
-// never reads outside TextBuffer; what would lie past TextBuffer reads as 0.
-int16_t render_ansi();
+inline constexpr int kVirtualRows = 400;
+inline constexpr int kVirtualBytes = 64000;  // 400 rows of 80 cells
+inline constexpr int kTextBytes = 60000;
+
+// The picture page (character byte, attribute byte per cell, row 0 first) and the room
+// for a picture's text.
+using VirtualScreen = std::array<uint8_t, kVirtualBytes>;
+using TextBuffer = std::array<uint8_t, kTextBytes>;
+
+// A cursor of the interpreter, from 0,0 at the page's top left; it may stand off the page.
+struct TextCursor {
+  int16_t col = 0, row = 0;
+};
+
+struct RenderResult {
+  int16_t max_row = 0;  // the largest row the cursor stood on (0 or more)
+  TextCursor cursor;    // where the text left it
+};
+
+// Interprets the first `length` bytes of `text`, drawing into `page` over what is there,
+// with the cursor starting at 0,0 and the saved cursor `saved` (kept from earlier calls,
+// changed by "s"). Never writes outside `page` and never reads outside `text`; what
+// would lie past `text` (a length above 60000) reads as 0. A sequence cut off by the end
+// reads on into the bytes after `length`, which are zeros in a loaded picture.
+RenderResult render_ansi(const TextBuffer& text, uint16_t length, VirtualScreen& page,
+                         TextCursor& saved);

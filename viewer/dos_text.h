@@ -1,13 +1,16 @@
-// Reading a file as DOS text: every carriage return (13) is dropped wherever it stands,
-// the first Ctrl-Z (26) ends the file, every other byte passes unchanged.
+// DOS text: every carriage return (13) is dropped wherever it stands, the first Ctrl-Z
+// (26) ends the text, every other byte passes unchanged.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-// True when `path` can be opened for reading as a file (a directory cannot).
-bool dos_text_opens(const char* path);
+enum class DosByte : uint8_t { Keep, Drop, End };
 
-// Reads `path` as DOS text into `buf`, storing at most `cap` bytes; what lies beyond is
-// ignored. `length` is the number stored. False, with `length` 0, when the file cannot
-// be opened. A read error ends the text where it happened.
-bool read_dos_text(const char* path, uint8_t* buf, size_t cap, size_t& length);
+constexpr DosByte dos_byte(uint8_t b) {
+  return b == 13 ? DosByte::Drop : b == 26 ? DosByte::End : DosByte::Keep;
+}
+
+// Passes the `n` bytes at `in` through the rules onto the end of the text in `buf`
+// (`length` bytes so far, room for `cap`); false once the text has ended, at a Ctrl-Z or
+// a byte that finds no room. Nothing is stored past `cap`.
+bool take_dos_text(const uint8_t* in, size_t n, uint8_t* buf, size_t cap, size_t& length);

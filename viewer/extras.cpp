@@ -1,14 +1,13 @@
 #include "viewer/extras.h"
 
-#include <cerrno>
 #include <cstring>
+
+#include <memory>
 
 #include "console/cp437.h"
 #include "console/visible_text.h"
-#include "viewer/ansi.h"
-#include "viewer/dos_text.h"
+#include "viewer/picture.h"
 #include "viewer/print.h"
-#include "viewer/state.h"
 
 namespace {
 
@@ -40,18 +39,6 @@ void report(std::FILE* err, const std::string& name, int error) {
 
 bool write_all(std::FILE* out, const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), out) == text.size();
-}
-
-// Clears the picture page and the text, reads `path` as DOS text and draws it, as the
-// viewer does; returns render_ansi's result, or -1 with errno when it cannot be read.
-int render_file(const char* path) {
-  std::memset(VirtualScreen, 0, sizeof VirtualScreen);
-  std::memset(TextBuffer, 0, sizeof TextBuffer);
-  size_t length = 0;
-  errno = 0;
-  if (!read_dos_text(path, TextBuffer, kTextBytes, length)) return -1;
-  text_length = uint16_t(length);
-  return render_ansi();
 }
 
 // Code page 437 text as UTF-8; control bytes come out as their glyphs, so nothing of a
@@ -86,26 +73,24 @@ std::optional<ColorMode> color_mode_named(std::string_view name) {
   return std::nullopt;
 }
 
-bool file_wants_ice(const char* path) {
-  std::optional<SauceRecord> rec;
-  return read_sauce_file(path, rec) == 0 && rec && rec->ice();
-}
-
 int run_print(const std::vector<std::string>& files, const PrintOptions& opt,
               std::FILE* out, std::FILE* err) {
   ColorMode mode = opt.colors.value_or(color_mode_from_env());
+  // The page, the picture and the saved cursor serve every file in turn, as in the viewer.
+  auto page = std::make_unique<VirtualScreen>();
+  auto picture = std::make_unique<Picture>();
+  TextCursor saved;
   int status = 0;
   for (const std::string& name : files) {
-    std::optional<SauceRecord> rec;
-    int error = read_sauce_file(name.c_str(), rec);
-    int max_row = error ? -1 : render_file(name.c_str());
-    if (max_row < 0) {
-      report(err, name, error ? error : errno ? errno : EIO);
+    FileSource source(name.c_str());
+    if (source.error() != 0) {
+      report(err, name, source.error());
       status = 1;
       continue;
     }
+    const RenderResult drawn = load_and_render(source, *picture, *page, saved);
     std::string text;
-    append_print_picture(text, VirtualScreen, max_row, mode, opt.ice || (rec && rec->ice()));
+    append_print_picture(text, page->data(), drawn.max_row, mode, opt.ice || picture->ice());
     if (!write_all(out, text)) status = 1;
   }
   if (std::fflush(out) != 0) status = 1;
@@ -130,16 +115,18 @@ std::string sauce_info_text(const SauceRecord& rec) {
 }
 
 int run_info(const std::vector<std::string>& files, std::FILE* out, std::FILE* err) {
+  auto picture = std::make_unique<Picture>();
   int status = 0;
   bool first = true;
   for (const std::string& name : files) {
-    std::optional<SauceRecord> rec;
-    int error = read_sauce_file(name.c_str(), rec);
-    if (error) {
-      report(err, name, error);
+    FileSource source(name.c_str());
+    if (source.error() != 0) {
+      report(err, name, source.error());
       status = 1;
       continue;
     }
+    load_picture(source, *picture);
+    const std::optional<SauceRecord>& rec = picture->sauce;
     std::string text = first ? "" : "\n";
     first = false;
     add_line(text, "File", visible_text(name));

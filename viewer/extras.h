@@ -19,10 +19,6 @@ struct PrintOptions {
 // The colour form named by the value of --colors: "24bit", "256", "16" or "none".
 std::optional<ColorMode> color_mode_named(std::string_view name);
 
-// True when the file's SAUCE record asks for iCE colours (false when it has none or
-// cannot be read).
-bool file_wants_ice(const char* path);
-
 // Renders every file with render_ansi and writes its picture to `out`. A file that
 // cannot be opened gives "zyrnox: NAME: <reason>" on `err` and the others are still
 // written. Returns 0, or 1 when a file failed or `out` could not be written.

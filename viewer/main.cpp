@@ -12,13 +12,13 @@
 
 #include "console/console.h"
 #include "console/visible_text.h"
-#include "viewer/dos_text.h"
 #include "viewer/extras.h"
 #include "viewer/find.h"
 #include "viewer/menu.h"
-#include "viewer/state.h"
+#include "viewer/picture_source.h"
 #include "viewer/usage.h"
 #include "viewer/view.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -126,15 +126,16 @@ int main(int argc, char** argv) {
   console_init(Flavor::Viewer);
   const Request req = request_of(argc, argv);
   if (req.mode != Request::Mode::View) return run_without_terminal(req);
-  ice_colours = req.print.ice;
+  ViewerState st;
+  st.ice = req.print.ice;
   if (req.patterns.empty()) {
-    if (dos_text_opens(kListFile)) run_menu();
+    if (file_opens(kListFile)) run_menu(st);
     usage_and_end();
   }
   for (const char* pattern : req.patterns) {
     FindRecord found;
     for (bool ok = find_first(pattern, kSearchOrdinaryFiles, found); ok; ok = find_next(found)) {
-      view_file(found.path.c_str());
+      view_file(st, found.path.c_str());
     }
   }
   exit_screen();

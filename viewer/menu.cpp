@@ -8,7 +8,6 @@
 #include "console/console.h"
 #include "viewer/menu_background.h"
 #include "viewer/menu_reader.h"
-#include "viewer/state.h"
 #include "viewer/usage.h"
 #include "viewer/view.h"
 
@@ -35,7 +34,11 @@ constexpr Columns kBarBoxes[] = {{16, 29}, {31, 65}};  // the two list boxes, ed
 
 constexpr int kKeyEnter = 13, kKeyEsc = 27, kKeyUp = 72, kKeyDown = 80;
 
-MenuEntry entries[kMenuSlots];
+// The list as read from mv.dat.
+struct MenuList {
+  MenuEntry entries[kMenuSlots];
+  int count = 0;
+};
 
 void copy_background() {
   std::memcpy(screen_cells(), menu_background.data(), menu_background.size());
@@ -63,11 +66,11 @@ void draw_row(int row, const MenuEntry* entry) {
 }
 
 // Ten rows, the selected entry on row 17; rows past either end of the list stay blank.
-void draw_list(int count, int selection) {
+void draw_list(const MenuList& list, int selection) {
   set_colour(kListColour);
   for (int k = 0; k < kListRows; ++k) {
     int i = selection - (kBarRow - kFirstListRow) + k;
-    draw_row(kFirstListRow + k, i >= 0 && i < count ? &entries[i] : nullptr);
+    draw_row(kFirstListRow + k, i >= 0 && i < list.count ? &list.entries[i] : nullptr);
   }
   uint8_t* bar = screen_cells() + (kBarRow - 1) * kRowBytes;
   for (const Columns& box : kBarBoxes) {
@@ -77,18 +80,18 @@ void draw_list(int count, int selection) {
 
 // Acts on one code of read_key; true for the key that leaves the menu. The zero before a
 // scan code matches nothing, so the scan code acts on the next pass like a character.
-bool act_on_key(int key, int count, int& selection) {
+bool act_on_key(ViewerState& st, int key, const MenuList& list, int& selection) {
   switch (key) {
     case kKeyEsc:
       return true;
     case kKeyDown:
-      if (selection < count - 1) ++selection;
+      if (selection < list.count - 1) ++selection;
       break;
     case kKeyUp:
       if (selection > 0) --selection;
       break;
     case kKeyEnter:
-      if (count > 0) view_file(entries[selection].name);
+      if (list.count > 0) view_file(st, list.entries[selection].name);
       break;
     default:
       break;
@@ -103,17 +106,18 @@ bool act_on_key(int key, int count, int& selection) {
 
 }  // namespace
 
-void run_menu() {
-  int count = load_menu(kListFile, entries);
-  if (count < 0) usage_and_end();  // gone since the probe: as if it had never been there
-  copy_background();               // into whichever mode is current
+void run_menu(ViewerState& st) {
+  MenuList list;
+  list.count = load_menu(kListFile, list.entries);
+  if (list.count < 0) usage_and_end();  // gone since the probe: as if it had never been there
+  copy_background();                    // into whichever mode is current
   int selection = 0;
   bool leave = false;
   while (!leave) {
-    draw_list(count, selection);
-    leave = act_on_key(read_key(), count, selection);
-    tall_mode = 0;
-    set_display_mode(DisplayMode::Text80x25);
+    draw_list(list, selection);
+    leave = act_on_key(st, read_key(), list, selection);
+    st.mode = DisplayMode::Text80x25;
+    set_display_mode(st.mode);
     copy_background();
   }
   set_display_mode(DisplayMode::Text80x25);

@@ -1,15 +1,17 @@
 #include "viewer/menu_reader.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
+
+#include "viewer/dos_text.h"
+#include "viewer/picture_source.h"
 
 namespace {
 
 constexpr int kEnd = -1;
 
-// DOS text: every carriage return is dropped and the first Ctrl-Z ends the file.
+// The file's characters as DOS text.
 struct DosText {
   std::FILE* file;
   bool ended = false;
@@ -17,8 +19,9 @@ struct DosText {
   int next() {
     while (!ended) {
       int c = std::getc(file);
-      if (c == EOF || c == 26) ended = true;
-      else if (c != '\r') return c;
+      DosByte kind = c == EOF ? DosByte::End : dos_byte(static_cast<uint8_t>(c));
+      if (kind == DosByte::End) ended = true;
+      else if (kind == DosByte::Keep) return c;
     }
     return kEnd;
   }
@@ -71,9 +74,9 @@ int read_menu(std::FILE* file, MenuEntry (&table)[kMenuSlots]) {
 }
 
 int load_menu(const char* path, MenuEntry (&table)[kMenuSlots]) {
-  // Non-blocking, as the probe opens it: a FIFO without a writer reads as an empty list
-  // instead of hanging in the open.
-  int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  // As the probe opens it: a FIFO without a writer reads as an empty list instead of
+  // hanging in the open.
+  int fd = open_for_reading(path);
   if (fd < 0) return -1;
   std::FILE* file = fdopen(fd, "rb");
   if (file == nullptr) {

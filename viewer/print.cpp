@@ -4,7 +4,7 @@
 
 #include "console/cp437.h"
 #include "console/text_page.h"
-#include "viewer/state.h"
+#include "viewer/ansi.h"
 
 namespace {
 

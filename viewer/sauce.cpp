@@ -1,11 +1,5 @@
 #include "viewer/sauce.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -52,20 +46,6 @@ std::vector<std::string> comments_of(const uint8_t* rec, size_t before, uint8_t 
   return lines;
 }
 
-// Reads up to `len` bytes at `offset`; the number read (short at the end of the file),
-// or -1 with errno.
-ssize_t read_at(int fd, uint8_t* buf, size_t len, off_t offset) {
-  size_t got = 0;
-  while (got < len) {
-    ssize_t n = pread(fd, buf + got, len - got, offset + off_t(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    got += size_t(n);
-  }
-  return ssize_t(got);
-}
-
 }  // namespace
 
 std::optional<SauceRecord> parse_sauce(const uint8_t* data, size_t size) {
@@ -89,29 +69,4 @@ std::optional<SauceRecord> parse_sauce(const uint8_t* data, size_t size) {
   r.flags = rec[kFlags];
   r.font = field(rec, kFont);
   return r;
-}
-
-int read_sauce_file(const char* path, std::optional<SauceRecord>& out) {
-  out.reset();
-  // Non-blocking, so that opening a FIFO without a writer does not hang.
-  int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return errno;
-  struct stat st;
-  int error = 0;
-  if (fstat(fd, &st) != 0) {
-    error = errno;
-  } else if (S_ISDIR(st.st_mode)) {
-    error = EISDIR;
-  } else if (S_ISREG(st.st_mode)) {
-    size_t size = size_t(st.st_size);
-    size_t want = std::min(size, kSauceTailBytes);
-    std::vector<uint8_t> tail(want);
-    ssize_t got = read_at(fd, tail.data(), want, off_t(size - want));
-    if (got < 0)
-      error = errno;
-    else
-      out = parse_sauce(tail.data(), size_t(got));
-  }
-  close(fd);
-  return error;
 }

@@ -37,8 +37,3 @@ std::optional<SauceRecord> parse_sauce(const uint8_t* data, size_t size);
 // block (255 lines).
 inline constexpr size_t kSauceTailBytes = kSauceBytes + 5 + 255 * kSauceCommentBytes;
 
-// Reads the record of the file at `path` into `out` (none when it has no record; a FIFO,
-// device or other file without a known end never has one, and is not read from).
-// Returns 0, or the errno value of the failure to open or read it (EISDIR for a
-// directory).
-int read_sauce_file(const char* path, std::optional<SauceRecord>& out);

@@ -10,10 +10,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "viewer/ansi.h"
-#include "viewer/dos_text.h"
-#include "viewer/extras.h"
-#include "viewer/state.h"
+#include "viewer/picture.h"
 
 namespace {
 
@@ -59,10 +56,11 @@ constexpr KeyRule kKeyRules[] = {
     {32, Act::Leave},                // Space
 };
 
+// The file on show: the state it is shown in, its name and the interpreter's result.
 struct Viewing {
+  ViewerState& st;
   const char* name;
   int16_t max_row;
-  int top_row;
 };
 
 void write_runs(Banner banner) {
@@ -86,22 +84,20 @@ int window_rows() { return screen_rows() - 1; }
 
 // top_row stays within the picture page: never above row 0, and never so low that the
 // window would pass its last row.
-void hold_window(Viewing& v) {
-  v.top_row = std::clamp(v.top_row, 0, kVirtualRows - window_rows());
+void hold_window(ViewerState& st) {
+  st.top_row = std::clamp(st.top_row, 0, kVirtualRows - window_rows());
 }
 
-void copy_window(const Viewing& v) {
-  std::memcpy(screen_cells() + kRowBytes, VirtualScreen + v.top_row * kRowBytes,
+void copy_window(const ViewerState& st) {
+  std::memcpy(screen_cells() + kRowBytes, st.page.data() + st.top_row * kRowBytes,
               static_cast<size_t>(window_rows()) * kRowBytes);
 }
 
 void switch_mode(const Viewing& v, Banner banner) {
-  tall_mode = static_cast<int16_t>(1 - tall_mode);
-  if (tall_mode == 1) {
-    set_display_mode(DisplayMode::Tall);  // row 1 stays blank
-    return;
-  }
-  set_display_mode(DisplayMode::Text80x25);
+  const bool to_tall = v.st.mode == DisplayMode::Text80x25;
+  v.st.mode = to_tall ? DisplayMode::Tall : DisplayMode::Text80x25;
+  set_display_mode(v.st.mode);
+  if (to_tall) return;  // row 1 stays blank
   write_status(banner, std::to_string(v.max_row - 24) + " Lines \"" + v.name + "\"");
 }
 
@@ -121,7 +117,7 @@ const KeyRule* rule_of(int code) {
 // Applies one key; true for a leave key.
 bool act_on(Viewing& v, const KeyRule* rule) {
   if (rule == nullptr) return false;
-  if (rule->act == Act::Scroll) v.top_row += rule->rows;
+  if (rule->act == Act::Scroll) v.st.top_row += rule->rows;
   if (rule->act == Act::Switch) switch_mode(v, rule->banner);
   return rule->act == Act::Leave;
 }
@@ -134,24 +130,22 @@ bool act_on(Viewing& v, const KeyRule* rule) {
 
 }  // namespace
 
-void view_file(const char* name) {
-  text_length = 0;
-  std::memset(VirtualScreen, 0, sizeof VirtualScreen);
-  std::memset(TextBuffer, 0, sizeof TextBuffer);
-  size_t length = 0;
-  if (!read_dos_text(name, TextBuffer, kTextBytes, length)) cannot_open();
-  text_length = static_cast<uint16_t>(length);
+void view_file(ViewerState& st, const char* name) {
+  FileSource source(name);
+  if (source.error() != 0) cannot_open();
+  const RenderResult drawn = load_and_render(source, st.picture, st.page, st.saved);
   // A picture made for iCE colours (its SAUCE record says so) gets them without --ice.
-  set_ice_colours(ice_colours || file_wants_ice(name));
+  set_ice_colours(st.ice || st.picture.ice());
 
-  Viewing v{name, render_ansi(), 0};
+  Viewing v{st, name, drawn.max_row};
   write_status(kEntryBanner, std::to_string(v.max_row) + " LiNES [" + name + "]");
-  hold_window(v);
-  copy_window(v);
+  st.top_row = 0;
+  hold_window(st);
+  copy_window(st);
   bool leave = false;
   while (!leave) {
     leave = act_on(v, rule_of(read_code()));
-    hold_window(v);
-    copy_window(v);
+    hold_window(st);
+    copy_window(st);
   }
 }

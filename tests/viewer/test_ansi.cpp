@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/state.h"
+#include "console/pc.h"
 
 namespace {
 
@@ -37,33 +37,35 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 // Buffers as the viewer leaves them before a render: both zero, the text at the start.
 class AnsiTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_col = saved_row = 0;
-    cursor_col = cursor_row = 0;
+  void load(const std::string& text) {
+    page_.fill(0);
+    text_.fill(0);
+    std::memcpy(text_.data(), text.data(), std::min<size_t>(text.size(), kTextBytes));
+    length_ = static_cast<uint16_t>(text.size());
   }
-  static void load(const std::string& text) {
-    std::memset(VirtualScreen, 0, kVirtualBytes);
-    std::memset(TextBuffer, 0, kTextBytes);
-    std::memcpy(TextBuffer, text.data(), std::min<size_t>(text.size(), kTextBytes));
-    text_length = static_cast<uint16_t>(text.size());
-  }
+  RenderResult render() { return render_ansi(text_, length_, page_, saved_); }
   // Compares the whole page with the expected cells and reports the first difference.
-  static void expect_page(const std::vector<Span>& cells) {
+  void expect_page(const std::vector<Span>& cells) const {
     std::vector<uint8_t> want(kVirtualBytes, 0);
     for (const Span& s : cells)
       for (size_t k = 0; k < s.chars.size(); ++k) {
-        const size_t at = s.row * 160 + (s.col + k) * 2;
+        const size_t at = cell_offset(s.row, s.col + int(k));
         want[at] = static_cast<uint8_t>(s.chars[k]);
         want[at + 1] = s.attr;
       }
     for (int at = 0; at < kVirtualBytes; ++at)
-      if (VirtualScreen[at] != want[at]) {
-        ADD_FAILURE() << "row " << at / 160 << " col " << at % 160 / 2
-                      << (at % 2 ? " attribute " : " character ") << int(VirtualScreen[at])
+      if (page_[at] != want[at]) {
+        ADD_FAILURE() << "row " << at / kRowBytes << " col " << at % kRowBytes / 2
+                      << (at % 2 ? " attribute " : " character ") << int(page_[at])
                       << ", expected " << int(want[at]);
         return;
       }
   }
+
+  VirtualScreen page_{};
+  TextBuffer text_{};
+  uint16_t length_ = 0;
+  TextCursor saved_;
 };
 
 const Case kCases[] = {
@@ -137,11 +139,11 @@ class AnsiCases : public AnsiTest, public ::testing::WithParamInterface<Case> {}
 TEST_P(AnsiCases, DrawsCellsCursorAndResult) {
   const Case& c = GetParam();
   load(c.text);
-  const int16_t result = render_ansi();
+  const RenderResult result = render();
   expect_page(c.cells);
-  EXPECT_EQ(cursor_col, c.col);
-  EXPECT_EQ(cursor_row, c.row);
-  EXPECT_EQ(result, c.result);
+  EXPECT_EQ(result.cursor.col, c.col);
+  EXPECT_EQ(result.cursor.row, c.row);
+  EXPECT_EQ(result.max_row, c.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Render, AnsiCases, ::testing::ValuesIn(kCases),
@@ -150,36 +152,40 @@ INSTANTIATE_TEST_SUITE_P(Render, AnsiCases, ::testing::ValuesIn(kCases),
 // The saved cursor outlives a call; the cursor itself starts at 0,0 every time.
 TEST_F(AnsiTest, SavedCursorCarriesOverToNextFile) {
   load("\n\n" + kEsc + "5C" + kEsc + "s\n\n");
-  render_ansi();
+  render();
+  EXPECT_EQ(saved_.col, 5);
+  EXPECT_EQ(saved_.row, 2);
   load("A" + kEsc + "uZ");
-  EXPECT_EQ(render_ansi(), 2);
+  EXPECT_EQ(render().max_row, 2);
   expect_page({{0, 0, "A", 7}, {2, 5, "Z", 7}});
 }
 
 TEST_F(AnsiTest, DrawsOverWhatIsOnThePage) {
   load("A");
-  VirtualScreen[5 * 160] = 'q';
-  render_ansi();
-  EXPECT_EQ(VirtualScreen[5 * 160], 'q');
-  EXPECT_EQ(VirtualScreen[0], 'A');
+  page_[5 * kRowBytes] = 'q';
+  render();
+  EXPECT_EQ(page_[5 * kRowBytes], 'q');
+  EXPECT_EQ(page_[0], 'A');
 }
 
 // A sequence cut off by the end of a full buffer reads what lies past it as 0 (not, say,
 // the "H" at the start).
 TEST_F(AnsiTest, SequenceCutOffByFullBuffer) {
   load("H" + rep(kTextBytes - 5, 'x') + kEsc + "1;");
-  EXPECT_EQ(render_ansi(), (kTextBytes - 4) / 80);
-  EXPECT_EQ(cursor_col, (kTextBytes - 4) % 80);
-  EXPECT_EQ(VirtualScreen[kVirtualBytes - 2], 'x');
+  const RenderResult result = render();
+  EXPECT_EQ(result.max_row, (kTextBytes - 4) / 80);
+  EXPECT_EQ(result.cursor.col, (kTextBytes - 4) % 80);
+  EXPECT_EQ(page_[kVirtualBytes - 2], 'x');
 }
 
 // A length past the buffer reads zero bytes, which are drawn as characters.
 TEST_F(AnsiTest, LengthPastBufferCountsZeros) {
   load(rep(kTextBytes, 'x'));
-  text_length = kTextBytes + 5;
-  EXPECT_EQ(render_ansi(), kTextBytes / 80);
-  EXPECT_EQ(cursor_col, 5);
-  EXPECT_EQ(cursor_row, kTextBytes / 80);
+  length_ = kTextBytes + 5;
+  const RenderResult result = render();
+  EXPECT_EQ(result.max_row, kTextBytes / 80);
+  EXPECT_EQ(result.cursor.col, 5);
+  EXPECT_EQ(result.cursor.row, kTextBytes / 80);
 }
 
 }  // namespace

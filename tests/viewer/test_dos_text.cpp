@@ -1,36 +1,28 @@
-// Reading as DOS text: carriage returns dropped anywhere, the first Ctrl-Z ends the text,
-// the buffer bound holds, and what cannot be opened says so.
+// The DOS text rules: carriage returns dropped anywhere, the first Ctrl-Z ends the text,
+// and the room given is never passed.
+#include "viewer/dos_text.h"
+
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 
-#include "tests/support/temp_dir.h"
-#include "viewer/dos_text.h"
-
 namespace {
 
-class DosText : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_FALSE(dir_.path().empty()); }
-
-  std::string write(const std::string& bytes) const { return dir_.write("f", bytes); }
-
-  // What reading the file gives with room for `cap` bytes; the byte after them is
-  // watched so that a write past the bound shows.
-  std::string read(const std::string& bytes, size_t cap) const {
-    std::string buf(cap + 1, '\x55');
-    size_t length = 99;
-    EXPECT_TRUE(read_dos_text(write(bytes).c_str(), reinterpret_cast<uint8_t*>(buf.data()),
-                              cap, length));
-    EXPECT_EQ(buf[cap], '\x55') << "written past the buffer";
-    EXPECT_LE(length, cap);
-    return buf.substr(0, length);
+// What the rules keep of `bytes` with room for `cap`, taken in chunks of `chunk` bytes
+// (the text goes on over chunk borders); the byte after the room is watched so that a
+// write past it shows.
+std::string take(const std::string& bytes, size_t cap, size_t chunk) {
+  std::string buf(cap + 1, '\x55');
+  size_t length = 0;
+  const auto* in = reinterpret_cast<const uint8_t*>(bytes.data());
+  for (size_t at = 0; at < bytes.size(); at += chunk) {
+    const size_t n = std::min(chunk, bytes.size() - at);
+    if (!take_dos_text(in + at, n, reinterpret_cast<uint8_t*>(buf.data()), cap, length)) break;
   }
-
-  test_support::TempDir dir_{"zrx-dostext"};
-};
+  EXPECT_EQ(buf[cap], '\x55') << "written past the room";
+  EXPECT_LE(length, cap);
+  return buf.substr(0, length);
+}
 
 struct Case {
   std::string file;
@@ -55,46 +47,23 @@ const Case kCases[] = {
     {"abc", 0, ""},
 };
 
-TEST_F(DosText, Rules) {
+TEST(DosText, Rules) {
   for (const Case& c : kCases) {
-    EXPECT_EQ(read(c.file, c.cap), c.text) << "file of " << c.file.size() << " bytes, cap "
-                                           << c.cap;
+    for (size_t chunk : {size_t(1), size_t(2), size_t(4096)})
+      EXPECT_EQ(take(c.file, c.cap, chunk), c.text)
+          << "file of " << c.file.size() << " bytes, cap " << c.cap << ", chunks of " << chunk;
   }
 }
 
-// Longer than the buffer and longer than any read chunk, with CR LF line ends whose
-// halves fall on either side of chunk borders.
-TEST_F(DosText, LongFileKeepsItsFirstBytes) {
-  std::string file, text;
-  for (int i = 0; text.size() < 70000; ++i) {
-    std::string line = std::string(1 + i % 97, static_cast<char>('a' + i % 26));
-    file += line + "\r\n";
-    text += line + "\n";
-  }
-  EXPECT_EQ(read(file, 60000), text.substr(0, 60000));
-}
-
-TEST_F(DosText, WhatCannotBeOpened) {
-  const std::string missing = dir_.path() + "/missing";
-  for (const std::string& path : {missing, dir_.path()}) {  // no such file; a directory
-    uint8_t buf[4] = {};
-    size_t length = 99;
-    EXPECT_FALSE(read_dos_text(path.c_str(), buf, sizeof buf, length)) << path;
-    EXPECT_EQ(length, 0u);
-    EXPECT_FALSE(dos_text_opens(path.c_str())) << path;
-  }
-  EXPECT_TRUE(dos_text_opens(write("x").c_str()));
-  EXPECT_TRUE(dos_text_opens(write("").c_str()));
-}
-
-// A FIFO without a writer reads as empty rather than hanging.
-TEST_F(DosText, FifoWithoutWriterReadsEmpty) {
-  const std::string path = dir_.path() + "/fifo";
-  ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-  uint8_t buf[4];
-  size_t length = 99;
-  EXPECT_TRUE(read_dos_text(path.c_str(), buf, sizeof buf, length));
-  EXPECT_EQ(length, 0u);
+// The text ends at a Ctrl-Z in one chunk: the chunks after it add nothing.
+TEST(DosText, EndedTextTakesNoMore) {
+  uint8_t buf[8];
+  size_t length = 0;
+  const uint8_t first[] = {'a', 26, 'b'}, second[] = {'c'};
+  EXPECT_FALSE(take_dos_text(first, sizeof first, buf, sizeof buf, length));
+  EXPECT_EQ(length, 1u);
+  EXPECT_TRUE(take_dos_text(second, 0, buf, sizeof buf, length));
+  EXPECT_EQ(length, 1u);
 }
 
 }  // namespace

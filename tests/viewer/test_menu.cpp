@@ -9,7 +9,6 @@
 #include "tests/support/temp_dir.h"
 #include "viewer/menu.h"
 #include "viewer/menu_background.h"
-#include "viewer/state.h"
 #include "viewer/usage.h"
 
 namespace {
@@ -19,7 +18,6 @@ class Menu : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(dir_.path().empty());
     ASSERT_TRUE(cwd_.enter(dir_.path()));
-    tall_mode = 0;
   }
   void TearDown() override { EXPECT_TRUE(cwd_.leave()); }
 
@@ -27,9 +25,9 @@ class Menu : public ::testing::Test {
 
   // Runs the menu until it ends; the keys running out end it with status 1, leaving the
   // page as the last pass drew it.
-  static int run() {
+  int run() {
     try {
-      run_menu();
+      run_menu(st_);
     } catch (const ConsoleExit& e) {
       return e.status;
     }
@@ -45,6 +43,7 @@ class Menu : public ::testing::Test {
     return menu_background[(row - 1) * 160 + (col - 1) * 2 + 1];
   }
 
+  ViewerState st_;
   test_support::TempDir dir_{"zrx-menu"};
   test_support::WorkingDir cwd_;
 };
@@ -62,15 +61,15 @@ TEST_F(Menu, FirstPassDrawsIntoTheModeThatIsCurrent) {
   EXPECT_EQ(ch(17, 17), 'a');
 }
 
-// A key that does nothing still ends the pass with tall_mode off, the 80x25 mode and the
+// A key that does nothing still ends the pass with the state's tall mode off, the 80x25 mode and the
 // background copied again.
 TEST_F(Menu, EveryKeySetsTheShortModeAgain) {
   write_list("a.ans First\n*\n");
   console_init_headless(Flavor::Viewer, {"x"}, 50);
   set_display_mode(DisplayMode::Tall);
-  tall_mode = 1;
+  st_.mode = DisplayMode::Tall;
   EXPECT_EQ(run(), 1);
-  EXPECT_EQ(tall_mode, 0);
+  EXPECT_EQ(st_.mode, DisplayMode::Text80x25);
   EXPECT_EQ(console_page().rows, 25);
   // The mode switch cleared the page; the panel stands on it again.
   for (int col = 12; col <= 69; ++col) {
@@ -172,7 +171,7 @@ TEST_F(Menu, EscClearsAndWritesTheUsageScreen) {
   EXPECT_EQ(console_page().rows, 25);
   EXPECT_EQ(ch(1, 1), 'Z');
   EXPECT_EQ(ch(23, 12), ' ');  // the background is gone, below the usage text
-  EXPECT_EQ(tall_mode, 0);
+  EXPECT_EQ(st_.mode, DisplayMode::Text80x25);
 }
 
 TEST_F(Menu, ListGoneSinceTheProbeGivesTheUsageOnly) {

@@ -6,16 +6,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "console/pc.h"
 #include "tests/viewer/sauce_bytes.h"
 #include "viewer/ansi.h"
 #include "viewer/extras.h"
+#include "viewer/picture.h"
 #include "viewer/print.h"
-#include "viewer/state.h"
 
 namespace {
 
@@ -26,15 +28,15 @@ const char* const kModeNames[] = {"24bit", "256", "16", "none"};
 const std::string kEnd = "\x1b[0m\n";       // every coloured line ends so
 const std::string kGrey16 = "\x1b[37;40m";  // light grey on black, 16 colours
 
-// The picture of `text` as render_ansi draws it into cleared buffers, printed.
+// The picture of `text` loaded and drawn as --print does, printed.
 std::string print(const std::string& text, ColorMode mode, bool ice) {
-  std::memset(VirtualScreen, 0, sizeof VirtualScreen);
-  std::memset(TextBuffer, 0, sizeof TextBuffer);
-  std::memcpy(TextBuffer, text.data(), text.size());
-  text_length = uint16_t(text.size());
-  int max_row = render_ansi();
+  auto picture = std::make_unique<Picture>();
+  auto page = std::make_unique<VirtualScreen>();
+  TextCursor saved;
+  MemorySource source(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  const RenderResult drawn = load_and_render(source, *picture, *page, saved);
   std::string out;
-  append_print_picture(out, VirtualScreen, max_row, mode, ice);
+  append_print_picture(out, page->data(), drawn.max_row, mode, ice);
   return out;
 }
 
@@ -142,12 +144,12 @@ TEST(PrintRows, NeverPastTheLastRowOfThePage) {
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), kVirtualRows);
   EXPECT_EQ(out.substr(0, 2), "A\n");
   // The last row of the page is written whole, even when it is full.
-  std::memset(VirtualScreen, 0, sizeof VirtualScreen);
-  for (int c = 0; c < 80; ++c) VirtualScreen[(kVirtualRows - 1) * 160 + 2 * c] = 'z';
-  EXPECT_EQ(print_last_row(VirtualScreen, 0), kVirtualRows - 1);
-  EXPECT_EQ(print_last_row(VirtualScreen, 30000), kVirtualRows - 1);
+  auto page = std::make_unique<VirtualScreen>();
+  for (int c = 0; c < kCols; ++c) (*page)[cell_offset(kVirtualRows - 1, c)] = 'z';
+  EXPECT_EQ(print_last_row(page->data(), 0), kVirtualRows - 1);
+  EXPECT_EQ(print_last_row(page->data(), 30000), kVirtualRows - 1);
   std::string row;
-  append_print_row(row, VirtualScreen + (kVirtualRows - 1) * 160, ColorMode::None, false);
+  append_print_row(row, page->data() + cell_offset(kVirtualRows - 1, 0), ColorMode::None, false);
   EXPECT_EQ(row, std::string(80, 'z') + "\n");
 }
 

@@ -1,15 +1,12 @@
 // SAUCE records: whole ones with their padding removed, and everything short, damaged or
 // out of place read as no record or no comments, never outside the bytes given.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <random>
 #include <string>
 
-#include "tests/support/temp_dir.h"
 #include "tests/viewer/sauce_bytes.h"
 #include "viewer/sauce.h"
 
@@ -173,47 +170,6 @@ TEST(Sauce, RandomBytesNeverReadOutside) {
       EXPECT_LE(5 + 64 * r->comments.size(), len - 128) << len;
     }
   }
-}
-
-class SauceFile : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_FALSE(dir_.path().empty()); }
-  std::string write(const std::string& name, const std::string& bytes) const {
-    return dir_.write(name, bytes);
-  }
-  test_support::TempDir dir_{"zrx-sauce"};
-};
-
-TEST_F(SauceFile, ReadsTheRecordAndItsCommentsFromTheEnd) {
-  Fields f;
-  f.title = "Far Away";
-  f.comments = 1;
-  // More art in front than the reader takes from the end.
-  std::string art(3 * kSauceTailBytes, '\xB1');
-  std::string path = write("big.ans", art + "\x1a" + comment_block({"hi"}) + record(f));
-  std::optional<SauceRecord> r;
-  EXPECT_EQ(read_sauce_file(path.c_str(), r), 0);
-  ASSERT_TRUE(r);
-  EXPECT_EQ(r->title, "Far Away");
-  EXPECT_EQ(r->comments, std::vector<std::string>{"hi"});
-}
-
-TEST_F(SauceFile, FilesWithoutARecordAndFilesThatCannotBeRead) {
-  std::optional<SauceRecord> r = SauceRecord{};
-  EXPECT_EQ(read_sauce_file(write("empty", "").c_str(), r), 0);
-  EXPECT_FALSE(r);
-  r = SauceRecord{};
-  EXPECT_EQ(read_sauce_file(write("short", "SAUCE00").c_str(), r), 0);
-  EXPECT_FALSE(r);
-  EXPECT_EQ(read_sauce_file((dir_.path() + "/missing").c_str(), r), ENOENT);
-  EXPECT_EQ(read_sauce_file(dir_.path().c_str(), r), EISDIR);
-  EXPECT_FALSE(r);
-  // A FIFO without a writer: no record, no hang, and nothing taken out of it.
-  std::string fifo = dir_.path() + "/fifo";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  r = SauceRecord{};
-  EXPECT_EQ(read_sauce_file(fifo.c_str(), r), 0);
-  EXPECT_FALSE(r);
 }
 
 }  // namespace

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "tests/support/page_rows.h"
 #include "tests/support/temp_dir.h"
-#include "viewer/state.h"
 #include "viewer/view.h"
 
 namespace {
@@ -51,12 +51,8 @@ class View : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(dir_.path().empty());
     ASSERT_TRUE(cwd_.enter(dir_.path()));
-    tall_mode = 0;
   }
-  void TearDown() override {
-    tall_mode = 0;
-    EXPECT_TRUE(cwd_.leave());
-  }
+  void TearDown() override { EXPECT_TRUE(cwd_.leave()); }
 
   void write(const std::string& name, const std::string& bytes) const {
     dir_.write(name, bytes);
@@ -64,10 +60,10 @@ class View : public ::testing::Test {
 
   // Views the files one after another with the keys given; -1 when every call returned,
   // else the status the program ended with.
-  static int view(const std::vector<std::string>& names, const Keys& keys, int tall_rows = 50) {
+  int view(const std::vector<std::string>& names, const Keys& keys, int tall_rows = 50) {
     console_init_headless(Flavor::Viewer, keys, tall_rows);
     try {
-      for (const std::string& n : names) view_file(n.c_str());
+      for (const std::string& n : names) view_file(*st_, n.c_str());
     } catch (const ConsoleExit& e) {
       return e.status;
     }
@@ -81,14 +77,19 @@ class View : public ::testing::Test {
     }
     return true;
   }
-  // The VirtualScreen row shown on display row 2, read from its number.
+  // The picture page row shown on display row 2, read from its number.
   static int top_row() { return std::stoi(row_text(2).substr(0, 3)); }
-  // Display rows 2 to the last hold VirtualScreen from `top` on, byte for byte.
-  static bool window_is(int top) {
+  // Display rows 2 to the last hold the picture page from `top` on, byte for byte.
+  bool window_is(int top) const {
     const TextPage& p = console_page();
-    return std::memcmp(p.cells + kRowBytes, VirtualScreen + top * kRowBytes,
+    return std::memcmp(p.cells + kRowBytes, st_->page.data() + top * kRowBytes,
                        static_cast<size_t>(p.rows - 1) * kRowBytes) == 0;
   }
+  // A fresh state, as the program starts with: the 25-line mode.
+  void restart() { st_ = std::make_unique<ViewerState>(); }
+  bool tall() const { return st_->mode == DisplayMode::Tall; }
+
+  std::unique_ptr<ViewerState> st_ = std::make_unique<ViewerState>();
 
   test_support::TempDir dir_{"zrx-view"};
   test_support::WorkingDir cwd_;
@@ -109,7 +110,7 @@ TEST_F(View, EntryStatusLineAndWindow) {
   EXPECT_TRUE(window_is(0));
   EXPECT_EQ(console_page().row, 1);
   EXPECT_EQ(console_page().col, 1);
-  EXPECT_EQ(text_length, 11);
+  EXPECT_EQ(st_->picture.length, 11);
 }
 
 struct ScrollCase {
@@ -173,7 +174,7 @@ TEST_F(View, ScrollingAndItsBounds) {
   write("tall.ans", numbered(400));
   for (const ScrollCase& c : scroll_cases()) {
     int tall_rows = c.rows == 25 ? 50 : c.rows;
-    tall_mode = 0;
+    restart();
     ASSERT_EQ(view({"tall.ans"}, c.keys, tall_rows), -1) << c.what;
     EXPECT_EQ(console_page().rows, c.rows) << c.what;
     EXPECT_EQ(top_row(), c.top_row) << c.what;
@@ -212,10 +213,10 @@ TEST_F(View, StatusLinesAfterEachSwitch) {
   for (const SwitchCase& c : cases) {
     Keys keys = c.keys;
     keys.push_back(kEsc);
-    tall_mode = 0;
+    restart();
     ASSERT_EQ(view({"pic.ans"}, keys), -1) << keys[0];
     EXPECT_EQ(console_page().rows, c.rows) << keys[0] << " x" << c.keys.size();
-    EXPECT_EQ(tall_mode, c.rows == 50 ? 1 : 0);
+    EXPECT_EQ(tall(), c.rows == 50);
     if (c.row1.empty()) {
       EXPECT_EQ(row_text(1), std::string(80, ' '));
       EXPECT_TRUE(row_attr_is(1, 7));
@@ -248,7 +249,7 @@ TEST_F(View, ModeIsCarriedToTheNextFile) {
   write("one.ans", numbered(60));
   write("two.ans", "\x1b[s" + numbered(100));
   ASSERT_EQ(view({"one.ans", "two.ans"}, {kDown, "M", kEsc, kEsc}), -1);
-  EXPECT_EQ(tall_mode, 1);
+  EXPECT_TRUE(tall());
   EXPECT_EQ(console_page().rows, 50);
   EXPECT_EQ(row_text(1), over(kEntryBanner, "100 LiNES [two.ans]"));
   EXPECT_TRUE(row_attr_is(1, 113));
@@ -269,7 +270,7 @@ TEST_F(View, DosTextRules) {
 
   write("ctrlz.ans", "AB\x1a\nCD\n");
   ASSERT_EQ(view({"ctrlz.ans"}, {kEsc}), -1);
-  EXPECT_EQ(text_length, 2);
+  EXPECT_EQ(st_->picture.length, 2);
   EXPECT_EQ(row_text(1), over(kEntryBanner, "0 LiNES [ctrlz.ans]"));
   EXPECT_EQ(row_text(3), std::string(80, '\0'));
 }
@@ -286,8 +287,8 @@ TEST_F(View, EmptyAndOversizedFiles) {
   while (big.size() < 75000) big += std::string(79, 'x') + "\n";
   write("big.ans", big);
   ASSERT_EQ(view({"big.ans"}, {kEsc}), -1);
-  EXPECT_EQ(text_length, 60000);
-  EXPECT_EQ(std::memcmp(TextBuffer, big.data(), 60000), 0);
+  EXPECT_EQ(st_->picture.length, 60000);
+  EXPECT_EQ(std::memcmp(st_->picture.text.data(), big.data(), 60000), 0);
   EXPECT_EQ(row_text(1), over(kEntryBanner, "750 LiNES [big.ans]"));
 }
 

@@ -1,0 +1,65 @@
+// Where a picture's bytes come from: a file now; any other place (an archive member) is
+// one more kind of source for the same loader.
+#pragma once
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+class PictureSource {
+ public:
+  virtual ~PictureSource() = default;
+  // Reads up to `n` bytes at the current place into `buf`: the number read, 0 at the end,
+  // -1 on a failure.
+  virtual ssize_t read(uint8_t* buf, size_t n) = 0;
+  // The number of bytes in the source, when it has a known end (a regular file, an
+  // archive member); none for a pipe or a device.
+  virtual std::optional<uint64_t> size() const = 0;
+  // Moves ahead to byte `offset`; false when the source cannot, and the reader reads on.
+  virtual bool seek(uint64_t /*offset*/) { return false; }
+};
+
+// Opens `path` for reading without blocking (a FIFO without a writer then reads as empty
+// instead of hanging in the open); a directory is refused with EISDIR. The descriptor,
+// or -1 with errno.
+int open_for_reading(const char* path);
+
+// True when `path` can be opened as above.
+bool file_opens(const char* path);
+
+// A file by its path, opened as open_for_reading does.
+class FileSource : public PictureSource {
+ public:
+  explicit FileSource(const char* path);
+  ~FileSource() override;
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+
+  // 0, or the errno value of the failure to open it.
+  int error() const { return error_; }
+
+  ssize_t read(uint8_t* buf, size_t n) override;
+  std::optional<uint64_t> size() const override { return size_; }
+  bool seek(uint64_t offset) override;
+
+ private:
+  int fd_ = -1;
+  int error_ = 0;
+  std::optional<uint64_t> size_;
+};
+
+// Bytes in memory, with a known end: for the fuzzer, the benchmarks and the tests.
+class MemorySource : public PictureSource {
+ public:
+  MemorySource(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+  ssize_t read(uint8_t* buf, size_t n) override;
+  std::optional<uint64_t> size() const override { return size_; }
+  bool seek(uint64_t offset) override;
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t at_ = 0;
+};
