@@ -38,15 +38,16 @@ struct FramePair {
 void run(benchmark::State& state, const Frame& first, const Frame& second, int changed_row,
          int changed_rows) {
   ColorMode mode = ColorMode(state.range(0));
+  const TermAbilities abilities{mode};
   TermSize size{25, 80};
   PresenterState st;
   std::string out;
-  present_frame(out, st, first, mode, size);
+  present_frame(out, st, first, abilities, size);
   size_t bytes = 0;
   bool flip = false;
   for (auto _ : state) {
     out.clear();
-    present_frame(out, st, flip ? first : second, mode, size);
+    present_frame(out, st, flip ? first : second, abilities, size);
     flip = !flip;
     bytes += out.size();
     benchmark::DoNotOptimize(out.data());
@@ -78,7 +79,7 @@ void BM_FullRepaint(benchmark::State& state) {
   for (auto _ : state) {
     out.clear();
     presenter_invalidate(st);
-    present_frame(out, st, *p.a, mode, TermSize{25, 80});
+    present_frame(out, st, *p.a, TermAbilities{mode}, TermSize{25, 80});
     bytes += out.size();
   }
   state.counters["bytes"] = benchmark::Counter(double(bytes), benchmark::Counter::kAvgIterations);

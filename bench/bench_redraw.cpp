@@ -169,9 +169,8 @@ struct Curses {
 bool g_bce = term_has_back_color_erase("xterm-256color");
 
 size_t present(PresenterState& st, const Frame& f, ColorMode mode) {
-  st.back_color_erase = g_bce;
   std::string out;
-  present_frame(out, st, f, mode, TermSize{kRows, kCols});
+  present_frame(out, st, f, TermAbilities{mode, g_bce}, TermSize{kRows, kCols});
   return out.size();
 }
 

@@ -1,104 +1,74 @@
 // The console operations of both programs over the emulated page. Drawing goes into the
-// page; the page is sent to the terminal (only what changed) before every wait for a
-// key and at exit. Until something is drawn the terminal is left as the shell left it,
-// so text written to standard output first appears at the shell's cursor.
+// page; the backend is handed the page as a frame before every wait for a key and at
+// exit. Until something is drawn the display is left as it was found, so text written
+// to standard output first appears at the shell's cursor.
 #include "console/console.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <utility>
 
-#include "console/cp437.h"
+#include "console/backend.h"
 #include "console/keys.h"
-#include "console/palette.h"
-#include "console/presenter.h"
-#include "console/terminal.h"
+#include "console/stdout_ansi.h"
+#include "console/terminal_backend.h"
 
 namespace {
 
+constexpr int kMaxLine = 255;
+constexpr int kDiscardReads = 64;  // reads of typed-ahead keys before giving up
+
 struct Console {
   TextPage page;
-  bool headless = false;
-  bool active = false;         // the page has been put on the terminal
-  bool input_ready = false;    // raw mode set for key input
+  std::unique_ptr<ConsoleBackend> backend;
+  bool active = false;       // the page has been put on the display
+  bool input_ready = false;  // the backend reads keys
   bool input_ended = false;
-  int tall_rows = 50;          // headless tall height
-  PresenterState shown;
-  ColorMode mode = ColorMode::Colors16;
-  std::string out;             // one frame's bytes
-  KeyDecoder decoder;
-  std::deque<uint8_t> keys;    // decoded PC codes waiting to be read
   bool ice = false;
-  int beeps_pending = 0;
-  int beeps = 0;
-  std::string stdout_log;      // headless: what went to standard output
+  KeyDecoder decoder;
+  std::deque<uint8_t> keys;  // decoded PC codes waiting to be read
   Frame frame;
 };
 
 Console C;
 
-const char* program_name() { return program_invocation_short_name; }
-
-void reset(Flavor flavor) {
+void reset(Flavor flavor, std::unique_ptr<ConsoleBackend> backend) {
   C.page = TextPage{};
   C.page.flavor = flavor;
   page_set_mode(C.page, 25);
+  C.backend = std::move(backend);
   C.active = C.input_ready = C.input_ended = false;
-  C.shown = PresenterState{};
   C.decoder = KeyDecoder{};
   C.keys.clear();
-  C.beeps_pending = 0;
-  C.beeps = 0;
-  C.stdout_log.clear();
 }
 
-// Sends the page to the terminal: only what differs from the last frame, one write.
-void present() {
-  if (C.headless || !C.active) return;
-  if (term_take_repaint()) presenter_invalidate(C.shown);
-  if (C.shown.ice_colours != C.ice) {  // every blinking cell changes its look
-    C.shown.ice_colours = C.ice;
-    presenter_invalidate(C.shown);
-  }
+Frame& frame_of_page() {
   Frame& f = C.frame;
   std::memcpy(f.cells, C.page.cells, sizeof f.cells);
   f.rows = C.page.rows;
   f.cursor_row = C.page.row;
   f.cursor_col = C.page.col;
   f.cursor_visible = C.page.cursor_visible;
-  C.out.clear();
-  present_frame(C.out, C.shown, f, C.mode, term_size());
-  C.out.append(static_cast<size_t>(C.beeps_pending), '\a');
-  C.beeps_pending = 0;
-  if (!C.out.empty()) term_write(C.out.data(), C.out.size());
+  return f;
 }
 
-// Takes over the terminal for the page: raw mode, and a full paint at the next frame.
+// Hands the page to the display once it shows the page.
+void present() {
+  if (C.active) C.backend->present(frame_of_page(), C.ice);
+}
+
+// Takes over the display for the page; nothing to draw on is reported to the caller.
 void activate() {
   if (C.active) return;
-  if (!C.headless) {
-    if (!term_open_display()) {
-      std::fprintf(stderr, "%s: no terminal to draw on\n", program_name());
-      std::exit(1);
-    }
-    C.mode = color_mode_from_env();
-    // Terminals that erase in the current background let blank runs be erased.
-    C.shown.back_color_erase = term_has_back_color_erase(std::getenv("TERM"));
-    term_enter_raw();
-    C.input_ready = true;
-  }
-  C.active = true;
+  if (!C.backend->take_over()) throw ConsoleFailure{ConsoleFault::NoDisplay};
+  C.active = C.input_ready = true;
 }
 
 void prepare_input() {
-  if (C.input_ready || C.headless) return;
-  term_enter_raw();
+  if (C.input_ready) return;
+  C.backend->start_keys();
   C.input_ready = true;
 }
 
@@ -108,7 +78,7 @@ void pump_input(int timeout_ms) {
   if (C.input_ended) return;
   uint8_t buf[256];
   std::string codes;
-  int n = term_read(buf, sizeof buf, timeout_ms);
+  int n = C.backend->read_keys(buf, sizeof buf, timeout_ms);
   while (true) {
     if (n < 0) {
       C.input_ended = true;
@@ -117,7 +87,7 @@ void pump_input(int timeout_ms) {
     }
     for (int i = 0; i < n; ++i) key_feed(C.decoder, buf[i], codes);
     if (!key_pending(C.decoder)) break;
-    n = term_read(buf, sizeof buf, kEscTimeoutMs);
+    n = C.backend->read_keys(buf, sizeof buf, kEscTimeoutMs);
     if (n == 0) {
       key_timeout(C.decoder, codes);
       break;
@@ -130,7 +100,7 @@ void pump_input(int timeout_ms) {
 uint8_t next_code() {
   prepare_input();
   while (C.keys.empty()) {
-    if (C.headless || C.input_ended) console_exit(1);
+    if (C.input_ended) console_exit(1);
     present();
     pump_input(-1);
   }
@@ -139,139 +109,42 @@ uint8_t next_code() {
   return code;
 }
 
-// Standard output on a console that interprets ANSI: cursor moves and colours act on
-// the page, line feeds arrive as CR LF.
-void interpret_ansi(std::string_view text) {
-  TextPage& p = C.page;
-  size_t i = 0;
-  while (i < text.size()) {
-    uint8_t b = static_cast<uint8_t>(text[i++]);
-    if (b == '\n') {
-      page_newline(p);
-      continue;
-    }
-    if (b == '\r') {
-      p.col = 1;
-      p.pending = false;
-      continue;
-    }
-    if (b != 27 || i >= text.size() || text[i] != '[') {
-      char ch = static_cast<char>(b);
-      page_write(p, std::string_view(&ch, 1));
-      continue;
-    }
-    ++i;
-    int params[16] = {};
-    int count = 0;
-    bool have_digit = false;
-    while (i < text.size()) {
-      char c = text[i];
-      if (c >= '0' && c <= '9') {
-        if (count < 16 && params[count] < 10000) params[count] = params[count] * 10 + (c - '0');
-        have_digit = true;
-      } else if (c == ';') {
-        if (count < 15) ++count;
-      } else {
-        break;
-      }
-      ++i;
-    }
-    if (have_digit || count > 0) ++count;
-    if (i >= text.size()) break;
-    char final = text[i++];
-    int n = (count > 0 && params[0] > 0) ? params[0] : 1;
-    switch (final) {
-      case 'A': page_move(p, p.row - n, p.col); break;
-      case 'B': page_move(p, p.row + n, p.col); break;
-      case 'C': page_move(p, p.row, p.col + n); break;
-      case 'D': page_move(p, p.row, p.col - n); break;
-      case 'H':
-      case 'f': page_move(p, n, count > 1 && params[1] > 0 ? params[1] : 1); break;
-      case 'J': page_clear(p); break;
-      case 'm': {
-        if (count == 0) count = 1;
-        uint8_t fg = p.colour & 15, bg = (p.colour >> 4) & 7, blink = p.colour & 128;
-        for (int k = 0; k < count; ++k) {
-          int v = params[k];
-          if (v == 0) {
-            fg = 7;
-            bg = 0;
-            blink = 0;
-          } else if (v == 1) {
-            fg |= 8;
-          } else if (v == 5) {
-            blink = 128;
-          } else if (v >= 30 && v <= 37) {
-            fg = static_cast<uint8_t>((fg & 8) | pc_of_ansi(v - 30));
-          } else if (v >= 40 && v <= 47) {
-            bg = pc_of_ansi(v - 40);
-          }
-        }
-        p.colour = static_cast<uint8_t>(fg | bg << 4 | blink);
-        break;
-      }
-      default: break;
-    }
-  }
-}
-
-// Code page 437 text for a terminal: glyphs as UTF-8, control bytes (the escape
-// sequences) unchanged, line feeds as CR LF.
-std::string to_terminal_text(std::string_view text) {
-  std::string s;
-  s.reserve(text.size() * 2);
-  for (char ch : text) {
-    uint8_t b = static_cast<uint8_t>(ch);
-    if (b == '\n') {
-      s += "\r\n";
-    } else if (b < 32) {
-      s += ch;
-    } else {
-      s += cp437_glyph(b);
-    }
-  }
-  return s;
-}
-
-void write_fd(int fd, const std::string& s) {
-  size_t done = 0;
-  while (done < s.size()) {
-    ssize_t n = write(fd, s.data() + done, s.size() - done);
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
+// Line editor: Backspace blanks the cell of the removed character, following the text
+// if rows scrolled since the line began.
+void erase_last(TextPage& p, int start_row, int start_col, uint32_t start_scrolls,
+                size_t length) {
+  int offset = (start_row - 1 - static_cast<int>(p.scrolls - start_scrolls)) * kCols +
+               (start_col - 1) + static_cast<int>(length);
+  if (offset < 0) return;
+  int row = offset / kCols + 1, col = offset % kCols + 1;
+  if (row > p.rows) return;
+  page_move(p, row, col);
+  uint8_t* cell = p.cells + cell_offset(row - 1, col - 1);
+  cell[0] = ' ';
+  cell[1] = p.colour;
 }
 
 }  // namespace
 
-void console_init(Flavor flavor) {
-  C.headless = false;
-  reset(flavor);
+void console_init(Flavor flavor) { reset(flavor, make_terminal_backend()); }
+
+void console_init(Flavor flavor, std::unique_ptr<ConsoleBackend> backend) {
+  reset(flavor, std::move(backend));
 }
 
-void console_init_headless(Flavor flavor, std::vector<std::string> key_chunks,
-                           int tall_rows) {
-  C.headless = true;
-  reset(flavor);
-  C.tall_rows = tall_rows;
-  std::string codes;
-  for (const std::string& chunk : key_chunks) {
-    for (char ch : chunk) key_feed(C.decoder, static_cast<uint8_t>(ch), codes);
-    key_timeout(C.decoder, codes);
+const char* console_fault_text(ConsoleFault fault) {
+  switch (fault) {
+    case ConsoleFault::NoDisplay: return "no terminal to draw on";
   }
-  for (char ch : codes) C.keys.push_back(static_cast<uint8_t>(ch));
+  return "console failure";
 }
 
 void set_display_mode(DisplayMode mode) {
   activate();
   int rows = 25;
   if (mode == DisplayMode::Tall) {
-    if (C.headless) {
-      rows = C.tall_rows;
-    } else {
-      int have = term_size().rows;
-      rows = have >= 50 ? 50 : have >= 43 ? 43 : (have > 25 ? have : 25);
-    }
+    int have = C.backend->display_rows();
+    rows = have >= 50 ? 50 : have >= 43 ? 43 : (have > 25 ? have : 25);
   }
   page_set_mode(C.page, rows);
 }
@@ -286,7 +159,7 @@ void set_colour(uint8_t attr) { C.page.colour = attr; }
 void set_colour_fg(int fg) {
   uint8_t bg = C.page.colour & 0x70;
   uint8_t f = static_cast<uint8_t>(fg & 15);
-  uint8_t blink = (fg & 16) ? 0x80 : 0;
+  uint8_t blink = (fg & 16) ? kBlinkBit : 0;
   C.page.colour = static_cast<uint8_t>(f | bg | blink);
 }
 
@@ -330,20 +203,11 @@ std::string read_line(bool masked) {
     if (code == 8) {
       if (line.empty()) continue;
       line.pop_back();
-      // The cell of the removed character, following the text if rows scrolled since.
-      int offset = (start_row - 1 - static_cast<int>(p.scrolls - start_scrolls)) * kCols +
-                   (start_col - 1) + static_cast<int>(line.size());
-      if (offset < 0) continue;
-      int row = offset / kCols + 1, col = offset % kCols + 1;
-      if (row > p.rows) continue;
-      page_move(p, row, col);
-      uint8_t* cell = p.cells + (row - 1) * kRowBytes + (col - 1) * 2;
-      cell[0] = ' ';
-      cell[1] = p.colour;
+      erase_last(p, start_row, start_col, start_scrolls, line.size());
       continue;
     }
     if (code < 32) continue;
-    if (line.size() >= 255) {
+    if (line.size() >= kMaxLine) {
       beep();
       continue;
     }
@@ -360,7 +224,7 @@ int read_key() { return next_code(); }
 
 std::string poll_key() {
   prepare_input();
-  if (C.keys.empty() && !C.headless) {
+  if (C.keys.empty()) {
     present();
     pump_input(0);
   }
@@ -377,19 +241,17 @@ std::string poll_key() {
 void wait_for_key(int timeout_ms) {
   prepare_input();
   if (!C.keys.empty()) return;
-  if (C.headless || C.input_ended) console_exit(1);
+  if (C.input_ended) console_exit(1);
   present();
   pump_input(timeout_ms);
 }
 
 void discard_keys() {
   prepare_input();
-  if (!C.headless) {
-    for (int i = 0; i < 64 && !C.input_ended; ++i) {
-      size_t before = C.keys.size();
-      pump_input(0);
-      if (C.keys.size() == before) break;
-    }
+  for (int i = 0; i < kDiscardReads && !C.input_ended; ++i) {
+    size_t before = C.keys.size();
+    pump_input(0);
+    if (C.keys.size() == before) break;
   }
   C.keys.clear();
 }
@@ -402,53 +264,25 @@ uint8_t* screen_cells() {
 int screen_rows() { return C.page.rows; }
 
 void write_stdout_ansi(std::string_view text) {
-  if (C.headless) {
-    C.stdout_log.append(text);
-    if (C.active) interpret_ansi(text);
-    return;
-  }
-  if (!term_stdout_is_tty()) {
-    std::string s;
-    for (char ch : text) {
-      if (ch == '\n') s += '\r';
-      s += ch;
-    }
-    std::fflush(stdout);
-    write_fd(1, s);
-    return;
-  }
-  if (C.active) {
-    interpret_ansi(text);
-    present();
-    return;
-  }
-  std::fflush(stdout);
-  write_fd(1, to_terminal_text(text));
+  if (C.backend->write_stdout(text, C.active)) return;
+  interpret_stdout_ansi(C.page, text);
+  present();
 }
 
 void set_ice_colours(bool on) { C.ice = on; }
 
-void beep() {
-  ++C.beeps_pending;
-  ++C.beeps;
-}
+void beep() { C.backend->beep(); }
 
-bool console_redirected() {
-  if (C.headless) return true;
-  return !term_stdin_is_tty() || !term_stdout_is_tty();
-}
+bool console_redirected() { return C.backend->redirected(); }
 
 void console_exit(int status) {
-  if (C.headless) throw ConsoleExit{status};
-  if (C.active) {
-    C.page.cursor_visible = true;
-    present();
+  if (C.active) {  // the last frame, with the cursor back for the shell
+    Frame& f = frame_of_page();
+    f.cursor_visible = true;
+    C.backend->present(f, C.ice);
   }
-  term_restore();
-  std::fflush(stdout);
-  std::exit(status);
+  C.backend->end(status);
+  std::abort();  // end() does not return; this says so to the compiler
 }
 
 const TextPage& console_page() { return C.page; }
-const std::string& console_stdout() { return C.stdout_log; }
-int console_beep_count() { return C.beeps; }

@@ -1,31 +1,30 @@
 // The text console both programs draw on and read keys from: the PC display and
-// keyboard operations, over the emulated page and either the user's terminal or a
-// headless backend for tests.
+// keyboard operations over the emulated page, shown through a backend (the user's
+// terminal unless the caller chose another).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/text_page.h"
 
 enum class DisplayMode : uint8_t { Text80x25, Tall };
 
-// Start-up: chooses the line rules. Touches no terminal yet; the terminal is taken over
-// (cleared, raw mode) by the first operation that draws or reads a key.
+// Start-up over the user's terminal: chooses the line rules. Touches no terminal yet;
+// the terminal is taken over (cleared, raw mode) by the first operation that draws or
+// reads a key. console/backend.h starts the console over another backend.
 void console_init(Flavor flavor);
 
-// Tests: the same page and operations with no terminal. Each chunk of key bytes is
-// decoded as a terminal sends it, and a pause follows each chunk (so "\x1b" alone is
-// Esc). `tall_rows` is the height the tall mode gets. When the keys run out, a read
-// ends the program (console_exit(1), which throws ConsoleExit in headless mode).
-void console_init_headless(Flavor flavor, std::vector<std::string> key_chunks,
-                           int tall_rows = 50);
-
-// Thrown instead of exiting when the console is headless.
-struct ConsoleExit {
-  int status;
+// What an operation could not do; it throws this to its caller instead of going on, and
+// the program decides what to say and how it ends.
+enum class ConsoleFault : uint8_t {
+  NoDisplay,  // there is no terminal to draw on
 };
+struct ConsoleFailure {
+  ConsoleFault fault;
+};
+// What went wrong, in a few words ("no terminal to draw on").
+const char* console_fault_text(ConsoleFault fault);
 
 // --- The PC display operations ----------------------------------------------------
 // 80x25 or the tall mode: clears, cursor 1,1, colour back to the start-up colour.
@@ -71,10 +70,5 @@ void set_ice_colours(bool on);
 // True when standard input or standard output is not the console.
 bool console_redirected();
 
-// Sends the last frame, restores the terminal and ends the program.
+// Sends the last frame (the cursor shown), restores the terminal and ends the program.
 [[noreturn]] void console_exit(int status);
-
-// Tests: the page as it stands, and what went to standard output.
-const TextPage& console_page();
-const std::string& console_stdout();
-int console_beep_count();

@@ -278,15 +278,19 @@ Frame sanitized(const Frame& f) {
 
 }  // namespace
 
-void present_frame(std::string& out, PresenterState& st, const Frame& next_in, ColorMode mode,
-                   TermSize size) {
+void present_frame(std::string& out, PresenterState& st, const Frame& next_in,
+                   const TermAbilities& abilities, TermSize size) {
+  if (!(st.abilities == abilities)) {  // other colours or iCE change every cell's look
+    presenter_invalidate(st);
+    st.abilities = abilities;
+  }
   const Frame next = sanitized(next_in);
   size.rows = std::max(size.rows, 1);
   size.cols = std::max(size.cols, 1);
   int rows = std::min(next.rows, size.rows), cols = std::min(kCols, size.cols);
 
-  Painter start{&next, mode, size, st.back_color_erase, st.ice_colours, st.sgr,
-                st.cur_row, st.cur_col, {}};
+  Painter start{&next, abilities.colors, size, abilities.back_color_erase,
+                abilities.ice_colours, st.sgr, st.cur_row, st.cur_col, {}};
   Painter p = start;
   if (st.valid) {
     p = best_update(start, st, rows, cols);
@@ -318,4 +322,11 @@ bool term_has_back_color_erase(const char* term) {
   for (std::string_view f : kFamilies)
     if (t.starts_with(f)) return true;
   return false;
+}
+
+TermAbilities term_abilities_from_env(const char* colorterm, const char* term) {
+  TermAbilities a;
+  a.colors = color_mode_from_env(colorterm, term);
+  a.back_color_erase = term_has_back_color_erase(term);
+  return a;
 }

@@ -19,6 +19,19 @@ struct TermSize {
   int rows = 25, cols = 80;
 };
 
+// What the terminal can show, found once when it is taken over, and how the page's blink
+// bit is to look. A frame presented with other abilities than the last is a full repaint.
+struct TermAbilities {
+  ColorMode colors = ColorMode::Colors16;
+  // The terminal erases in the current SGR colours (terminfo "bce"): blank runs may be
+  // erased instead of written, and rows moved in are known to be blank in the colours
+  // set before the move. false: every cell is written out.
+  bool back_color_erase = false;
+  // iCE colours: attribute bit 7 is the bright half of the background, not blink.
+  bool ice_colours = false;
+  friend bool operator==(const TermAbilities&, const TermAbilities&) = default;
+};
+
 // What the terminal is known to show. `valid` false: unknown (first frame, after a
 // resize or a resume), so the next frame is a full repaint.
 struct PresenterState {
@@ -27,13 +40,7 @@ struct PresenterState {
   // Rows that moved (the viewer's scrolling) may be moved on the terminal with delete
   // and insert line where that sends fewer bytes; false: always paint the cells.
   bool shift_lines = true;
-  // The terminal erases in the current SGR colours (terminfo "bce"): blank runs may be
-  // erased instead of written, and rows moved in are known to be blank in the colours
-  // set before the move. false: every cell is written out.
-  bool back_color_erase = false;
-  // iCE colours: attribute bit 7 is the bright half of the background, not blink.
-  // Changing it changes the look of the shown frame: call presenter_invalidate.
-  bool ice_colours = false;
+  TermAbilities abilities;  // those the shown frame was drawn with
   SgrState sgr;
   int cur_row = -1, cur_col = -1;  // terminal cursor, -1 unknown
   bool cursor_visible = true;      // the terminal's own cursor setting
@@ -48,13 +55,17 @@ struct PresenterState {
 // cursor ends at the page cursor, held inside the page's rows and the terminal (column
 // 81 shows as 80).
 // Appends nothing when nothing changes.
-void present_frame(std::string& out, PresenterState& st, const Frame& next, ColorMode mode,
-                   TermSize size);
+void present_frame(std::string& out, PresenterState& st, const Frame& next,
+                   const TermAbilities& abilities, TermSize size);
 
 // Whether terminal type `term` (TERM; null when unset) erases in the current background:
 // the xterm, Linux console, rxvt, VTE, Konsole, Alacritty and foot families. screen and
 // tmux do not, and neither does anything unknown.
 bool term_has_back_color_erase(const char* term);
+
+// The abilities of the terminal that COLORTERM and TERM (null when unset) describe:
+// the colour form of color_mode_from_env and erasing by term_has_back_color_erase.
+TermAbilities term_abilities_from_env(const char* colorterm, const char* term);
 
 // Forget what the terminal shows: the next frame repaints everything.
 inline void presenter_invalidate(PresenterState& st) {

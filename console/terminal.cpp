@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -205,6 +206,16 @@ int term_read(uint8_t* buf, int cap, int timeout_ms) {
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
   if (isatty(0)) terminal_lost();  // a terminal that reads nothing has hung up
   return -1;
+}
+
+void term_write_stdout(const std::string& bytes) {
+  std::fflush(stdout);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(1, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
 }
 
 bool term_take_repaint() {

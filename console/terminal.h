@@ -1,8 +1,10 @@
 // The user's terminal: which file descriptors to use, raw mode and its restore on every
-// way out, the size, and reading bytes with a timeout. The only place that touches the tty.
+// way out, the size, reading bytes with a timeout, and writing standard output. The
+// only place that touches the tty (the terminal backend is its one user).
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "console/presenter.h"
 
@@ -28,6 +30,10 @@ int term_read(uint8_t* buf, int cap, int timeout_ms);
 
 // Signal flags: the terminal was resized / the program was resumed after a stop.
 bool term_take_repaint();
+
+// Writes all bytes to standard output, after what stdio holds for it; a failing write
+// drops the rest.
+void term_write_stdout(const std::string& bytes);
 
 bool term_stdin_is_tty();
 bool term_stdout_is_tty();

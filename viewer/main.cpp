@@ -5,6 +5,7 @@
 // already expanded `zyrnox *.ans` into many names, and a quoted pattern is expanded by
 // find_first. A match is opened where it was found, under the pattern's directory part
 // joined to its name.
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -120,10 +121,8 @@ int run_without_terminal(const Request& req) {
   console_exit(0);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  console_init(Flavor::Viewer);
+// Views what the command line asks for; ends the program (an int for --print, --info).
+int run(int argc, char** argv) {
   const Request req = request_of(argc, argv);
   if (req.mode != Request::Mode::View) return run_without_terminal(req);
   ViewerState st;
@@ -139,4 +138,18 @@ int main(int argc, char** argv) {
     }
   }
   exit_screen();
+}
+
+}  // namespace
+
+// Without a display the console stops at the first thing drawn: say so, status 1.
+int main(int argc, char** argv) {
+  console_init(Flavor::Viewer);
+  try {
+    return run(argc, argv);
+  } catch (const ConsoleFailure& failure) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
+                 console_fault_text(failure.fault));
+    console_exit(1);
+  }
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "appform/answers.h"
-#include "console/console.h"
+#include "tests/support/headless_console.h"
 #include "console/cp437.h"
 #include "tests/support/page_rows.h"
 

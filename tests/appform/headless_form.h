@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/console.h"
+#include "tests/support/headless_console.h"
 #include "console/text_page.h"
 #include "tests/support/form_scenarios.h"
 #include "tests/support/page_rows.h"

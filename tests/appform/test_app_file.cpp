@@ -287,9 +287,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, AppFileOpenFail, ::testing::ValuesIn(kOpenFailCa
 
 TEST_F(AppFile, NoFreeDescriptorIsAnAccessError) {
   write_file(path_, "old record", 0644);
+  // The sanitizer checks the type behind a virtual call once, through a pipe of its own,
+  // and the child has no descriptor left: the console's stop (its backend) runs here
+  // first, and the file calls are checked in the child before the limit.
+  ASSERT_TRUE(run_writer(dir_.file("none/ZYRNOX.APP"), every_section()).stopped);
   Outcome o = run_in_child(path_, every_section(), [] {
-    // The sanitizer checks the type of a virtual call once, through a pipe of its own:
-    // that check is made here, while descriptors are still free.
     FileCalls host;
     FileCalls* volatile through = &host;
     struct stat st {};

@@ -53,7 +53,7 @@ testing::AssertionResult shows(const VtScreen& vt, const Frame& f, ColorMode mod
 
 std::string Link::show(const Frame& f) {
   std::string out;
-  present_frame(out, st, f, mode, size);
+  present_frame(out, st, f, abilities, size);
   vt.feed(out);
   return out;
 }

@@ -29,9 +29,9 @@ testing::AssertionResult shows(const VtScreen& vt, const Frame& f, ColorMode mod
 struct Link {
   VtScreen vt;
   PresenterState st;
-  ColorMode mode;
+  TermAbilities abilities;
   TermSize size;
-  Link(ColorMode m, TermSize s) : vt(s.rows, s.cols), mode(m), size(s) {}
+  Link(ColorMode m, TermSize s) : vt(s.rows, s.cols), abilities{m}, size(s) {}
 
   // Presents `f`, feeds the bytes to the terminal and returns them.
   std::string show(const Frame& f);

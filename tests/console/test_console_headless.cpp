@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "console/console.h"
+#include "tests/support/headless_console.h"
 #include "tests/support/page_rows.h"
 
 namespace {
@@ -141,6 +142,33 @@ TEST(StdoutAnsi, InterpretedIntoPageOnceThePageIsInUse) {
   EXPECT_EQ(console_page().row, 2);
   EXPECT_EQ(console_page().col, 1);
   EXPECT_EQ(console_stdout(), text);
+}
+
+// With nothing to draw on, every operation that draws reports it to its caller and
+// leaves the page alone; standard output still goes out.
+TEST(ConsoleFailure, NothingToDrawOnIsReportedByEveryDrawingOperation) {
+  const std::pair<const char*, void (*)()> operations[] = {
+      {"set_display_mode", [] { set_display_mode(DisplayMode::Tall); }},
+      {"clear_screen", [] { clear_screen(); }},
+      {"write_text", [] { write_text("x"); }},
+      {"write_line", [] { write_line("x"); }},
+      {"read_line", [] { read_line(false); }},
+      {"screen_cells", [] { screen_cells(); }},
+  };
+  for (const auto& [name, operation] : operations) {
+    console_init_headless(Flavor::Viewer, {"a\r"}, 50, false);
+    write_stdout_ansi("\x1b[31mred\n");
+    try {
+      operation();
+      ADD_FAILURE() << name << " went on";
+    } catch (const ConsoleFailure& f) {
+      EXPECT_EQ(f.fault, ConsoleFault::NoDisplay) << name;
+    }
+    EXPECT_STREQ(console_fault_text(ConsoleFault::NoDisplay), "no terminal to draw on");
+    EXPECT_EQ(row_text(1), "") << name;
+    EXPECT_EQ(screen_rows(), 25) << name;
+    EXPECT_EQ(console_stdout(), "\x1b[31mred\n") << name;
+  }
 }
 
 }  // namespace

@@ -90,8 +90,8 @@ void mutate(Frame& f, std::mt19937& rng) {
 TEST_P(PresenterSequence, TerminalShowsEveryFrame) {
   SequenceCase p = GetParam();
   Link link(p.mode, p.size);
-  link.st.back_color_erase = p.bce;
-  link.st.ice_colours = p.ice;
+  link.abilities.back_color_erase = p.bce;
+  link.abilities.ice_colours = p.ice;
   if (!p.autowrap) link.vt.feed("\x1b[?7l");
   std::mt19937 rng(uint32_t(p.size.rows * 131 + p.size.cols + int(p.mode) + p.bce));
   auto f = blank_frame(25);
@@ -141,7 +141,7 @@ struct Shown {
 TEST(PresenterBytes, UnchangedFrameSendsNothing) {
   Shown s;
   std::string out = "earlier";
-  present_frame(out, s.link.st, *s.f, s.link.mode, s.link.size);
+  present_frame(out, s.link.st, *s.f, s.link.abilities, s.link.size);
   EXPECT_EQ(out, "earlier");
   // Blank cells look the same whether they hold 0, a space or 255.
   set_cell(*s.f, 3, 3, 0, 0x07);
@@ -200,7 +200,7 @@ TEST(PresenterBytes, SgrOnlyWhereTheAttributeChanges) {
   std::string out = s.link.show(*s.f);
   EXPECT_EQ(count_sgr(out), 2);
   EXPECT_NE(out.find("\x1b[38;2;255;255;85m"), std::string::npos) << "fg alone at col 41";
-  EXPECT_TRUE(shows(s.link.vt, *s.f, s.link.mode));
+  EXPECT_TRUE(shows(s.link.vt, *s.f, s.link.abilities.colors));
 }
 
 TEST(PresenterBytes, RewritesShortGapsInsteadOfMoving) {
@@ -215,7 +215,7 @@ TEST(PresenterBytes, RewritesShortGapsInsteadOfMoving) {
   // Up to three unchanged cells in the same colours are cheaper to rewrite than ESC[nC,
   // four cost the same, five more; a cell in other colours costs its SGR changes too.
   EXPECT_NE(out.find("xByDEFz\x1b[5Cw\x1b[Cv"), std::string::npos) << out;
-  EXPECT_TRUE(shows(s.link.vt, *s.f, s.link.mode));
+  EXPECT_TRUE(shows(s.link.vt, *s.f, s.link.abilities.colors));
 }
 
 TEST(PresenterBytes, NeverWrapsOrFeedsLinesOnTheLastRow) {
@@ -230,7 +230,7 @@ TEST(PresenterBytes, NeverWrapsOrFeedsLinesOnTheLastRow) {
   ASSERT_TRUE(a != std::string::npos && b != std::string::npos && c != std::string::npos);
   EXPECT_GT(b, a + 1) << "b relied on the wrap after column 80";
   EXPECT_EQ(out.find('\n', c), std::string::npos) << "line feed on the last row";
-  EXPECT_TRUE(shows(s.link.vt, *s.f, s.link.mode));
+  EXPECT_TRUE(shows(s.link.vt, *s.f, s.link.abilities.colors));
 }
 
 TEST(PresenterBytes, FewerRowsEraseTheRowsBelow) {
@@ -240,7 +240,7 @@ TEST(PresenterBytes, FewerRowsEraseTheRowsBelow) {
   auto normal = blank_frame(25, 0x4F);
   std::string out = link.show(*normal);
   EXPECT_NE(out.find("\x1b[26H\x1b[0m\x1b[J"), std::string::npos) << out;
-  EXPECT_TRUE(shows(link.vt, *normal, link.mode));
+  EXPECT_TRUE(shows(link.vt, *normal, link.abilities.colors));
 }
 
 TEST(PresenterBytes, BlankInOtherColoursIsSent) {
@@ -248,7 +248,7 @@ TEST(PresenterBytes, BlankInOtherColoursIsSent) {
   set_cell(*s.f, 7, 7, ' ', 0x8E);  // blinking yellow on black
   set_cell(*s.f, 7, 9, 0, 0x17);    // grey on blue
   EXPECT_NE(s.link.show(*s.f), "");
-  EXPECT_TRUE(shows(s.link.vt, *s.f, s.link.mode));
+  EXPECT_TRUE(shows(s.link.vt, *s.f, s.link.abilities.colors));
 }
 
 TEST(PresenterBytes, ErasesBlankRunsOnlyWhereTheTerminalErasesInItsBackground) {
@@ -273,7 +273,7 @@ TEST(PresenterBytes, ErasesBlankRunsOnlyWhereTheTerminalErasesInItsBackground) {
   };
   for (auto& c : cases) {
     Link link(ColorMode::Colors16, {25, c.term_cols});
-    link.st.back_color_erase = c.bce;
+    link.abilities.back_color_erase = c.bce;
     auto f = blank_frame(25);
     for (int col = 1; col <= kCols; ++col) set_cell(*f, 5, col, 'x', 0x1F);
     link.show(*f);
@@ -284,7 +284,7 @@ TEST(PresenterBytes, ErasesBlankRunsOnlyWhereTheTerminalErasesInItsBackground) {
     std::string out = link.show(*f);
     EXPECT_NE(out.find(c.sent), std::string::npos) << c.what << ": " << out;
     EXPECT_EQ(out.find(c.not_sent), std::string::npos) << c.what << ": " << out;
-    EXPECT_TRUE(shows(link.vt, *f, link.mode)) << c.what;
+    EXPECT_TRUE(shows(link.vt, *f, link.abilities.colors)) << c.what;
   }
 }
 
@@ -331,7 +331,7 @@ TEST(PresenterClip, CursorBelowThePageNeverPaintsFromBeyondIt) {
       f->cursor_row = cursor_row;
       f->cursor_col = col;
       link.show(*f);
-      EXPECT_TRUE(shows(link.vt, *f, link.mode)) << "cursor " << cursor_row << "," << col;
+      EXPECT_TRUE(shows(link.vt, *f, link.abilities.colors)) << "cursor " << cursor_row << "," << col;
     }
   }
 }
@@ -344,10 +344,10 @@ TEST(PresenterClip, OutOfRangeValuesGiveADefinedFrame) {
     auto f = blank_frame(c.rows, 0x1F);
     PresenterState st;
     std::string out;
-    present_frame(out, st, *f, ColorMode::Truecolor, c.size);
+    present_frame(out, st, *f, TermAbilities{ColorMode::Truecolor}, c.size);
     EXPECT_TRUE(out.starts_with(kBegin) && out.ends_with(kEnd)) << c.rows;
     std::string again;
-    present_frame(again, st, *f, ColorMode::Truecolor, c.size);
+    present_frame(again, st, *f, TermAbilities{ColorMode::Truecolor}, c.size);
     EXPECT_EQ(again, "") << c.rows;
   }
 }

@@ -87,8 +87,8 @@ TEST_P(ScrollSequence, TerminalShowsThePageAfterEveryKey) {
   std::mt19937 rng(uint32_t(p.size.rows * 7 + p.size.cols + p.dense * 3 + int(p.mode) + p.bce));
   Viewer v{make_picture(150 + int(rng() % 200), p.dense, rng()), 0, 25, p.figure};
   Link link(p.mode, p.size);
-  link.st.back_color_erase = p.bce;
-  link.st.ice_colours = p.ice;
+  link.abilities.back_color_erase = p.bce;
+  link.abilities.ice_colours = p.ice;
   auto f = blank_frame(25);
   v.draw(*f);
   link.show(*f);
@@ -104,7 +104,7 @@ TEST_P(ScrollSequence, TerminalShowsThePageAfterEveryKey) {
       PresenterState cells_only = link.st;
       cells_only.shift_lines = false;
       std::string plain;
-      present_frame(plain, cells_only, *f, link.mode, link.size);
+      present_frame(plain, cells_only, *f, link.abilities, link.size);
       size_t sent = link.show(*f).size();
       ASSERT_LE(sent, plain.size()) << "step " << step;
       ASSERT_TRUE(shows(link.vt, *f, p.mode, p.ice)) << "step " << step << " key " << k << " top "
@@ -191,10 +191,10 @@ TEST(ScrollBytes, RowsMovedInAreBlankInTheColoursSetBeforeTheMove) {
   window(*after, picture, 77, 25, true, false);
   for (bool bce : {false, true}) {
     Link link(ColorMode::Truecolor, {25, 80});
-    link.st.back_color_erase = bce;
+    link.abilities.back_color_erase = bce;
     link.show(*before);
     std::string out = link.show(*after);
-    EXPECT_TRUE(shows(link.vt, *after, link.mode)) << bce;
+    EXPECT_TRUE(shows(link.vt, *after, link.abilities.colors)) << bce;
     EXPECT_NE(out.find("\x1b[M"), std::string::npos) << bce;
     if (bce) {
       // Sync, the colours, the line shift, the cursor home: nothing of row 25.
@@ -217,7 +217,7 @@ TEST(ScrollBytes, BlockAboveTheLastRowPutsTheRowsBelowBack) {
   std::string out = link.show(*after);
   EXPECT_NE(out.find("\x1b[M"), std::string::npos);
   EXPECT_NE(out.find("\x1b[25H\x1b[L"), std::string::npos);
-  EXPECT_TRUE(shows(link.vt, *after, link.mode));
+  EXPECT_TRUE(shows(link.vt, *after, link.abilities.colors));
 }
 
 TEST(ScrollBytes, NoScrollWhereItDoesNotSave) {
@@ -245,7 +245,7 @@ TEST(ScrollBytes, NoScrollWhereItDoesNotSave) {
   plain.show(*sparse);
   std::string diff = plain.show(*moved);
   EXPECT_EQ(diff.find("\x1b[M"), std::string::npos) << "the rows were moved";
-  EXPECT_TRUE(shows(plain.vt, *moved, plain.mode));
+  EXPECT_TRUE(shows(plain.vt, *moved, plain.abilities.colors));
 }
 
 }  // namespace

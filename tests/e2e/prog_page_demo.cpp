@@ -3,6 +3,7 @@
 //   prog_page_demo keys   writes the code of every key it reads on row 1 until 'q'
 //   prog_page_demo line   reads a line at row 5, column 16, writes "got:" and its
 //                         length on the next row, waits for a key
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -31,13 +32,22 @@ namespace {
   console_exit(0);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  console_init(Flavor::Viewer);
+void run(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "keys") == 0) show_keys();
   if (argc > 1 && std::strcmp(argv[1], "line") == 0) read_one_line();
   demo_page(screen_cells());
   read_key();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  console_init(Flavor::Viewer);
+  try {
+    run(argc, argv);
+  } catch (const ConsoleFailure& failure) {
+    std::fprintf(stderr, "prog_page_demo: %s\n", console_fault_text(failure.fault));
+    console_exit(1);
+  }
   console_exit(0);
 }

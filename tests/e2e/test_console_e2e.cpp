@@ -358,17 +358,31 @@ TEST(ConsoleE2e, RedirectedStdoutStillDrawsOnTheTerminal) {
   EXPECT_EQ(h.out_bytes(), "");
 }
 
-// No terminal at all: the program says so on standard error and fails.
+// No terminal at all: each program says so on standard error once it has something to
+// draw, and fails with status 1.
 TEST(ConsoleE2e, NoTerminalIsReportedAndFails) {
-  Options o = demo();
-  o.no_tty = true;
-  Harness h(o);
-  h.close_input();
-  ASSERT_TRUE(h.wait_exit());
-  EXPECT_NE(h.exit_code(), 0);
-  EXPECT_EQ(h.exit_signal(), 0);
-  EXPECT_NE(h.err_bytes().find("terminal"), std::string::npos) << h.err_bytes();
-  EXPECT_EQ(h.out_bytes(), "");
+  struct Case {
+    std::string program;
+    std::vector<std::string> args;
+    const char* err;
+  } cases[] = {
+      {kDemo, {}, "prog_page_demo: no terminal to draw on\n"},
+      {ZRX_BINARY_DIR "/zyrnox", {"no-such-picture.ans"}, "zyrnox: no terminal to draw on\n"},
+      {ZRX_BINARY_DIR "/zrx_app", {}, "zrx_app: no terminal to draw on\n"},
+  };
+  for (const Case& c : cases) {
+    Options o = demo();
+    o.program = c.program;
+    o.args = c.args;
+    o.no_tty = true;
+    Harness h(o);
+    h.close_input();
+    ASSERT_TRUE(h.wait_exit()) << c.program;
+    EXPECT_EQ(h.exit_code(), 1) << c.program;
+    EXPECT_EQ(h.exit_signal(), 0) << c.program;
+    EXPECT_EQ(h.err_bytes(), c.err) << c.program;
+    EXPECT_EQ(h.out_bytes(), "") << c.program;
+  }
 }
 
 }  // namespace

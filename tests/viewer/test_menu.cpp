@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "tests/support/headless_console.h"
 #include "tests/support/temp_dir.h"
 #include "viewer/menu.h"
 #include "viewer/menu_background.h"

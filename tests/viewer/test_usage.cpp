@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "console/console.h"
+#include "tests/support/headless_console.h"
 #include "tests/support/page_rows.h"
 #include "tests/support/usage_rows.h"
 #include "viewer/usage.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "tests/support/headless_console.h"
 #include "tests/support/page_rows.h"
 #include "tests/support/temp_dir.h"
 #include "viewer/view.h"

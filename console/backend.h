@@ -1,0 +1,47 @@
+// What the console draws on and reads keys from. The console keeps the page, the keys
+// waiting and the line editor; a backend shows the page's frames to the user, brings the
+// user's key bytes back and carries what the program writes to standard output. One
+// backend a kind of display, each in a file of its own: the user's terminal
+// (terminal_backend.h) and the tests' headless one (tests/support).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "console/presenter.h"
+#include "console/text_page.h"
+
+class ConsoleBackend {
+ public:
+  virtual ~ConsoleBackend() = default;
+
+  // Takes the display over for the page (keys raw; the first frame paints everything).
+  // Called once, before the first frame. False: there is nothing to draw on.
+  virtual bool take_over() = 0;
+  // Readies key input without taking the display (raw keys). Idempotent.
+  virtual void start_keys() = 0;
+  // Shows `frame` (only after take_over). `ice_colours`: the blink bit shows as a
+  // bright background.
+  virtual void present(const Frame& frame, bool ice_colours) = 0;
+  // One beep, sounded with the next frame.
+  virtual void beep() = 0;
+  // Key bytes within timeout_ms (-1: until some come): the count read, 0 when none came
+  // in time (or a repaint is due), -1 when the input has ended.
+  virtual int read_keys(uint8_t* buf, int cap, int timeout_ms) = 0;
+  // Rows the display has; the tall mode's height comes from it.
+  virtual int display_rows() = 0;
+  // Text the program writes to standard output, in code page 437 with ANSI sequences.
+  // `page_shown`: the display shows the page. False when the text belongs on the page
+  // (the console then interprets it there and presents); true when it went out.
+  virtual bool write_stdout(std::string_view text, bool page_shown) = 0;
+  // Standard input or standard output is not the user's display.
+  virtual bool redirected() = 0;
+  // Puts the display back as it was found and ends the program with `status`.
+  [[noreturn]] virtual void end(int status) = 0;
+};
+
+// Start-up over a backend of the caller's choice (console_init takes the terminal's).
+void console_init(Flavor flavor, std::unique_ptr<ConsoleBackend> backend);
+
+// The page as it stands, for whoever owns the backend (the tests read it).
+const TextPage& console_page();

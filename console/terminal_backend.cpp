@@ -1,0 +1,104 @@
+// The user's terminal as the console's display. Frames go through the presenter, only
+// what changed, in one write with the beeps due; standard output takes one of three
+// forms: redirected, the code page 437 bytes with CR LF; on the terminal before the page
+// is shown, UTF-8 at the shell's cursor; once the page is shown, onto the page.
+#include "console/terminal_backend.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "console/cp437.h"
+#include "console/terminal.h"
+
+namespace {
+
+// Code page 437 text for a terminal: glyphs as UTF-8, control bytes (the escape
+// sequences) unchanged, line feeds as CR LF.
+std::string to_terminal_text(std::string_view text) {
+  std::string s;
+  s.reserve(text.size() * 2);
+  for (char ch : text) {
+    uint8_t b = static_cast<uint8_t>(ch);
+    if (b == '\n') {
+      s += "\r\n";
+    } else if (b < 32) {
+      s += ch;
+    } else {
+      s += cp437_glyph(b);
+    }
+  }
+  return s;
+}
+
+// The bytes as they are, line feeds as CR LF: for a file or a pipe.
+std::string with_crlf(std::string_view text) {
+  std::string s;
+  s.reserve(text.size() + text.size() / 16);
+  for (char ch : text) {
+    if (ch == '\n') s += '\r';
+    s += ch;
+  }
+  return s;
+}
+
+class TerminalBackend final : public ConsoleBackend {
+ public:
+  bool take_over() override {
+    if (!term_open_display()) return false;
+    abilities_ = term_abilities_from_env(std::getenv("COLORTERM"), std::getenv("TERM"));
+    term_enter_raw();
+    return true;
+  }
+
+  void start_keys() override { term_enter_raw(); }
+
+  void present(const Frame& frame, bool ice_colours) override {
+    if (term_take_repaint()) presenter_invalidate(shown_);
+    abilities_.ice_colours = ice_colours;
+    out_.clear();
+    present_frame(out_, shown_, frame, abilities_, term_size());
+    out_.append(static_cast<size_t>(beeps_), '\a');
+    beeps_ = 0;
+    if (!out_.empty()) term_write(out_.data(), out_.size());
+  }
+
+  void beep() override { ++beeps_; }
+
+  int read_keys(uint8_t* buf, int cap, int timeout_ms) override {
+    return term_read(buf, cap, timeout_ms);
+  }
+
+  int display_rows() override { return term_size().rows; }
+
+  bool write_stdout(std::string_view text, bool page_shown) override {
+    if (!term_stdout_is_tty()) {
+      term_write_stdout(with_crlf(text));
+      return true;
+    }
+    if (page_shown) return false;
+    term_write_stdout(to_terminal_text(text));
+    return true;
+  }
+
+  bool redirected() override { return !term_stdin_is_tty() || !term_stdout_is_tty(); }
+
+  [[noreturn]] void end(int status) override {
+    term_restore();
+    std::fflush(stdout);
+    std::exit(status);
+  }
+
+ private:
+  TermAbilities abilities_;
+  PresenterState shown_;
+  std::string out_;  // one frame's bytes
+  int beeps_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<ConsoleBackend> make_terminal_backend() {
+  return std::make_unique<TerminalBackend>();
+}

@@ -1,0 +1,8 @@
+// The console's backend for the user's terminal: frames through the presenter as UTF-8
+// and SGR colours, keys from standard input, standard output as the shell expects it.
+#pragma once
+#include <memory>
+
+#include "console/backend.h"
+
+std::unique_ptr<ConsoleBackend> make_terminal_backend();

@@ -1,0 +1,75 @@
+// The headless backend: frames are dropped (the tests read the page itself), keys come
+// from the script chunk by chunk.
+#include "tests/support/headless_console.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+namespace {
+
+std::string g_stdout;
+int g_beeps = 0;
+
+class HeadlessBackend final : public ConsoleBackend {
+ public:
+  HeadlessBackend(std::vector<std::string> chunks, int tall_rows, bool display)
+      : chunks_(std::move(chunks)), tall_rows_(tall_rows), display_(display) {}
+
+  bool take_over() override { return display_; }
+  void start_keys() override {}
+  void present(const Frame&, bool) override {}
+  void beep() override { ++g_beeps; }
+
+  // The next chunk, in pieces of at most `cap` bytes. The pause after a chunk is seen
+  // by a read that waits a while for more (the rest of a sequence, a timed wait); a read
+  // without a limit or one that does not wait goes on with the next chunk.
+  int read_keys(uint8_t* buf, int cap, int timeout_ms) override {
+    if (pause_due_) {
+      pause_due_ = false;
+      if (timeout_ms > 0) return 0;
+    }
+    if (next_ >= chunks_.size()) return -1;
+    const std::string& chunk = chunks_[next_];
+    size_t n = std::min(chunk.size() - offset_, static_cast<size_t>(cap));
+    std::memcpy(buf, chunk.data() + offset_, n);
+    offset_ += n;
+    if (offset_ == chunk.size()) {
+      ++next_;
+      offset_ = 0;
+      pause_due_ = true;
+    }
+    return static_cast<int>(n);
+  }
+
+  int display_rows() override { return tall_rows_; }
+
+  bool write_stdout(std::string_view text, bool page_shown) override {
+    g_stdout.append(text);
+    return !page_shown;
+  }
+
+  bool redirected() override { return true; }
+  [[noreturn]] void end(int status) override { throw ConsoleExit{status}; }
+
+ private:
+  std::vector<std::string> chunks_;
+  size_t next_ = 0, offset_ = 0;
+  bool pause_due_ = false;
+  int tall_rows_;
+  bool display_;
+};
+
+}  // namespace
+
+void console_init_headless(Flavor flavor, std::vector<std::string> key_chunks,
+                           int tall_rows, bool display) {
+  g_stdout.clear();
+  g_beeps = 0;
+  console_init(flavor,
+               std::make_unique<HeadlessBackend>(std::move(key_chunks), tall_rows, display));
+}
+
+const std::string& console_stdout() { return g_stdout; }
+int console_beep_count() { return g_beeps; }
