@@ -11,14 +11,18 @@ namespace {
 
 constexpr int kEnd = -1;
 
-// The file's characters as DOS text.
+// The file's characters as DOS text. The byte budget ends the file too, so a device,
+// an endless FIFO or a huge file cannot hold the reader in a name, a line or a run of
+// blanks.
 struct DosText {
   std::FILE* file;
   bool ended = false;
+  size_t taken = 0;
 
   int next() {
     while (!ended) {
-      int c = std::getc(file);
+      int c = taken < kMenuByteBudget ? std::getc(file) : EOF;
+      ++taken;
       DosByte kind = c == EOF ? DosByte::End : dos_byte(static_cast<uint8_t>(c));
       if (kind == DosByte::End) ended = true;
       else if (kind == DosByte::Keep) return c;

@@ -2,6 +2,7 @@
 // and the keys that move it, through the real program.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -119,6 +120,33 @@ TEST(MenuList, FifoWithoutWriterGivesAnEmptyList) {
   ASSERT_TRUE(h.wait_exit());
   EXPECT_EQ(h.exit_code(), 0);
   EXPECT_TRUE(h.contains("Usage:")) << h.screen_text();
+}
+
+// mv.dat that never ends (a link to /dev/zero) or is huge (a sparse file of 8 GiB after
+// two entries): the menu comes up with what the first bytes hold, and Esc ends it.
+TEST(MenuList, EndlessOrHugeListFileGivesTheMenu) {
+  struct Case {
+    const char* what;
+    std::vector<Entry> entries;
+  } cases[] = {
+      {"/dev/zero", {{"", ""}}},  // one name of zero bytes, shown blank
+      {"huge", {{"a.ans", "First"}, {"b.ans", "Second"}, {"", ""}}},
+  };
+  for (const Case& c : cases) {
+    ArtDir dir;
+    const std::string list = dir.path() + "/mv.dat";
+    if (std::string(c.what) == "/dev/zero") {
+      ASSERT_EQ(symlink("/dev/zero", list.c_str()), 0);
+    } else {
+      dir.write("mv.dat", "a.ans First\nb.ans Second\n");
+      ASSERT_EQ(truncate(list.c_str(), 8LL << 30), 0);
+    }
+    Harness h(menu_e2e::zyrnox_in(dir));
+    ASSERT_TRUE(wait_list(h, c.entries, 0)) << c.what << ": " << list_fault(h, c.entries, 0);
+    h.send_esc();
+    ASSERT_TRUE(h.wait_exit()) << c.what;
+    EXPECT_TRUE(h.contains("Usage:")) << c.what << "\n" << h.screen_text();
+  }
 }
 
 // Line ends, blank lines and blanks before the names make no difference on the screen;

@@ -129,6 +129,51 @@ TEST(MenuReader, FieldsStayTerminatedForAnyInput) {
   }
 }
 
+// An endless stream of `pattern` over and over, as a device or a FIFO fed by a loop
+// gives it, counting the bytes it hands out.
+struct Endless {
+  std::string pattern;
+  size_t served = 0;
+};
+
+ssize_t endless_read(void* cookie, char* buf, size_t size) {
+  auto* e = static_cast<Endless*>(cookie);
+  for (size_t i = 0; i < size; ++i) buf[i] = e->pattern[(e->served + i) % e->pattern.size()];
+  e->served += size;
+  return static_cast<ssize_t>(size);
+}
+
+struct EndlessCase {
+  const char* what;
+  std::string pattern;
+  size_t count;
+  Entry first;  // when count > 0
+};
+
+const EndlessCase kEndless[] = {
+    {"zero bytes (/dev/zero): one name", std::string(1, '\0'), 1, {"", "\n"}},
+    {"blanks only", " ", 0, {}},
+    {"carriage returns only", "\r", 0, {}},
+    {"one endless name", "x", 1, {std::string(14, 'x'), "\n"}},
+    {"one endless line", "ab ", 1, {"ab", " ab ab ab ab ab ab ab ab ab ab ab ab a\n"}},
+    {"endless lines: 99 entries", "a b\n", 99, {"a", " b\n"}},
+};
+
+TEST(MenuReader, EndlessInputEndsWithinTheByteBudget) {
+  for (const EndlessCase& c : kEndless) {
+    Endless e{c.pattern};
+    std::FILE* f = fopencookie(&e, "r", {endless_read, nullptr, nullptr, nullptr});
+    ASSERT_NE(f, nullptr);
+    const int count = read_menu(f, g_table);
+    std::fclose(f);
+    EXPECT_LE(e.served, kMenuByteBudget + BUFSIZ) << c.what;
+    ASSERT_EQ(count, static_cast<int>(c.count)) << c.what;
+    if (count > 0) {
+      EXPECT_EQ((Entry{g_table[0].name, g_table[0].description}), c.first) << c.what;
+    }
+  }
+}
+
 TEST(MenuReader, MissingFileCannotBeLoaded) {
   EXPECT_EQ(load_menu("/nonexistent-dir/mv.dat", g_table), -1);
 }
