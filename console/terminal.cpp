@@ -93,20 +93,32 @@ void on_resize_signal(int) {
   errno = saved_errno;
 }
 
+// Sets `handler` for `sig`, keeping the old action in `old` when asked, unless the
+// signal was ignored at start (nohup, trap '', a script's background job): the program
+// then goes on ignoring it, rather than handling it by restoring the terminal and
+// re-raising a signal that does nothing.
+void take_signal(int sig, void (*handler)(int), struct sigaction* old = nullptr) {
+  struct sigaction was {};
+  if (sigaction(sig, nullptr, &was) != 0 || was.sa_handler == SIG_IGN) return;
+  if (old) *old = was;
+  struct sigaction sa {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = handler;  // no SA_RESTART: a wait in poll() wakes up
+  sigaction(sig, &sa, nullptr);
+}
+
+// Once: a second call would take the program's own handlers for the old actions.
 void install_handlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
   if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     wake_pipe[0] = wake_pipe[1] = -1;
   }
-  struct sigaction sa {};
-  sigemptyset(&sa.sa_mask);
-  sa.sa_handler = on_fatal_signal;
-  for (int sig : kFatalSignals) sigaction(sig, &sa, &old_actions[sig]);
-  sa.sa_handler = on_stop_signal;
-  sigaction(SIGTSTP, &sa, nullptr);
-  sa.sa_handler = on_continue_signal;
-  sigaction(SIGCONT, &sa, nullptr);
-  sa.sa_handler = on_resize_signal;  // no SA_RESTART: a wait in poll() wakes up
-  sigaction(SIGWINCH, &sa, nullptr);
+  for (int sig : kFatalSignals) take_signal(sig, on_fatal_signal, &old_actions[sig]);
+  take_signal(SIGTSTP, on_stop_signal);
+  take_signal(SIGCONT, on_continue_signal);
+  take_signal(SIGWINCH, on_resize_signal);
   signal(SIGPIPE, SIG_IGN);
 }
 
