@@ -19,6 +19,14 @@ std::string rep(int n, const std::string& s) {
 std::string rep(int n, char c) { return std::string(n, c); }
 const std::string kEsc = "\x1b[";
 
+// ESC[<first>m0 ESC[<first + 1>m1 ... ESC[<first + 7>m7: each colour number of a group
+// with its digit drawn in it.
+std::string colour_run(int first) {
+  std::string out;
+  for (int k = 0; k < 8; ++k) out += kEsc + std::to_string(first + k) + "m" + std::to_string(k);
+  return out;
+}
+
 // Cells written from (row, col) onwards, addressed linearly like the page.
 struct Span {
   int row, col;
@@ -85,6 +93,14 @@ const Case kCases[] = {
     {"BoldStaysOn", kEsc + "1m" + kEsc + "32mA", {{0, 0, "A", 10}}, 1, 0, 0},
     {"BlinkOnRed", kEsc + "5;41mA", {{0, 0, "A", 199}}, 1, 0, 0},
     {"BackgroundStays", kEsc + "0;1;33;44mA" + kEsc + "32mB", {{0, 0, "A", 30}, {0, 1, "B", 26}}, 2, 0, 0},
+    {"EveryColourNumber", colour_run(30) + colour_run(40),
+     {{0, 0, "0", 0x00}, {0, 1, "1", 0x04}, {0, 2, "2", 0x02}, {0, 3, "3", 0x06},
+      {0, 4, "4", 0x01}, {0, 5, "5", 0x05}, {0, 6, "6", 0x03}, {0, 7, "7", 0x07},
+      {0, 8, "0", 0x07}, {0, 9, "1", 0x47}, {0, 10, "2", 0x27}, {0, 11, "3", 0x67},
+      {0, 12, "4", 0x17}, {0, 13, "5", 0x57}, {0, 14, "6", 0x37}, {0, 15, "7", 0x77}},
+     16, 0, 0},
+    {"ResetClearsBlinkBoldAndBackground", kEsc + "5;1;44mA" + kEsc + "0mB",
+     {{0, 0, "A", 0x9F}, {0, 1, "B", 7}}, 2, 0, 0},
     {"UnknownColoursIgnored", kEsc + "38;2;255;40000mA", {{0, 0, "A", 7}}, 1, 0, 0},
     {"EleventhParamIgnored", kEsc + "5;1;1;1;1;1;1;1;1;1;0mA", {{0, 0, "A", 143}}, 1, 0, 0},
     {"DigitsPastFifthIgnored", kEsc + "3333333333;1mA", {{0, 0, "A", 15}}, 1, 0, 0},
