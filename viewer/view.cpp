@@ -69,13 +69,35 @@ void write_runs(Banner banner) {
   }
 }
 
-// The banner, then the figure over its start; the cursor back on row 1, column 1.
-void write_status(Banner banner, const std::string& figure) {
+constexpr char kCutMark = '\xAE';  // "«": the name went on to the left of it
+
+// The figure `head` `name` `tail` within the 80 columns of row 1: a name that does not
+// fit keeps its end (the file's own name and extension), after the cut mark.
+std::string status_figure(std::string_view head, std::string_view name,
+                          std::string_view tail) {
+  const size_t room = kCols - head.size() - tail.size();
+  std::string figure(head);
+  if (name.size() <= room) {
+    figure += name;
+  } else {
+    figure += kCutMark;
+    figure += name.substr(name.size() - (room - 1));
+  }
+  return figure + std::string(tail);
+}
+
+// The banner, then the figure over its start; the cursor back on row 1, column 1. The
+// figure's bytes go into the cells as they are, so a line feed in a name shows as its
+// glyph instead of moving the rest of the line down.
+void write_status(Banner banner, std::string_view figure) {
   set_colour(kStatusColour);
   move_cursor(1, 1);
   write_runs(banner);
-  move_cursor(1, 1);
-  write_text(figure);
+  uint8_t* row = screen_cells();
+  for (size_t i = 0; i < figure.size() && i < size_t(kCols); ++i) {
+    row[2 * i] = static_cast<uint8_t>(figure[i]);
+    row[2 * i + 1] = kStatusColour;
+  }
   move_cursor(1, 1);
 }
 
@@ -98,7 +120,7 @@ void switch_mode(const Viewing& v, Banner banner) {
   v.st.mode = to_tall ? DisplayMode::Tall : DisplayMode::Text80x25;
   set_display_mode(v.st.mode);
   if (to_tall) return;  // row 1 stays blank
-  write_status(banner, std::to_string(v.max_row - 24) + " Lines \"" + v.name + "\"");
+  write_status(banner, status_figure(std::to_string(v.max_row - 24) + " Lines \"", v.name, "\""));
 }
 
 // One code per key press: the character, or the scan code after a zero.
@@ -138,7 +160,7 @@ void view_file(ViewerState& st, const char* name) {
   set_ice_colours(st.ice || st.picture.ice());
 
   Viewing v{st, name, drawn.max_row};
-  write_status(kEntryBanner, std::to_string(v.max_row) + " LiNES [" + name + "]");
+  write_status(kEntryBanner, status_figure(std::to_string(v.max_row) + " LiNES [", name, "]"));
   st.top_row = 0;
   hold_window(st);
   copy_window(st);

@@ -2,6 +2,7 @@
 // with its scrolling bounds and mode switches, the mode carried to the next file, and
 // "Error!" for a file that cannot be opened.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -225,6 +226,42 @@ TEST_F(View, StatusLinesAfterEachSwitch) {
       EXPECT_TRUE(row_attr_is(1, 113));
     }
     EXPECT_TRUE(window_is(0));
+  }
+}
+
+// Names that do not fit the status line, or hold a line feed: row 1 holds the whole
+// figure, cut at the front of the name with "«" so that the name's end stays, and the
+// line feed shows as its glyph; the window below is the picture's.
+TEST_F(View, StatusLineStaysOnRowOne) {
+  const std::string long_name = std::string(190, 'n') + "-end.ans";
+  const std::string segment(250, 'd');
+  std::string deep;  // a path of more than 25 rows of text
+  for (int k = 0; k < 9; ++k) {
+    deep += (k ? "/" : "") + segment;
+    ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+  }
+  deep += "/pic.ans";
+  auto tail = [](const std::string& name, size_t n) { return name.substr(name.size() - n); };
+  struct Case {
+    std::string name;
+    Keys keys;
+    std::string row1;
+  } cases[] = {
+      {long_name, {kEsc}, "2 LiNES [\xAE" + tail(long_name, 69) + "]"},
+      {long_name, {"M", "M", kEsc}, "-22 Lines \"\xAE" + tail(long_name, 67) + "\""},
+      {deep, {kEsc}, "2 LiNES [\xAE" + tail(deep, 69) + "]"},
+      {"a\nb.ans", {kEsc}, over(kEntryBanner, "2 LiNES [a\nb.ans]")},
+      {"a\nb.ans", {"M", "m", kEsc}, over(kBanner109, "-22 Lines \"a\nb.ans\"")},
+  };
+  for (const Case& c : cases) {
+    write(c.name, "A\nB\n");
+    restart();
+    ASSERT_EQ(view({c.name}, c.keys), -1) << c.row1;
+    EXPECT_EQ(row_text(1), c.row1);
+    EXPECT_TRUE(row_attr_is(1, 113)) << c.row1;
+    EXPECT_EQ(console_page().rows, 25);
+    EXPECT_TRUE(window_is(0)) << c.row1;
+    EXPECT_EQ(row_text(2).substr(0, 1), "A") << c.row1;
   }
 }
 
