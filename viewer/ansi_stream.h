@@ -1,0 +1,48 @@
+// The interpreter over a page of any shape (80 to 255 columns, any number of rows) and
+// in steps: fed a longer prefix of the text at each step, it goes on from where it
+// stopped, so a picture can be shown as it arrives at one incremental render per frame.
+// Its rules are those of render_ansi, with the wrap and the holds at the page's width.
+#pragma once
+#include <cstdint>
+
+// A page of rows of `width` cells, a character byte and an attribute byte each, row 0
+// first. The interpreter wraps at `width`; the cells outside the page are dropped.
+struct PageView {
+  uint8_t* cells = nullptr;
+  int width = 80;
+  int rows = 0;
+  int bytes() const { return width * rows * 2; }
+};
+
+struct StreamCursor {
+  int32_t col = 0, row = 0;
+};
+
+// The interpreter between two steps.
+struct AnsiStream {
+  int32_t col = 0, row = 0, max_row = 0;  // the cursor and the largest row it stood on
+  uint8_t attr = 7;                       // the current attribute
+  int next = 0;  // the next byte to read; a sequence cut off by the text fed so far waits
+                 // at its ESC
+  // The cursor's numbers: 16-bit as in the classic page (they wrap at 32767), or 32-bit
+  // for long pictures, whose rows go past 32767.
+  bool wide_cursor = false;
+};
+
+// Interprets the bytes from stream.next up to `fed` (the text that has arrived, at most
+// what `text` holds). A sequence whose final byte has not arrived is left for the next
+// step, so the page after each step is the page a render of the first `fed` bytes draws.
+void ansi_feed(AnsiStream& stream, const uint8_t* text, int fed, PageView page,
+               StreamCursor& saved);
+
+// Interprets the rest of the `length` bytes of `text`; a sequence that the end cuts off
+// reads zeros past it, as render_ansi reads them. After it the page, the cursor, max_row
+// and the saved cursor are those of one render of the whole text.
+void ansi_finish(AnsiStream& stream, const uint8_t* text, int length, PageView page,
+                 StreamCursor& saved);
+
+// One render of the `length` bytes of `text` into `page` over what is there, with the
+// cursor starting at 0,0 and the saved cursor `saved` (changed by "s"); returns the
+// largest row the cursor stood on.
+int32_t render_page(const uint8_t* text, int length, PageView page, StreamCursor& saved,
+                    bool wide_cursor);

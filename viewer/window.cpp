@@ -1,0 +1,35 @@
+#include "viewer/window.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "console/console.h"
+#include "console/pc.h"
+
+int window_rows() { return screen_rows() - 1; }
+
+void hold_window(Window& w, const PageView& page) {
+  w.top_row = std::clamp(w.top_row, 0, std::max(page.rows - window_rows(), 0));
+  w.left_col = std::clamp(w.left_col, 0, std::max(page.width - kCols, 0));
+}
+
+void copy_window(const Window& w, const PageView& page) {
+  uint8_t* screen = screen_cells() + kRowBytes;
+  const int row_bytes = page.width * kCellBytes;
+  const int shown = std::min(window_rows(), page.rows - w.top_row);
+  const uint8_t* from = page.cells + w.top_row * row_bytes + w.left_col * kCellBytes;
+  if (row_bytes == kRowBytes) {  // the usual page: one copy
+    std::memcpy(screen, from, static_cast<size_t>(std::max(shown, 0)) * kRowBytes);
+  } else {
+    const int cols = std::min(kCols, page.width - w.left_col) * kCellBytes;
+    for (int r = 0; r < shown; ++r)
+      std::memcpy(screen + r * kRowBytes, from + r * row_bytes, static_cast<size_t>(cols));
+  }
+  // A page shorter than the window leaves the rest blank.
+  const int blank_from = std::max(shown, 0) * kRowBytes;
+  std::memset(screen + blank_from, 0, static_cast<size_t>(window_rows() * kRowBytes - blank_from));
+}
+
+void follow_row(Window& w, int cursor_row) {
+  w.top_row = std::max(w.top_row, cursor_row - (window_rows() - 1));
+}

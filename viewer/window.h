@@ -1,0 +1,25 @@
+// The window of a picture page on the display: display rows 2 to the last show page
+// rows from `top_row` on, 80 columns from `left_col` on (a page wider than the display
+// pans).
+#pragma once
+#include "viewer/ansi_stream.h"
+
+struct Window {
+  int top_row = 0;
+  int left_col = 0;
+};
+
+// Every display row below the status line.
+int window_rows();
+
+// Holds the window inside the page: never above row 0 or left of column 0, never so low
+// or so far right that it passes the page's last row or column.
+void hold_window(Window& w, const PageView& page);
+
+// Copies the window's cells (character and attribute) onto the display from row 2 on;
+// display row 1 is never written.
+void copy_window(const Window& w, const PageView& page);
+
+// Moves the window down as a terminal's screen scrolls with its cursor, so that the
+// cursor's row is the window's last one once it passes the window; it never moves up.
+void follow_row(Window& w, int cursor_row);
