@@ -1,0 +1,70 @@
+// Feeds arbitrary bytes to the interpreter over a page of the width the first byte
+// picks (80 to 255) and with the cursor the second picks (16 or 32 bits), once in one
+// render and once in steps of sizes taken from the input, and checks that both end with
+// the same page, cursor, max_row and saved cursor, and that the page after a step is the
+// render of the prefix fed so far. AddressSanitizer guards the edges of the page, which
+// has exactly its rows.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "viewer/ansi_stream.h"
+
+namespace {
+
+constexpr int kRows = 300;
+
+void check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "mismatch: %s\n", what);
+    std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2 || size > 70000) return 0;
+  const int width = 80 + data[0] % 176;
+  const bool wide_cursor = data[1] & 1;
+  const uint8_t* text = data + 2;
+  const int length = int(size - 2);
+
+  std::vector<uint8_t> whole(size_t(width) * kRows * 2, 0);
+  StreamCursor whole_saved{int32_t(size % 90), int32_t(size % 450) - 25};
+  AnsiStream one;
+  one.wide_cursor = wide_cursor;
+  ansi_finish(one, text, length, {whole.data(), width, kRows}, whole_saved);
+
+  std::vector<uint8_t> stepped(whole.size(), 0);
+  StreamCursor saved{int32_t(size % 90), int32_t(size % 450) - 25};
+  AnsiStream s;
+  s.wide_cursor = wide_cursor;
+  const PageView page{stepped.data(), width, kRows};
+  // Step sizes from the text itself; one step is checked against a render of its prefix.
+  int fed = 0;
+  for (int k = 0; fed < length; ++k) {
+    fed = std::min(length, fed + 1 + text[k % length] % 97);
+    ansi_feed(s, text, fed, page, saved);
+    if (k == 3) {
+      std::vector<uint8_t> prefix(whole.size(), 0);
+      StreamCursor prefix_saved{int32_t(size % 90), int32_t(size % 450) - 25};
+      AnsiStream p;
+      p.wide_cursor = wide_cursor;
+      std::vector<uint8_t> copy(text, text + fed);  // exactly the prefix, nothing after it
+      ansi_finish(p, copy.data(), fed, {prefix.data(), width, kRows}, prefix_saved);
+      check(prefix == stepped, "page after a step");
+      check(p.max_row == s.max_row, "max_row after a step");
+    }
+  }
+  ansi_finish(s, text, length, page, saved);
+  check(stepped == whole, "page");
+  check(s.col == one.col && s.row == one.row, "cursor");
+  check(s.max_row == one.max_row && s.max_row >= 0, "max_row");
+  check(saved.col == whole_saved.col && saved.row == whole_saved.row, "saved cursor");
+  return 0;
+}
