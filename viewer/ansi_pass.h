@@ -157,8 +157,8 @@ struct Pass {
     const int stop = std::min(limit, i + g.width() - static_cast<int>(c.col));
     // The cell offset less twice the index; the cursor is inside the page, so it fits.
     const int shift = static_cast<int>(offset_of(c)) - i * 2;
-    const uint8_t* text = g.text();
-    uint8_t* cells = g.cells();
+    const uint8_t* __restrict text = g.text();
+    uint8_t* __restrict cells = g.cells();
     int k = i;
     for (uint8_t b; k < stop && kByteClass[b = text[k]] == ByteClass::Draw; ++k) {
       cells[shift + 2 * k] = b;
@@ -283,7 +283,7 @@ struct Pass {
         i = draw_run(i, limit, c, attr);
       } else if (k == ByteClass::Escape) {
         const int next = run_sequence(i, end, c, attr);
-        if (next == i) break;
+        if (g.stops_at_cut() && next == i) break;
         i = next;
       } else {
         if (k == ByteClass::LineFeed) line_feed(c);

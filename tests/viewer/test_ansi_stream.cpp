@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "viewer/ansi.h"
-#include "viewer/state.h"
 
 namespace {
 
@@ -40,16 +40,16 @@ Rendered render_shape(const std::string& text, int width, int rows, bool wide_cu
 }
 
 Rendered render_classic(const std::string& text, StreamCursor saved = {}) {
-  std::memset(VirtualScreen, 0, kVirtualBytes);
-  std::memset(TextBuffer, 0, kTextBytes);
-  std::memcpy(TextBuffer, text.data(), std::min<size_t>(text.size(), kTextBytes));
-  text_length = uint16_t(text.size());
-  saved_col = int16_t(saved.col), saved_row = int16_t(saved.row);
+  auto buffer = std::make_unique<TextBuffer>();
+  auto page = std::make_unique<VirtualScreen>();
+  std::memcpy(buffer->data(), text.data(), std::min<size_t>(text.size(), kTextBytes));
+  TextCursor kept{int16_t(saved.col), int16_t(saved.row)};
+  const RenderResult drawn = render_ansi(*buffer, uint16_t(text.size()), *page, kept);
   Rendered r;
-  r.max_row = render_ansi();
-  r.cells.assign(VirtualScreen, VirtualScreen + kVirtualBytes);
-  r.cursor = {cursor_col, cursor_row};
-  r.saved = {saved_col, saved_row};
+  r.max_row = drawn.max_row;
+  r.cells.assign(page->begin(), page->end());
+  r.cursor = {drawn.cursor.col, drawn.cursor.row};
+  r.saved = {kept.col, kept.row};
   return r;
 }
 
