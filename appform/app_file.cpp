@@ -24,6 +24,25 @@ constexpr AppendOutcome kGoOn{};
 AppendOutcome failed(FileStep step, int err) { return {Appended::Failed, step, err}; }
 bool going(const AppendOutcome& o) { return o.result == Appended::Done; }
 
+// The folder that holds `path`.
+std::string folder_of(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  if (slash == nullptr) return ".";
+  if (slash == path) return "/";
+  return std::string(path, static_cast<size_t>(slash - path));
+}
+
+// The rule of the kernel's protected_symlinks, kept whatever the kernel is set to: in
+// a sticky, world-writable folder a link is followed only when the user or the
+// folder's owner owns it, so no other user can send the record elsewhere.
+bool may_follow_link(FileCalls& sys, const char* path) {
+  struct stat link {}, folder {};
+  if (sys.lstat(path, &link) < 0 || sys.stat(folder_of(path).c_str(), &folder) < 0)
+    return false;
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return !shared || link.st_uid == geteuid() || link.st_uid == folder.st_uid;
+}
+
 // A file without any write bit is read-only, whoever runs the program.
 AppendOutcome check_writable(FileCalls& sys, int fd) {
   struct stat st {};
@@ -32,14 +51,28 @@ AppendOutcome check_writable(FileCalls& sys, int fd) {
   return kGoOn;
 }
 
-// The existing file for reading and writing, or a new one.
-AppendOutcome open_app_file(FileCalls& sys, const char* path, int& fd) {
+AppendOutcome open_through_link(FileCalls& sys, const char* path, int& fd) {
+  if (!may_follow_link(sys, path)) return failed(FileStep::Open, EACCES);
   fd = sys.open(path, kOpenFlags, 0);
   if (fd >= 0) return check_writable(sys, fd);
-  if (errno != ENOENT) return failed(FileStep::Open, errno);
-  fd = sys.open(path, kOpenFlags | O_CREAT, kNewFileMode);
-  if (fd < 0) return failed(FileStep::Create, errno);
-  return kGoOn;
+  // A dangling link: the file is never made through it.
+  if (errno == ENOENT) return failed(FileStep::Create, ELOOP);
+  return failed(FileStep::Open, errno);
+}
+
+// The existing file for reading and writing, or a new one made in its place. A second
+// try covers another run that made the file meanwhile.
+AppendOutcome open_app_file(FileCalls& sys, const char* path, int& fd) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    fd = sys.open(path, kOpenFlags | O_NOFOLLOW, 0);
+    if (fd >= 0) return check_writable(sys, fd);
+    if (errno == ELOOP) return open_through_link(sys, path, fd);
+    if (errno != ENOENT) return failed(FileStep::Open, errno);
+    fd = sys.open(path, kOpenFlags | O_CREAT | O_EXCL | O_NOFOLLOW, kNewFileMode);
+    if (fd >= 0) return kGoOn;
+    if (errno != EEXIST) return failed(FileStep::Create, errno);
+  }
+  return failed(FileStep::Create, EEXIST);
 }
 
 // Waits for any other run that holds the file.

@@ -285,6 +285,70 @@ TEST_P(AppFileOpenFail, StopsWithItsMessageAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Cases, AppFileOpenFail, ::testing::ValuesIn(kOpenFailCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Links named ZYRNOX.APP. The file is never made through one, and a link is followed
+// only as the kernel's protected_symlinks would: in a sticky, world-writable folder,
+// only when the user or the folder's owner owns the link.
+enum class LinkOwner { Me, FolderOwner, Stranger };
+
+struct LinkCase {
+  const char* name;
+  mode_t folder_mode;   // of the folder that holds the link
+  LinkOwner owner;
+  bool target_exists;
+  const char* message;  // nullptr: the link is followed and the record appended there
+};
+
+const LinkCase kLinkCases[] = {
+    {"dangling", 0755, LinkOwner::Me, false, "Path/File access error"},
+    {"dangling_in_a_shared_folder", 01777, LinkOwner::Me, false, "Path/File access error"},
+    {"strangers_in_a_shared_sticky_folder", 01777, LinkOwner::Stranger, true,
+     "Path/File access error"},
+    {"own_in_a_shared_sticky_folder", 01777, LinkOwner::Me, true, nullptr},
+    {"folder_owners_in_a_shared_sticky_folder", 01777, LinkOwner::FolderOwner, true, nullptr},
+    {"strangers_in_a_folder_without_sticky_bit", 0777, LinkOwner::Stranger, true, nullptr},
+    {"strangers_in_a_sticky_folder_others_cannot_write", 01775, LinkOwner::Stranger, true,
+     nullptr},
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class AppFileLink : public AppFile, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(AppFileLink, IsFollowedOnlyToAnExistingFileAndNotIntoAStrangersTrap) {
+  const LinkCase& c = GetParam();
+  constexpr uid_t kFolderOwner = 4242, kStranger = 4243;
+  const std::string folder = dir_.file("shared"), target = dir_.file("elsewhere");
+  const std::string link = folder + "/ZYRNOX.APP";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  if (c.target_exists) write_file(target, "old record", 0644);
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  const uid_t owner = c.owner == LinkOwner::Me ? geteuid()
+                      : c.owner == LinkOwner::FolderOwner ? kFolderOwner : kStranger;
+  if (lchown(link.c_str(), owner, static_cast<gid_t>(-1)) != 0 ||
+      (c.owner == LinkOwner::FolderOwner &&
+       chown(folder.c_str(), kFolderOwner, static_cast<gid_t>(-1)) != 0))
+    GTEST_SKIP() << "links of other users need root";
+  ASSERT_EQ(chmod(folder.c_str(), c.folder_mode), 0);
+  const ApplicationAnswers a = every_section();
+  const Outcome o = run_writer(link, a);
+  std::error_code ec;
+  EXPECT_TRUE(std::filesystem::is_symlink(link, ec)) << "the link stays";
+  if (c.message != nullptr) {
+    expect_stop(o, c.message);
+    if (c.target_exists) {
+      EXPECT_EQ(read_file(target), "old record");
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(target, ec)) << "made through the link";
+    }
+  } else {
+    EXPECT_TRUE(o.returned) << o.line;
+    EXPECT_EQ(read_file(target), "old record" + build_record(a));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AppFileLink, ::testing::ValuesIn(kLinkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AppFile, NoFreeDescriptorIsAnAccessError) {
   write_file(path_, "old record", 0644);
   // The sanitizer checks the type behind a virtual call once, through a pipe of its own,

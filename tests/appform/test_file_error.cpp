@@ -46,6 +46,8 @@ const ErrorCase kCases[] = {
     {FileStep::Write, EBADF, "Path/File access error"},
     {FileStep::Position, ESPIPE, "Path/File access error"},
     {FileStep::Open, ENAMETOOLONG, "Path/File access error"},
+    {FileStep::Create, ELOOP, "Path/File access error"},  // a dangling link
+    {FileStep::Create, EEXIST, "Path/File access error"},
 };
 
 TEST(FileError, HostErrorsGiveTheirMessages) {
