@@ -6,7 +6,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -18,6 +20,7 @@ constexpr int kOpenFlags = O_RDWR | O_NOCTTY | O_CLOEXEC;
 constexpr mode_t kNewFileMode = 0600;  // the record holds a password: owner only
 constexpr off_t kMarkWindow = 128;     // where an end-of-file mark is looked for
 constexpr char kEofMark = '\x1A';
+constexpr int kLockPollMs = 100;       // between two tries of a held lock
 
 constexpr AppendOutcome kGoOn{};
 
@@ -75,10 +78,24 @@ AppendOutcome open_app_file(FileCalls& sys, const char* path, int& fd) {
   return failed(FileStep::Create, EEXIST);
 }
 
-// Waits for any other run that holds the file.
-AppendOutcome lock_app_file(FileCalls& sys, int fd) {
-  while (sys.flock(fd, LOCK_EX) < 0) {
-    if (errno != EINTR) return failed(FileStep::Lock, errno);
+int ms_until(std::chrono::steady_clock::time_point end) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      end - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<long long>(0, left.count()));
+}
+
+// The exclusive lock, waited for in short pauses while another run holds it.
+AppendOutcome lock_app_file(FileCalls& sys, int fd, LockWait& wait) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait.limit_ms);
+  bool told = false;
+  while (sys.flock(fd, LOCK_EX | LOCK_NB) < 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return failed(FileStep::Lock, errno);
+    if (!told) wait.held();
+    told = true;
+    const int left = ms_until(end);
+    if (left == 0) return failed(FileStep::Lock, EWOULDBLOCK);
+    if (!wait.pause(std::min(left, kLockPollMs))) return {Appended::BrokenOff};
   }
   return kGoOn;
 }
@@ -145,13 +162,13 @@ struct FileSizeSignalIgnored {
 }  // namespace
 
 AppendOutcome append_record_to(const char* path, const ApplicationAnswers& a,
-                               FileCalls& sys) {
+                               FileCalls& sys, LockWait& wait) {
   const std::string record = build_record(a);
   FileSizeSignalIgnored no_size_signal;
   int fd = -1;
   off_t pos = 0;
   AppendOutcome out = open_app_file(sys, path, fd);
-  if (going(out)) out = lock_app_file(sys, fd);
+  if (going(out)) out = lock_app_file(sys, fd, wait);
   if (going(out)) out = write_position(sys, fd, pos);
   if (going(out)) out = write_record(sys, fd, record, pos);
   if (going(out)) out = flush(sys, fd);

@@ -45,4 +45,8 @@ void end_unless_appended(const AppendOutcome& out) {
     const FileFailure f = file_failure(out.step, out.err);
     fatal_stop(f.message, f.location);
   }
+  if (out.result == Appended::BrokenOff) {
+    write_line("*Break*");
+    console_exit(0);
+  }
 }

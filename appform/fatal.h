@@ -11,6 +11,7 @@
 // four upper-case hexadecimal digits on each side.
 [[noreturn]] void fatal_stop(const char* message, const char* location);
 
-// What the program does after the append: returns when the record was written, and
-// ends through the fatal-error stop when it failed.
+// What the program does after the append: returns when the record was written; ends
+// through the fatal-error stop when it failed, and with "*Break*" and status 0 when the
+// applicant broke off the wait for the file.
 void end_unless_appended(const AppendOutcome& out);

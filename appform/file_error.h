@@ -19,7 +19,7 @@ struct FileFailure {
 };
 
 // What an append of the record came to; step and err tell what failed.
-enum class Appended { Done, Failed };
+enum class Appended { Done, Failed, BrokenOff };
 struct AppendOutcome {
   Appended result = Appended::Done;
   FileStep step = FileStep::Open;

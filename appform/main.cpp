@@ -18,7 +18,8 @@ int main() {
     init_answers(answers);
     fill_form(answers);
     FileCalls host;
-    end_unless_appended(append_record_to(kAppFileName, answers, host));
+    ConsoleLockWait wait;
+    end_unless_appended(append_record_to(kAppFileName, answers, host, wait));
     show_closing_screen();
   } catch (const ConsoleFailure& failure) {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,

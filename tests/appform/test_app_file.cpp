@@ -81,18 +81,37 @@ struct Outcome {
   std::string line;       // the stop's line
 };
 
-// The writer on a headless console, in this process, and what the program does after it.
-Outcome run_writer(const std::string& path, const ApplicationAnswers& a, FileCalls& sys) {
-  console_init_headless(Flavor::Form, {});
+// The applicant sitting at the terminal while another run holds the file, for the runs
+// here (the headless console has no time of its own to wait in).
+class Patient : public LockWait {
+ public:
+  Patient() : LockWait(kLockWaitMs) {}
+  void held() override {}
+  bool pause(int ms) override {
+    usleep(static_cast<useconds_t>(ms) * 1000);
+    return true;
+  }
+};
+
+// The writer on a headless console with `keys`, in this process, and what the program
+// does after it.
+Outcome run_writer(const std::string& path, const ApplicationAnswers& a, FileCalls& sys,
+                   LockWait& wait, std::vector<std::string> keys = {}) {
+  console_init_headless(Flavor::Form, std::move(keys));
   Outcome o;
   try {
-    end_unless_appended(append_record_to(path.c_str(), a, sys));
+    end_unless_appended(append_record_to(path.c_str(), a, sys, wait));
     o.returned = true;
   } catch (const ConsoleExit& e) {
     o.stopped = e.status == 0;
     o.line = page_row(console_page().row - 1);
   }
   return o;
+}
+
+Outcome run_writer(const std::string& path, const ApplicationAnswers& a, FileCalls& sys) {
+  Patient wait;
+  return run_writer(path, a, sys, wait);
 }
 
 Outcome run_writer(const std::string& path, const ApplicationAnswers& a) {
@@ -356,10 +375,13 @@ TEST_F(AppFile, NoFreeDescriptorIsAnAccessError) {
   // first, and the file calls are checked in the child before the limit.
   ASSERT_TRUE(run_writer(dir_.file("none/ZYRNOX.APP"), every_section()).stopped);
   Outcome o = run_in_child(path_, every_section(), [] {
-    FileCalls host;
-    FileCalls* volatile through = &host;
-    struct stat st {};
-    through->fstat(0, &st);
+    {
+      FileCalls host;
+      FileCalls* volatile through = &host;
+      struct stat st {};
+      through->fstat(0, &st);
+      Patient wait;  // and the lock wait's type, gone again before the limit
+    }
     int lowest_free = dup(0);
     close(lowest_free);
     rlimit lim{};
@@ -424,6 +446,44 @@ TEST_F(AppFile, WaitsWhileAnotherRunHoldsTheFile) {
   EXPECT_TRUE(oy.returned) << oy.line;
   EXPECT_TRUE(two_whole_records(read_file(path_), old, build_record(applicant('x')),
                                 build_record(applicant('y'))));
+}
+
+// Another run's lock, taken through a descriptor of its own.
+int hold_lock(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR);
+  if (fd < 0 || flock(fd, LOCK_EX) != 0) ADD_FAILURE() << "cannot lock " << path;
+  return fd;
+}
+
+const char* const kLockNotice =
+    "ZYRNOX.APP is in use by another program; waiting (Ctrl+C quits)...";
+
+// The wait's limit shortened to nothing: the line, then the stop at once.
+TEST_F(AppFile, HeldFileSaysSoAndGivesUpWithPermissionDenied) {
+  write_file(path_, "old record", 0644);
+  const int holder = hold_lock(path_);
+  FileCalls host;
+  ConsoleLockWait wait(0);
+  const Outcome o = run_writer(path_, every_section(), host, wait);
+  close(holder);
+  expect_stop(o, "Permission denied");
+  EXPECT_EQ(page_row(console_page().row - 3), kLockNotice);
+  EXPECT_EQ(read_file(path_), "old record");
+  EXPECT_EQ(descriptors_on(path_), 0);
+}
+
+TEST_F(AppFile, CtrlCWhileTheFileIsHeldBreaksOffWithNothingWritten) {
+  write_file(path_, "old record", 0644);
+  const int holder = hold_lock(path_);
+  FileCalls host;
+  ConsoleLockWait wait;
+  const Outcome o = run_writer(path_, every_section(), host, wait, {"x\x03"});
+  close(holder);
+  EXPECT_TRUE(o.stopped);
+  EXPECT_EQ(o.line, "*Break*");
+  EXPECT_EQ(page_row(console_page().row - 2), kLockNotice);
+  EXPECT_EQ(read_file(path_), "old record");
+  EXPECT_EQ(descriptors_on(path_), 0);
 }
 
 TEST_F(AppFile, TwoRunsAtOnceLeaveTwoWholeRecords) {

@@ -29,7 +29,8 @@ int run_program(std::vector<std::string> keys, const std::string& path) {
     init_answers(a);
     fill_form(a);
     FileCalls host;
-    end_unless_appended(append_record_to(path.c_str(), a, host));
+    ConsoleLockWait wait;
+    end_unless_appended(append_record_to(path.c_str(), a, host, wait));
     show_closing_screen();
   });
 }

@@ -1,6 +1,9 @@
 // zrx_app through the pseudo-terminal up to its application file: a whole run appends
 // its record, and a file that cannot be written ends the run in the fatal-error stop.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +135,55 @@ TEST(AppFileRun, RedirectedOutputStopsWithoutTheKeyWait) {
       << h.screen_text();
   EXPECT_FALSE(h.contains("Hit any key to return to system"));
   EXPECT_FALSE(h.contains("Application by Grimlark"));
+}
+
+// Another run's lock on the file, held until the holder goes (and not passed on to the
+// program under test).
+struct LockHolder {
+  explicit LockHolder(const std::string& path)
+      : fd(open(path.c_str(), O_RDWR | O_CLOEXEC)) {
+    if (fd < 0 || flock(fd, LOCK_EX) != 0) ADD_FAILURE() << "cannot lock " << path;
+  }
+  ~LockHolder() { release(); }
+  void release() {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+  int fd;
+};
+
+const char* const kLockNotice = "ZYRNOX.APP is in use by another program";
+
+TEST(AppFileRun, HeldFileIsWaitedForWithALineAndWrittenOnceFree) {
+  WorkDir dir;
+  const std::string old = "earlier record";
+  write_file(dir.app_file(), old, 0644);
+  LockHolder holder(dir.app_file());
+  Harness h(zrx_app_in(dir));
+  fill_pages(h);
+  ASSERT_TRUE(h.wait_text(kLockNotice)) << h.screen_text();
+  EXPECT_EQ(read_file(dir.app_file()), old);
+  holder.release();
+  ASSERT_TRUE(h.wait_text("Application by Grimlark")) << h.screen_text();
+  ASSERT_TRUE(h.wait_exit()) << h.screen_text();
+  EXPECT_EQ(h.exit_code(), 0);
+  EXPECT_EQ(read_file(dir.app_file()), old + kRecord);
+}
+
+TEST(AppFileRun, CtrlCWhileTheFileIsHeldEndsWithNothingWritten) {
+  WorkDir dir;
+  write_file(dir.app_file(), "earlier record", 0644);
+  LockHolder holder(dir.app_file());
+  Harness h(zrx_app_in(dir));
+  fill_pages(h);
+  ASSERT_TRUE(h.wait_text(kLockNotice)) << h.screen_text();
+  h.send(e2e::key::CtrlC);
+  ASSERT_TRUE(h.wait_exit()) << h.screen_text();
+  EXPECT_EQ(h.exit_code(), 0);
+  EXPECT_TRUE(h.contains("*Break*")) << h.screen_text();
+  EXPECT_FALSE(h.contains("Application by Grimlark"));
+  holder.release();
+  EXPECT_EQ(read_file(dir.app_file()), "earlier record");
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+// What the writer does while another run holds the application file: it says so, waits
+// in short pauses, and gives up after limit_ms; the applicant may break off meanwhile.
+#pragma once
+
+inline constexpr int kLockWaitMs = 10000;
+
+class LockWait {
+ public:
+  explicit LockWait(int limit) : limit_ms(limit) {}
+  virtual ~LockWait() = default;
+  // The file was found held; called once per wait.
+  virtual void held() = 0;
+  // Waits up to `ms`; false when the applicant broke off.
+  virtual bool pause(int ms) = 0;
+  const int limit_ms;
+};
+
+// On the console: a line under the last page, then key waits; Ctrl+C breaks off, other
+// keys are dropped.
+class ConsoleLockWait : public LockWait {
+ public:
+  explicit ConsoleLockWait(int limit = kLockWaitMs) : LockWait(limit) {}
+  void held() override;
+  bool pause(int ms) override;
+};
