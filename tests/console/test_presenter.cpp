@@ -165,6 +165,22 @@ TEST(PresenterBytes, OneChangedCellCostsMoveSgrAndGlyph) {
   EXPECT_EQ(s.link.show(*s.f), want);
 }
 
+// The move to the next changed cell is costed with the colour change that cell needs
+// after it: rewriting the two cells in between sets that colour on the way, so it beats
+// ESC[2C followed by the SGR.
+TEST(PresenterBytes, ShortestMoveCountsTheColourChangeAfterIt) {
+  Shown s;
+  for (int c = 1; c <= 4; ++c) set_cell(*s.f, 5, c, 'x', 0x1F);
+  s.link.show(*s.f);
+  set_cell(*s.f, 5, 1, 'A', 0x4E);
+  set_cell(*s.f, 5, 4, 'B', 0x1F);
+  const std::string want = std::string(kBegin) + "\x1b[5H" +
+                           "\x1b[38;2;255;255;85;48;2;170;0;0mA" +
+                           "\x1b[38;2;255;255;255;48;2;0;0;170mxxB" + "\x1b[H" +
+                           std::string(kEnd);
+  EXPECT_EQ(s.link.show(*s.f), want);
+}
+
 TEST(PresenterBytes, CursorOnlyChanges) {
   struct Case { int row, col; bool visible; const char* want; } cases[] = {
       {1, 1, true, "\x1b[?25h"},
