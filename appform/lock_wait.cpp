@@ -1,6 +1,8 @@
 #include "appform/lock_wait.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "console/console.h"
 
@@ -9,10 +11,12 @@ void ConsoleLockWait::held() {
   write_line("ZYRNOX.APP is in use by another program; waiting (Ctrl+C quits)...");
 }
 
+// Keys typed meanwhile are looked at first, then it sleeps: a key wait would end the
+// program where a script's input has run out, and the form no longer needs input.
 bool ConsoleLockWait::pause(int ms) {
-  wait_for_key(ms);
   for (std::string key = poll_key(); !key.empty(); key = poll_key()) {
     if (key == "\x03") return false;
   }
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   return true;
 }

@@ -15,8 +15,8 @@ class LockWait {
   const int limit_ms;
 };
 
-// On the console: a line under the last page, then key waits; Ctrl+C breaks off, other
-// keys are dropped.
+// On the console: a line under the last page, then short sleeps; Ctrl+C typed meanwhile
+// breaks off, other keys are dropped.
 class ConsoleLockWait : public LockWait {
  public:
   explicit ConsoleLockWait(int limit = kLockWaitMs) : LockWait(limit) {}

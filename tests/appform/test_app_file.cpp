@@ -81,18 +81,6 @@ struct Outcome {
   std::string line;       // the stop's line
 };
 
-// The applicant sitting at the terminal while another run holds the file, for the runs
-// here (the headless console has no time of its own to wait in).
-class Patient : public LockWait {
- public:
-  Patient() : LockWait(kLockWaitMs) {}
-  void held() override {}
-  bool pause(int ms) override {
-    usleep(static_cast<useconds_t>(ms) * 1000);
-    return true;
-  }
-};
-
 // The writer on a headless console with `keys`, in this process, and what the program
 // does after it.
 Outcome run_writer(const std::string& path, const ApplicationAnswers& a, FileCalls& sys,
@@ -110,7 +98,7 @@ Outcome run_writer(const std::string& path, const ApplicationAnswers& a, FileCal
 }
 
 Outcome run_writer(const std::string& path, const ApplicationAnswers& a, FileCalls& sys) {
-  Patient wait;
+  ConsoleLockWait wait;
   return run_writer(path, a, sys, wait);
 }
 
@@ -380,7 +368,7 @@ TEST_F(AppFile, NoFreeDescriptorIsAnAccessError) {
       FileCalls* volatile through = &host;
       struct stat st {};
       through->fstat(0, &st);
-      Patient wait;  // and the lock wait's type, gone again before the limit
+      ConsoleLockWait wait;  // and the lock wait's type, gone again before the limit
     }
     int lowest_free = dup(0);
     close(lowest_free);

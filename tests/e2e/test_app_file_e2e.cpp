@@ -170,6 +170,26 @@ TEST(AppFileRun, HeldFileIsWaitedForWithALineAndWrittenOnceFree) {
   EXPECT_EQ(read_file(dir.app_file()), old + kRecord);
 }
 
+// A script's keys, all read before the wait: the end of its input does not cut the wait
+// short.
+TEST(AppFileRun, HeldFileIsWaitedForAfterTheKeysOfAScriptHaveEnded) {
+  WorkDir dir;
+  write_file(dir.app_file(), "", 0644);
+  LockHolder holder(dir.app_file());
+  e2e::Options o = zrx_app_in(dir);
+  o.in = e2e::Stream::Pipe;
+  Harness h(o);
+  fill_pages(h);
+  h.close_input();
+  ASSERT_TRUE(h.wait_text(kLockNotice)) << h.screen_text();
+  EXPECT_FALSE(h.wait_exit(500)) << "ended with " << h.exit_code();
+  holder.release();
+  ASSERT_TRUE(h.wait_exit()) << h.screen_text();
+  EXPECT_EQ(h.exit_code(), 0);
+  EXPECT_TRUE(h.contains("Application by Grimlark")) << h.screen_text();
+  EXPECT_EQ(read_file(dir.app_file()), kRecord);
+}
+
 TEST(AppFileRun, CtrlCWhileTheFileIsHeldEndsWithNothingWritten) {
   WorkDir dir;
   write_file(dir.app_file(), "earlier record", 0644);
