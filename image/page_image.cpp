@@ -1,10 +1,66 @@
 #include "image/page_image.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "console/pc.h"
 
 namespace {
+
+// For each row byte of a glyph, its 8 dots as 4 bytes of nibbles, 0xF for ink, in
+// pixel order (the left dot in the high half of the first byte).
+constexpr auto kNibbleMasks = [] {
+  std::array<std::array<uint8_t, 4>, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits)
+    for (int d = 0; d < 8; ++d)
+      if (bits >> (7 - d) & 1) masks[size_t(bits)][size_t(d / 2)] |= d % 2 ? 0x0F : 0xF0;
+  return masks;
+}();
+
+// 8-dot cells at scale 1, the usual case: each cell is 4 whole bytes, made by masking
+// its foreground and background repeated in every nibble.
+void draw_packed_8(const uint8_t* row_cells, const uint8_t* glyph_rows, int height,
+                   uint8_t bg_mask, uint8_t* packed) {
+  constexpr uint32_t kEveryNibble = 0x11111111u;
+  for (int c = 0; c < kCols; ++c) {
+    const uint8_t ch = row_cells[c * kCellBytes], attr = row_cells[c * kCellBytes + 1];
+    uint32_t mask;
+    std::memcpy(&mask, kNibbleMasks[glyph_rows[ch * height]].data(), sizeof mask);
+    const uint32_t fg = (attr & 0x0Fu) * kEveryNibble, bg = ((attr >> 4) & bg_mask) * kEveryNibble;
+    const uint32_t pixels = (fg & mask) | (bg & ~mask);
+    std::memcpy(packed + c * 4, &pixels, sizeof pixels);
+  }
+}
+
+// For each 9-dot pattern (bit 8 the left dot), its dots as 36 bits of nibbles, 0xF for
+// ink, the left dot in the highest nibble.
+constexpr auto kNineDotMasks = [] {
+  std::array<uint64_t, 512> masks{};
+  for (unsigned bits = 0; bits < 512; ++bits)
+    for (unsigned d = 0; d < 9; ++d)
+      if (bits >> (8 - d) & 1) masks[bits] |= uint64_t(0xF) << (4 * (8 - d));
+  return masks;
+}();
+
+// 9-dot cells at scale 1: every cell's 36 bits go through an accumulator that hands on
+// whole bytes (80 cells make 360 bytes, so nothing is left at the end).
+void draw_packed_9(const uint8_t* row_cells, const uint8_t* glyph_rows, int height,
+                   uint8_t bg_mask, uint8_t* packed) {
+  constexpr uint64_t kNineNibbles = 0x111111111u;
+  uint64_t acc = 0;
+  int bits_held = 0;
+  for (int c = 0; c < kCols; ++c) {
+    const uint8_t ch = row_cells[c * kCellBytes], attr = row_cells[c * kCellBytes + 1];
+    unsigned dots = unsigned(glyph_rows[ch * height]) << 1;
+    if (repeats_8th_dot(ch)) dots |= (dots >> 1) & 1;
+    const uint64_t mask = kNineDotMasks[dots];
+    const uint64_t fg = (attr & 0x0Fu) * kNineNibbles, bg = ((attr >> 4) & bg_mask) * kNineNibbles;
+    acc = acc << 36 | (fg & mask) | (bg & ~mask & 0xFFFFFFFFFu);
+    bits_held += 36;
+    for (; bits_held >= 8; bits_held -= 8) *packed++ = uint8_t(acc >> (bits_held - 8));
+  }
+}
 
 int held_scale(const ImageOptions& opt) { return std::clamp(opt.scale, 1, kMaxScale); }
 
@@ -50,4 +106,20 @@ void draw_dot_row(const uint8_t* row_cells, int font_row, const ImageShape& shap
       pixels = std::fill_n(pixels, scale, colour);
     }
   }
+}
+
+void draw_packed_row(const uint8_t* row_cells, int font_row, const ImageShape& shape,
+                     const ImageOptions& opt, uint8_t* scratch, uint8_t* packed) {
+  if (held_scale(opt) == 1) {
+    const PcFont& font = pc_font(opt.font);
+    const uint8_t bg_mask = opt.ice ? 0x0F : 0x07;
+    if (shape.dots == 8)
+      draw_packed_8(row_cells, font.glyphs + font_row, font.height, bg_mask, packed);
+    else
+      draw_packed_9(row_cells, font.glyphs9 + font_row, font.height, bg_mask, packed);
+    return;
+  }
+  draw_dot_row(row_cells, font_row, shape, opt, scratch);
+  for (int i = 0; i < shape.width / 2; ++i)
+    packed[i] = uint8_t(scratch[2 * i] << 4 | scratch[2 * i + 1]);
 }

@@ -38,3 +38,8 @@ int font_row_of(int y, const ImageShape& shape, const ImageOptions& opt);
 // background bits 4-6, or bits 4-7 with iCE colours.
 void draw_dot_row(const uint8_t* row_cells, int font_row, const ImageShape& shape,
                   const ImageOptions& opt, uint8_t* pixels);
+
+// The same dot row as a PNG row of 4-bit pixels: two a byte, the left one in the high
+// half, shape.width / 2 bytes. `scratch` is room for shape.width bytes.
+void draw_packed_row(const uint8_t* row_cells, int font_row, const ImageShape& shape,
+                     const ImageOptions& opt, uint8_t* scratch, uint8_t* packed);

@@ -43,18 +43,12 @@ struct Rows {
   uint8_t* packed;  // shape.width / 2 bytes, two pixels a byte, the left one high
 };
 
-void pack(const Rows& r) {
-  for (int i = 0; i < r.shape.width / 2; ++i)
-    r.packed[i] = uint8_t(r.pixels[2 * i] << 4 | r.pixels[2 * i + 1]);
-}
-
 void write_text_row(png_structp png, const Rows& r, const uint8_t* row_cells) {
   int drawn = -1;
   for (int y = 0; y < r.shape.cell_height; ++y) {
     const int font_row = font_row_of(y, r.shape, *r.opt);
     if (font_row != drawn) {
-      draw_dot_row(row_cells, font_row, r.shape, *r.opt, r.pixels);
-      pack(r);
+      draw_packed_row(row_cells, font_row, r.shape, *r.opt, r.pixels, r.packed);
       drawn = font_row;
     }
     png_write_row(png, r.packed);
