@@ -13,7 +13,6 @@
 #include "bench/bench_art.h"
 #include "image/png_page.h"
 #include "viewer/print.h"
-#include "viewer/state.h"
 
 namespace {
 
@@ -53,8 +52,8 @@ struct Picture {
 Picture picture_of(const fs::path& file) {
   const int used = bench_art::load_file(file.c_str());
   Picture p;
-  p.rows = print_last_row(VirtualScreen, used - 1) + 1;
-  p.cells.assign(VirtualScreen, VirtualScreen + p.rows * kRowBytes);
+  p.rows = print_last_row(bench_art::page().data(), used - 1) + 1;
+  p.cells.assign(bench_art::page().begin(), bench_art::page().begin() + p.rows * kRowBytes);
   return p;
 }
 

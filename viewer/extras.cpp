@@ -30,6 +30,12 @@ constexpr std::string_view kOptionsText =
     "  --colors=FORM   the colours of --print: 24bit, 256, 16 or none\n"
     "  --info          write the SAUCE record (title, author, group...) of each file\n"
     "  --ice           bright backgrounds instead of blinking (iCE colours)\n"
+    "  --png           write each picture as FILE.png in the VGA font, with:\n"
+    "    --output=DIR  into DIR instead of the current directory\n"
+    "    --9px         9-dot cells, as the VGA shows them\n"
+    "    --font=FONT   vga (8x16), ega (8x14) or bios (8x8)\n"
+    "    --scale=N     N pixels a dot, 1 to 8\n"
+    "    --aspect      the 4:3 shape of the monitor\n"
     "  -h, --help      the usage screen and this list\n"
     "  --version       the name and version\n";
 

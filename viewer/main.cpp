@@ -7,6 +7,7 @@
 // joined to its name.
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "viewer/find.h"
 #include "viewer/menu.h"
 #include "viewer/picture_source.h"
+#include "viewer/png_export.h"
 #include "viewer/usage.h"
 #include "viewer/view.h"
 #include "viewer/viewer_state.h"
@@ -31,8 +33,9 @@ constexpr int kUnknownOptionStatus = 2;
 
 // What the command line asks for besides its patterns.
 struct Request {
-  enum class Mode : uint8_t { View, Print, Info } mode = Mode::View;
+  enum class Mode : uint8_t { View, Print, Info, Png } mode = Mode::View;
   PrintOptions print;
+  PngRequest png;
   std::vector<const char*> patterns;
 };
 
@@ -54,6 +57,41 @@ struct Request {
 }
 
 constexpr std::string_view kColorsOption = "--colors=";
+constexpr std::string_view kOutputOption = "--output=";
+constexpr std::string_view kFontOption = "--font=";
+constexpr std::string_view kScaleOption = "--scale=";
+
+// The N of --scale=N: a whole number from 1 to kMaxScale.
+std::optional<int> scale_named(std::string_view text) {
+  if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != text.npos)
+    return std::nullopt;
+  const int n = std::stoi(std::string(text));
+  if (n < 1 || n > kMaxScale) return std::nullopt;
+  return n;
+}
+
+// The options of --png; false for any other argument.
+bool take_png_option(std::string_view arg, Request& req) {
+  if (arg == "--png") {
+    req.mode = Request::Mode::Png;
+  } else if (arg == "--9px") {
+    req.png.nine_dots = true;
+  } else if (arg == "--aspect") {
+    req.png.aspect = true;
+  } else if (arg.starts_with(kOutputOption) && arg.size() > kOutputOption.size()) {
+    req.png.output_dir = arg.substr(kOutputOption.size());
+  } else if (arg.starts_with(kFontOption)) {
+    req.png.font = pc_font_named(arg.substr(kFontOption.size()));
+    if (!req.png.font) bad_option(arg);
+  } else if (arg.starts_with(kScaleOption)) {
+    const std::optional<int> n = scale_named(arg.substr(kScaleOption.size()));
+    if (!n) bad_option(arg);
+    req.png.scale = *n;
+  } else {
+    return false;
+  }
+  return true;
+}
 
 // Acts on one option; true for "--", which ends the options.
 bool take_option(std::string_view arg, Request& req) {
@@ -72,7 +110,7 @@ bool take_option(std::string_view arg, Request& req) {
   } else if (arg.starts_with(kColorsOption)) {
     req.print.colors = color_mode_named(arg.substr(kColorsOption.size()));
     if (!req.print.colors) bad_option(arg);
-  } else {
+  } else if (!take_png_option(arg, req)) {
     bad_option(arg);
   }
   return false;
@@ -93,11 +131,11 @@ Request request_of(int argc, char** argv) {
   return req;
 }
 
-// --print and --info: every match of every pattern; a pattern without a match is passed
+// --print, --info and --png: every match of every pattern; a pattern without a match is passed
 // on as a name, so that it is reported as a file that cannot be opened.
 int run_without_terminal(const Request& req) {
   if (req.patterns.empty()) {
-    std::fputs("zyrnox: --print and --info need a file name\n", stderr);
+    std::fputs("zyrnox: --print, --info and --png need a file name\n", stderr);
     return kUnknownOptionStatus;
   }
   std::vector<std::string> files;
@@ -110,7 +148,15 @@ int run_without_terminal(const Request& req) {
     }
     if (!any) files.emplace_back(pattern);
   }
-  return req.mode == Request::Mode::Print ? run_print(files, req.print) : run_info(files);
+  switch (req.mode) {
+    case Request::Mode::Print: return run_print(files, req.print);
+    case Request::Mode::Png: {
+      PngRequest png = req.png;
+      png.ice = req.print.ice;
+      return run_png(png_inputs_of_files(files), png, stderr);
+    }
+    default: return run_info(files);
+  }
 }
 
 [[noreturn]] void exit_screen() {

@@ -1,0 +1,81 @@
+// `zyrnox --png` as a command: its options, the exit status and the one stderr line of
+// each failure, and the files it leaves (read back with libpng where it wrote some).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness/harness.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string err, out;
+};
+
+Outcome zyrnox(const std::string& cwd, std::vector<std::string> args) {
+  e2e::Options o;
+  o.program = ZRX_BINARY_DIR "/zyrnox";
+  o.cwd = cwd;
+  o.args = std::move(args);
+  o.no_tty = true;
+  e2e::Harness h(o);
+  h.close_input();
+  if (!h.wait_exit()) return {-1, "no exit", ""};
+  return {h.exit_code(), h.err_bytes(), h.out_bytes()};
+}
+
+std::vector<std::string> files_in(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(PngCommand, OptionsStatusAndTheFilesLeft) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+    std::vector<std::string> out_files, here_files;  // in out/ and beside the pictures
+  } kCases[] = {
+      {"into the current folder", {"--png", "a.ans", "b.ans"}, 0, "", {},
+       {"a.ans", "a.ans.png", "b.ans", "b.ans.png", "out"}},
+      {"into a folder, with every option",
+       {"--png", "--output=out", "--9px", "--font=ega", "--scale=2", "--aspect", "--ice", "*.ans"},
+       0, "", {"a.ans.png", "b.ans.png"}, {"a.ans", "b.ans", "out"}},
+      {"a missing picture, the other written", {"--png", "--output=out", "nope.ans", "a.ans"}, 1,
+       "zyrnox: nope.ans: No such file or directory\n", {"a.ans.png"}, {"a.ans", "b.ans", "out"}},
+      {"a folder that is a file", {"--png", "--output=a.ans", "b.ans"}, 1,
+       "zyrnox: a.ans: Not a directory\n", {}, {"a.ans", "b.ans", "out"}},
+      {"no picture", {"--png"}, 2, "zyrnox: --print, --info and --png need a file name\n", {},
+       {"a.ans", "b.ans", "out"}},
+      {"a scale too large", {"--png", "--scale=9", "a.ans"}, 2,
+       "zyrnox: unknown option '--scale=9' (zyrnox --help shows the usage)\n", {},
+       {"a.ans", "b.ans", "out"}},
+      {"a font we do not have", {"--png", "--font=cga", "a.ans"}, 2,
+       "zyrnox: unknown option '--font=cga' (zyrnox --help shows the usage)\n", {},
+       {"a.ans", "b.ans", "out"}},
+  };
+  for (const auto& c : kCases) {
+    test_support::TempDir dir("png-cli");
+    dir.write("a.ans", "\x1b[1;33mA\n");
+    dir.write("b.ans", "\x1b[44mB\n");
+    fs::create_directory(dir.file("out"));
+    const Outcome r = zyrnox(dir.path(), c.args);
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_EQ(r.out, "") << c.name;
+    EXPECT_EQ(files_in(dir.file("out")), c.out_files) << c.name;
+    EXPECT_EQ(files_in(dir.path()), c.here_files) << c.name;
+  }
+}
+
+}  // namespace
