@@ -123,7 +123,7 @@ struct Curses {
     for (int r = 0; r < f.rows; ++r)
       for (int c = 0; c < kCols; ++c) {
         const uint8_t* cell = f.cells + r * kRowBytes + c * 2;
-        wchar_t wc[2] = {wchar_t(first_code_point(cp437_glyph(cell[0]))), 0};
+        wchar_t wc[2] = {wchar_t(cp437::glyph_code_point(cell[0])), 0};
         cchar_t cc;
         int attr = cell[1];
         short pair = short(1 + (attr & 15) + 16 * ((attr >> 4) & 7));
@@ -153,13 +153,6 @@ struct Curses {
     return show(f);
   }
 
-  static uint32_t first_code_point(std::string_view s) {
-    uint32_t lead = uint8_t(s[0]);
-    auto cont = [&](size_t i) { return uint32_t(uint8_t(s[i])) & 0x3F; };
-    if (lead < 0x80) return lead;
-    if (lead < 0xE0) return (lead & 0x1F) << 6 | cont(1);
-    return (lead & 0x0F) << 12 | cont(1) << 6 | cont(2);
-  }
 };
 
 // --- The presenter -------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // Shared pieces of the application file tests: answers with a value in every field,
-// code page 437 from UTF-8, and the writer run on a headless console.
+// and the writer run on a headless console.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -9,25 +9,12 @@
 #include "tests/support/headless_console.h"
 #include "console/cp437.h"
 #include "tests/support/page_rows.h"
+#include "tests/support/utf8.h"
 
 namespace appfile_test {
 
 // The code page 437 bytes of a UTF-8 text ('?' for a glyph the code page lacks).
-inline std::string cp437(std::string_view utf8) {
-  std::string out;
-  for (size_t i = 0; i < utf8.size();) {
-    auto b = static_cast<uint8_t>(utf8[i]);
-    uint32_t cp = b;
-    int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-    if (more > 0) cp = b & (0x3F >> more);
-    for (int k = 1; k <= more && i + k < utf8.size(); ++k)
-      cp = cp << 6 | (static_cast<uint8_t>(utf8[i + k]) & 0x3F);
-    i += 1 + more;
-    int byte = cp437_from_unicode(cp);
-    out += byte < 0 ? '?' : static_cast<char>(byte);
-  }
-  return out;
-}
+using test_support::cp437_of_utf8;
 
 // Every section on; each field its own value, some with bytes a careless writer
 // would change (quotes, commas, blanks at the ends, glyphs, a 255-byte answer).

@@ -10,7 +10,7 @@
 
 namespace {
 
-using appfile_test::cp437;
+using appfile_test::cp437_of_utf8;
 using appfile_test::every_section;
 using appfile_test::no_to_everything;
 
@@ -87,7 +87,7 @@ std::string expected_record(const std::set<int>& lines) {
   std::string out;
   for (const RefLine& l : reference()) {
     if (lines.count(l.number) == 0) continue;
-    out += cp437(l.label) + l.value + "\r\n";
+    out += cp437_of_utf8(l.label) + l.value + "\r\n";
   }
   return out + kSeparator;
 }
@@ -105,7 +105,7 @@ std::set<int> lines(std::initializer_list<Span> spans) {
 TEST(RecordReference, LabelsHaveTheirByteLengths) {
   for (const RefLine& l : reference()) {
     SCOPED_TRACE(l.number);
-    EXPECT_EQ(static_cast<int>(cp437(l.label).size()), l.label_bytes);
+    EXPECT_EQ(static_cast<int>(cp437_of_utf8(l.label).size()), l.label_bytes);
   }
 }
 
@@ -252,7 +252,7 @@ TEST(Record, EmptyCodingYearsStillEndsInYears) {
   a.rank_programming = 1.0f;
   a.animation_key = "n";
   const std::string r = build_record(a);
-  EXPECT_NE(r.find(cp437("     └ How long he have been coding :  years") + "\r\n"),
+  EXPECT_NE(r.find(cp437_of_utf8("     └ How long he have been coding :  years") + "\r\n"),
             std::string::npos);
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/presenter.h"
-#include "vt_screen.h"
+#include "cell_check.h"
 
 void set_cell(Frame& f, int row, int col, uint8_t ch, uint8_t attr);  // 1-based
 uint8_t char_at(const Frame& f, int row, int col);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "vt_screen.h"
+#include "cell_check.h"
 
 void expect_sgr_cases(std::span<const SgrCase> cases, bool ice) {
   for (const SgrCase& c : cases) {

@@ -4,26 +4,13 @@
 
 #include <string>
 
-namespace {
+#include "tests/support/utf8.h"
 
-// Decodes one UTF-8 character; returns -1 when s is not exactly one well-formed character.
-long decode_utf8(std::string_view s) {
-  if (s.empty()) return -1;
-  const auto b0 = static_cast<unsigned char>(s[0]);
-  size_t n = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
-  if (n == 0 || s.size() != n) return -1;
-  long cp = n == 1 ? b0 : b0 & (0x7F >> n);
-  for (size_t i = 1; i < n; ++i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if ((b & 0xC0) != 0x80) return -1;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  return cp;
-}
+namespace {
 
 TEST(Cp437, EveryByteIsOneCharacterAndRoundTrips) {
   for (int b = 1; b < 255; ++b) {
-    const long cp = decode_utf8(cp437_glyph(static_cast<uint8_t>(b)));
+    const long cp = test_support::utf8_single(cp437_glyph(static_cast<uint8_t>(b)));
     ASSERT_GE(cp, 0) << "byte " << b;
     EXPECT_EQ(cp437_from_unicode(static_cast<uint32_t>(cp)), b) << "byte " << b;
   }

@@ -10,6 +10,7 @@
 #include "tests/e2e/harness/harness.h"
 #include "tests/e2e/pc_cells.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/utf8.h"
 
 namespace form_e2e {
 
@@ -54,8 +55,7 @@ inline bool row_blank(const e2e::Harness& h, int row) {
 // Waits until the cells from row, col read `text` (UTF-8 glyphs).
 inline bool wait_cells(e2e::Harness& h, int row, int col, std::string_view text) {
   const std::string want(text);
-  int length = 0;
-  for (unsigned char ch : want) length += (ch & 0xC0) != 0x80;
+  const int length = static_cast<int>(test_support::utf8_length(want));
   return h.wait_until([&] { return cells(h, row, col, length) == want; });
 }
 

@@ -52,15 +52,8 @@ const ColourAt kApplicantColours[] = {
     {11, 60, 8}, {11, 61, 7}, {13, 19, 15}, {15, 31, 8}, {23, 61, 7},
 };
 
-// Code points of a UTF-8 text.
-int glyph_count(const std::string& s) {
-  int n = 0;
-  for (unsigned char ch : s) n += (ch & 0xC0) != 0x80;
-  return n;
-}
-
 std::string padded_row(const std::string& utf8) {
-  return utf8 + std::string(80 - glyph_count(utf8), ' ');
+  return utf8 + std::string(80 - test_support::utf8_length(utf8), ' ');
 }
 
 

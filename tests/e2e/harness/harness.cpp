@@ -9,7 +9,6 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vterm.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +17,8 @@
 #include <cstring>
 
 #include "console/keys.h"
+#include "tests/support/utf8.h"
+#include "tests/support/vt_screen.h"
 
 namespace e2e {
 
@@ -43,24 +44,6 @@ constexpr Rgb kXterm16[16] = {
     {0x5c, 0x5c, 0xff}, {0xff, 0x00, 0xff}, {0x00, 0xff, 0xff}, {0xff, 0xff, 0xff},
 };
 
-void append_utf8(std::string& s, uint32_t cp) {
-  if (cp < 0x80) {
-    s += char(cp);
-  } else if (cp < 0x800) {
-    s += char(0xC0 | (cp >> 6));
-    s += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += char(0xE0 | (cp >> 12));
-    s += char(0x80 | ((cp >> 6) & 0x3F));
-    s += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x110000) {
-    s += char(0xF0 | (cp >> 18));
-    s += char(0x80 | ((cp >> 12) & 0x3F));
-    s += char(0x80 | ((cp >> 6) & 0x3F));
-    s += char(0x80 | (cp & 0x3F));
-  }
-}
-
 Colour convert(const VTermColor& c, uint8_t default_flag) {
   Colour out;
   out.is_default = (c.type & default_flag) != 0;
@@ -72,20 +55,6 @@ Colour convert(const VTermColor& c, uint8_t default_flag) {
     out.rgb = {c.rgb.red, c.rgb.green, c.rgb.blue};
   }
   return out;
-}
-
-// Where the bytes from `from` on stop being whole UTF-8 characters: libvterm 0.1.4 shows
-// a character whose bytes arrive in two writes as replacement characters, one a byte,
-// which shifts the rest of the row. The tail waits for the next read.
-size_t utf8_whole(const std::string& s, size_t from) {
-  size_t end = s.size();
-  for (size_t back = 1; back <= 3 && back <= end - from; ++back) {
-    auto c = uint8_t(s[end - back]);
-    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    return need > back ? end - back : end;
-  }
-  return end;
 }
 
 void set_nonblocking(int fd) {
@@ -143,40 +112,16 @@ Rgb xterm_palette(int index) {
   return {grey, grey, grey};
 }
 
-struct Harness::Callbacks {
-  static int settermprop(VTermProp prop, VTermValue* val, void* user) {
-    auto* h = static_cast<Harness*>(user);
-    if (prop == VTERM_PROP_CURSORVISIBLE) h->cursor_visible_ = val->boolean != 0;
-    if (prop == VTERM_PROP_ALTSCREEN) h->altscreen_ = val->boolean != 0;
-    return 1;
-  }
-  static int bell(void* user) {
-    ++static_cast<Harness*>(user)->bells_;
-    return 1;
-  }
+Harness::Harness(const Options& opt)
+    : vt_(std::make_unique<VtScreen>(opt.rows, opt.cols)), rows_(opt.rows), cols_(opt.cols) {
+  signal(SIGPIPE, SIG_IGN);  // a child that ended must not kill the test with a write
   // What the terminal answers (cursor reports and the like) goes back to the program.
-  static void output(const char* s, size_t len, void* user) {
-    auto* h = static_cast<Harness*>(user);
-    if (h->master_.fd >= 0) {
-      ssize_t r = write(h->master_.fd, s, len);
+  vt_->on_reply([this](std::string_view s) {
+    if (master_.fd >= 0) {
+      ssize_t r = write(master_.fd, s.data(), s.size());
       (void)r;
     }
-  }
-};
-
-Harness::Harness(const Options& opt) : rows_(opt.rows), cols_(opt.cols) {
-  static const VTermScreenCallbacks kScreenCallbacks = {
-      .damage = nullptr, .moverect = nullptr, .movecursor = nullptr,
-      .settermprop = Callbacks::settermprop, .bell = Callbacks::bell, .resize = nullptr,
-      .sb_pushline = nullptr, .sb_popline = nullptr};
-  signal(SIGPIPE, SIG_IGN);  // a child that ended must not kill the test with a write
-  vt_ = vterm_new(rows_, cols_);
-  vterm_set_utf8(vt_, 1);
-  vterm_output_set_callback(vt_, Callbacks::output, this);
-  screen_ = vterm_obtain_screen(vt_);
-  vterm_screen_enable_altscreen(screen_, 1);
-  vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
-  vterm_screen_reset(screen_, 1);
+  });
   start(opt);
 }
 
@@ -189,7 +134,6 @@ Harness::~Harness() {
   }
   for (int fd : {master_.fd, out_pipe_.fd, err_pipe_.fd, in_pipe_})
     if (fd >= 0) close(fd);
-  vterm_free(vt_);
 }
 
 void Harness::start(const Options& opt) {
@@ -264,8 +208,10 @@ void Harness::read_fd(Fd& f, std::string& into, bool to_vterm) {
     break;
   }
   if (!to_vterm) return;
-  size_t end = f.eof ? pty_bytes_.size() : utf8_whole(pty_bytes_, vt_fed_);
-  vterm_input_write(vt_, pty_bytes_.data() + vt_fed_, end - vt_fed_);
+  // libvterm 0.1.4 shows a character whose bytes arrive in two writes as replacement
+  // characters, one a byte, which shifts the rest of the row: a cut-off tail waits.
+  size_t end = f.eof ? pty_bytes_.size() : test_support::utf8_whole(pty_bytes_, vt_fed_);
+  vt_->feed(std::string_view(pty_bytes_).substr(vt_fed_, end - vt_fed_));
   vt_fed_ = end;
 }
 
@@ -383,14 +329,13 @@ void Harness::close_input() {
 Cell Harness::cell(int row, int col) const {
   Cell out;
   if (row < 1 || row > rows_ || col < 1 || col > cols_) return out;
-  VTermScreenCell c{};
-  vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &c);
+  const VTermScreenCell c = vt_->full_cell(row, col);
   if (c.chars[0] == 0) {
     out.glyph = " ";
     out.erased = true;
   }
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i)
-    if (c.chars[i] != uint32_t(-1)) append_utf8(out.glyph, c.chars[i]);
+    if (c.chars[i] != uint32_t(-1)) test_support::append_utf8(out.glyph, c.chars[i]);
   out.width = c.width;
   out.fg = convert(c.fg, VTERM_COLOR_DEFAULT_FG);
   out.bg = convert(c.bg, VTERM_COLOR_DEFAULT_BG);
@@ -420,16 +365,17 @@ bool Harness::contains(std::string_view text) const {
 }
 
 Cursor Harness::cursor() const {
-  VTermPos pos{};
-  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
-  return {pos.row + 1, pos.col + 1, cursor_visible_};
+  return {vt_->cursor_row(), vt_->cursor_col(), vt_->cursor_visible()};
 }
+
+bool Harness::altscreen() const { return vt_->altscreen(); }
+int Harness::bells() const { return vt_->bells(); }
 
 void Harness::resize(int rows, int cols) {
   pump_once(0);  // what was sent for the old size lands on the old size
   rows_ = rows;
   cols_ = cols;
-  vterm_set_size(vt_, rows, cols);
+  vt_->resize(rows, cols);
   if (master_.fd >= 0) {
     struct winsize ws {};
     ws.ws_row = uint16_t(rows);
@@ -440,7 +386,7 @@ void Harness::resize(int rows, int cols) {
 
 void Harness::feed_terminal(std::string_view bytes) {
   pump_once(0);
-  vterm_input_write(vt_, bytes.data(), bytes.size());
+  vt_->feed(bytes);
 }
 
 termios Harness::tty_mode() const {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +19,7 @@
 
 #include "console/palette.h"
 
-struct VTerm;
-struct VTermScreen;
+class VtScreen;
 
 namespace e2e {
 
@@ -132,8 +132,8 @@ class Harness {
   std::string screen_text() const;      // all rows, each ended by '\n'
   bool contains(std::string_view text) const;
   Cursor cursor() const;
-  bool altscreen() const { return altscreen_; }
-  int bells() const { return bells_; }
+  bool altscreen() const;
+  int bells() const;
   // Resizes the terminal (libvterm) and the pty; the kernel sends SIGWINCH.
   void resize(int rows, int cols);
   // Bytes into the terminal as if something else had written them (a shell's message,
@@ -165,18 +165,13 @@ class Harness {
   void reap();
   bool finished() const;  // ended, and its output read (or the drain bound passed)
   bool write_all(int fd, std::string_view bytes);
-  struct Callbacks;  // libvterm's callbacks into the harness
-  friend struct Callbacks;
 
   int pid_ = -1;
   std::string error_;
   Fd master_, out_pipe_, err_pipe_;
   int in_pipe_ = -1;  // write end
-  VTerm* vt_ = nullptr;
-  VTermScreen* screen_ = nullptr;
+  std::unique_ptr<VtScreen> vt_;
   int rows_ = 25, cols_ = 80;
-  bool cursor_visible_ = true, altscreen_ = false;
-  int bells_ = 0;
   termios initial_mode_{};
   std::string pty_bytes_, out_bytes_, err_bytes_;
   size_t vt_fed_ = 0;  // bytes of pty_bytes_ that libvterm has been given

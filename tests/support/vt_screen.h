@@ -1,10 +1,9 @@
-// A libvterm terminal for the console tests: feed it bytes, read its screen back.
+// A libvterm terminal for the tests: feed it bytes, read its screen back. The presenter
+// tests and the end-to-end harness both read the terminal through it.
 #pragma once
 #include <cstdint>
-#include <string>
+#include <functional>
 #include <string_view>
-
-#include "console/palette.h"
 
 #include <vterm.h>
 
@@ -23,27 +22,28 @@ class VtScreen {
 
   void feed(std::string_view bytes);
   VtCell cell(int row, int col) const;  // 1-based
+  // Everything libvterm holds for a cell: all its characters, its width and attributes.
+  VTermScreenCell full_cell(int row, int col) const;
   int cursor_row() const;               // 1-based
   int cursor_col() const;
   bool cursor_visible() const { return cursor_visible_; }
+  bool altscreen() const { return altscreen_; }
+  int bells() const { return bells_; }
   int rows() const { return rows_; }
   int cols() const { return cols_; }
+  void resize(int rows, int cols);
+  // What the terminal answers (cursor reports and the like) goes to `reply`.
+  void on_reply(std::function<void(std::string_view)> reply) { reply_ = std::move(reply); }
 
  private:
   static int on_termprop(VTermProp prop, VTermValue* val, void* user);
+  static int on_bell(void* user);
+  static void on_output(const char* s, size_t len, void* user);
   VTerm* vt_;
   VTermScreen* screen_;
   VTermScreenCallbacks callbacks_{};
   int rows_, cols_;
-  bool cursor_visible_ = true;
+  bool cursor_visible_ = true, altscreen_ = false;
+  int bells_ = 0;
+  std::function<void(std::string_view)> reply_;
 };
-
-// Empty when terminal cell `got` shows the glyph of byte `ch` in the colours and blink of
-// attribute `attr` as colour mode `mode` sends them; else what differs. A blank may
-// also be an erased cell (no character) in those colours. With `ice`, bit 7 is the
-// bright half of the background and nothing blinks.
-std::string cell_mismatch(const VtCell& got, uint8_t ch, uint8_t attr, ColorMode mode,
-                          bool ice = false);
-
-// The first code point of a UTF-8 text.
-uint32_t first_code_point(std::string_view utf8);
