@@ -47,6 +47,26 @@ bool write_all(std::FILE* out, const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), out) == text.size();
 }
 
+// Opens every file in turn and writes to `out` what `text_of(name, source)` gives for it;
+// a file that cannot be opened is reported on `err` and the others still go. 0, or 1
+// when a file failed or `out` could not be written.
+template <class TextOf>
+int write_each_file(const std::vector<std::string>& files, std::FILE* out, std::FILE* err,
+                    TextOf text_of) {
+  int status = 0;
+  for (const std::string& name : files) {
+    FileSource source(name.c_str());
+    if (source.error() != 0) {
+      report(err, name, source.error());
+      status = 1;
+    } else if (!write_all(out, text_of(name, source))) {
+      status = 1;
+    }
+  }
+  if (std::fflush(out) != 0) status = 1;
+  return status;
+}
+
 // Code page 437 text as UTF-8; control bytes come out as their glyphs, so nothing of a
 // record reaches the terminal as a control.
 std::string utf8_of(const std::string& cp437) {
@@ -86,21 +106,12 @@ int run_print(const std::vector<std::string>& files, const PrintOptions& opt,
   auto page = std::make_unique<VirtualScreen>();
   auto picture = std::make_unique<Picture>();
   TextCursor saved;
-  int status = 0;
-  for (const std::string& name : files) {
-    FileSource source(name.c_str());
-    if (source.error() != 0) {
-      report(err, name, source.error());
-      status = 1;
-      continue;
-    }
+  return write_each_file(files, out, err, [&](const std::string&, PictureSource& source) {
     const RenderResult drawn = load_and_render(source, *picture, *page, saved);
     std::string text;
     append_print_picture(text, page->data(), drawn.max_row, mode, opt.ice || picture->ice());
-    if (!write_all(out, text)) status = 1;
-  }
-  if (std::fflush(out) != 0) status = 1;
-  return status;
+    return text;
+  });
 }
 
 int run_print(const std::vector<std::string>& files, const PrintOptions& opt) {
@@ -122,25 +133,15 @@ std::string sauce_info_text(const SauceRecord& rec) {
 
 int run_info(const std::vector<std::string>& files, std::FILE* out, std::FILE* err) {
   auto picture = std::make_unique<Picture>();
-  int status = 0;
   bool first = true;
-  for (const std::string& name : files) {
-    FileSource source(name.c_str());
-    if (source.error() != 0) {
-      report(err, name, source.error());
-      status = 1;
-      continue;
-    }
+  return write_each_file(files, out, err, [&](const std::string& name, PictureSource& source) {
     load_picture(source, *picture);
-    const std::optional<SauceRecord>& rec = picture->sauce;
     std::string text = first ? "" : "\n";
     first = false;
     add_line(text, "File", visible_text(name));
-    text += rec ? sauce_info_text(*rec) : "no SAUCE record\n";
-    if (!write_all(out, text)) status = 1;
-  }
-  if (std::fflush(out) != 0) status = 1;
-  return status;
+    text += picture->sauce ? sauce_info_text(*picture->sauce) : "no SAUCE record\n";
+    return text;
+  });
 }
 
 int run_info(const std::vector<std::string>& files) { return run_info(files, stdout, stderr); }
