@@ -1,12 +1,12 @@
 // Helpers of the viewer's end-to-end tests: zyrnox started with arguments in a fresh
 // directory, numbered pictures, and the status texts as the terminal shows them.
 #pragma once
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/harness/harness.h"
 #include "tests/e2e/menu_session.h"
+#include "tests/support/viewer_scenarios.h"
 
 namespace viewer_e2e {
 
@@ -22,15 +22,7 @@ inline e2e::Options zyrnox(const ArtDir& dir, std::vector<std::string> args, int
 
 // `rows` lines "ROW 000", "ROW 001", ..., each ended by CR LF: row r of the picture
 // names itself.
-inline std::string numbered(int rows) {
-  std::string s;
-  char line[24];
-  for (int r = 0; r < rows; ++r) {
-    std::snprintf(line, sizeof line, "ROW %03d\r\n", r);
-    s += line;
-  }
-  return s;
-}
+inline std::string numbered(int rows) { return test_support::picture_bytes({"", rows, ""}); }
 
 // The picture row shown on a display row, from its name; -1 when it shows none.
 inline int shown_row(const e2e::Harness& h, int display_row) {
@@ -43,25 +35,9 @@ inline bool row_blank(const e2e::Harness& h, int row) {
   return h.row_text(row).find_first_not_of(' ') == std::string::npos;
 }
 
-// The status texts, in code page 437.
-inline const std::string kEntryBanner =
-    std::string(35, ' ') + "[ZyRNoX]" + std::string(27, ' ') + "-\\- ZyX'94  ";
-inline const std::string kBanner77 =
-    std::string(24, ' ') + "[- ZyRNoX -]" + std::string(24, ' ') + "- Ze Ansi Viewer! - ";
-inline const std::string kBanner109 = std::string(26, ' ') +
-                                      "\xFA \xC4 \xC4\xC4 ZyX '94 \xC4\xC4 \xC4 \xFA" +
-                                      std::string(12, ' ') + "[ZyRNoX Ansi Viewer] ";
-
-// Row 1 as the terminal shows it: the figure over the start of the banner, 80 columns.
-inline std::string status_row(const std::string& banner, const std::string& figure) {
-  return glyphs(figure + banner.substr(figure.size(), 80 - figure.size()));
-}
+// The entry status line as the terminal shows it.
 inline std::string entry_status(int lines, const std::string& name) {
-  return status_row(kEntryBanner, std::to_string(lines) + " LiNES [" + name + "]");
-}
-inline std::string switch_status(const std::string& banner, int figure,
-                                 const std::string& name) {
-  return status_row(banner, std::to_string(figure) + " Lines \"" + name + "\"");
+  return glyphs(test_support::entry_status(lines, name));
 }
 
 inline const std::string kExitLine = "ZyRNoX ANSi Viewer - [\xEA\xE5]/[ZyRNoX]  ";
