@@ -1,7 +1,8 @@
 // --png speed: the pictures of the art corpus (../shared/art-corpus beside the project,
 // or the folder in ZRX_ART_CORPUS; read where they are, never copied into the project)
-// drawn and written as PNG files into a temporary folder, one thread. "ms_per_25_rows"
-// is the time of a 25-row screenful of the picture; the target is under 2 ms.
+// drawn and written as PNG files into a temporary folder, one thread (and the whole run
+// of --png on all processors). "ms_per_25_rows" is the time of a 25-row screenful of
+// the picture; the target is under 2 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "bench/bench_art.h"
 #include "image/png_page.h"
+#include "viewer/png_export.h"
 #include "viewer/print.h"
 
 namespace {
@@ -119,6 +121,34 @@ void BM_PngEncodeCorpus(benchmark::State& state) {
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PngEncodeCorpus)->Arg(0)->Arg(1)->ArgName("nine");
+
+// zyrnox --png over the whole corpus: reading, drawing in order, encoding on all
+// processors, writing; wall-clock time.
+void BM_RunPngCorpus(benchmark::State& state) {
+  std::vector<std::string> files;
+  int rows = 0;
+  for (const fs::path& f : corpus()) {
+    files.push_back(f.string());
+    rows += picture_of(f).rows;
+  }
+  if (files.empty()) {
+    state.SkipWithError("no corpus (ZRX_ART_CORPUS names the folder)");
+    return;
+  }
+  PngRequest req;
+  req.output_dir = out_dir().string();
+  const std::vector<PngInput> inputs = png_inputs_of_files(files);
+  for (auto _ : state)
+    if (run_png(inputs, req, stderr) != 0) {
+      state.SkipWithError("run_png failed");
+      break;
+    }
+  state.counters["files"] = double(files.size());
+  state.counters["ms_per_25_rows"] = benchmark::Counter(
+      rows / 25.0 / 1000.0,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RunPngCorpus)->UseRealTime();
 
 void corpus_args(benchmark::internal::Benchmark* b) {
   for (size_t i = 0; i < std::max<size_t>(corpus().size(), 1); ++i) b->Arg(int64_t(i));
