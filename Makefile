@@ -12,7 +12,7 @@ PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
             libvterm-dev libncurses-dev clang libclang-rt-14-dev \
             libpng-dev libfreetype-dev fonts-pc
 
-.PHONY: all deps build test demo bench fuzz clean install
+.PHONY: all deps build test demo bench fuzz clean install pictures
 
 all: build
 
@@ -70,6 +70,15 @@ install: deps
 	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DZRX_SANITIZE=OFF -DZRX_TESTS=OFF
 	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target zyrnox zrx_app
 	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_BUILD) --prefix $(PREFIX)
+
+# The README's images (docs/pictures/): the bundled pictures, the menu and the form's
+# first page, drawn in the VGA font by zyrnox --png and its exporter.
+PICTURES ?= docs/pictures
+pictures: build
+	mkdir -p $(PICTURES)
+	$(BUILD)/zyrnox --png --output=$(PICTURES) art/*.ans
+	cd art && $(abspath $(BUILD))/tests/shot_menu $(abspath $(PICTURES))/menu.png
+	$(BUILD)/tests/shot_form $(PICTURES)/form.png
 
 demo: build
 	cd art && ../$(BUILD)/zyrnox
