@@ -57,13 +57,6 @@ bool kind_allowed(int dir_fd, const std::string& name, int attributes) {
   return (attributes & kFindSystem) != 0;
 }
 
-bool name_order(const std::string& a, const std::string& b) {
-  auto folded = [](char x, char y) { return lower(x) < lower(y); };
-  if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), folded)) return true;
-  if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), folded)) return false;
-  return a < b;
-}
-
 std::vector<std::string> list_matches(const std::string& dir, std::string_view file_part,
                                       int attributes) {
   std::vector<std::string> found;
@@ -76,11 +69,18 @@ std::vector<std::string> list_matches(const std::string& dir, std::string_view f
     }
   }
   closedir(d);
-  std::sort(found.begin(), found.end(), name_order);
+  std::sort(found.begin(), found.end(), find_name_before);
   return found;
 }
 
 }  // namespace
+
+bool find_name_before(std::string_view a, std::string_view b) {
+  auto folded = [](char x, char y) { return lower(x) < lower(y); };
+  if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), folded)) return true;
+  if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), folded)) return false;
+  return a < b;
+}
 
 bool find_name_matches(std::string_view pattern, std::string_view name) {
   if (pattern.find('.') == std::string_view::npos) return glob_match(pattern, name);

@@ -1,0 +1,16 @@
+// The reasons a pack or a member cannot be read, as short lower-case texts that follow
+// "zyrnox: PACK/MEMBER: " in a message.
+#pragma once
+#include <cstddef>
+#include <string>
+
+// A member whose data libarchive refused. For a ZIP compression method that it cannot
+// read the reason names the method ("compressed with Implode, a PKZIP 1 method that
+// cannot be read"); other reasons say the data is damaged.
+std::string data_problem(const char* libarchive_message);
+// A header that could not be read: the pack is damaged (or truncated) from there on.
+std::string header_problem(const char* libarchive_message);
+std::string too_many_problem(size_t limit);
+std::string encrypted_problem();
+std::string missing_problem();
+std::string too_large_problem(size_t budget);
