@@ -1,0 +1,158 @@
+// Menus made from a folder, a pack or a pattern: which pictures, in which order, the
+// descriptions made from SAUCE, the limit of 99 entries, and the mv.dat written for them.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/viewer/pack_fixture.h"
+#include "viewer/menu_reader.h"
+#include "viewer/place_menu.h"
+
+namespace {
+
+using test_support::build_pack;
+using test_support::PackForm;
+
+struct Row {
+  std::string path, name, description;
+  bool operator==(const Row&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const Row& r) {
+  return o << "{" << r.path << " | " << r.name << " | " << r.description << "}";
+}
+
+std::vector<Row> rows_of(const PlaceMenu& menu) {
+  std::vector<Row> rows;
+  for (const PlaceEntry& e : menu.entries) rows.push_back({e.path, e.name, e.description});
+  return rows;
+}
+
+class PlaceDir : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(cwd_.enter(dir_.path())); }
+  void TearDown() override { EXPECT_TRUE(cwd_.leave()); }
+  test_support::TempDir dir_{"zrx-place"};
+  test_support::WorkingDir cwd_;
+};
+
+TEST(PlaceDescription, TitleByAuthorOrGroup) {
+  struct Case {
+    std::string title, author, group, expected;
+  };
+  const Case kCases[] = {
+      {"Helix", "Zyx", "ZyRNoX", "Helix by Zyx"},
+      {"Night Sky", "", "ZyRNoX", "Night Sky by ZyRNoX"},  // the group stands in
+      {"Alone", "", "", "Alone"},
+      {"", "Zyx", "", "by Zyx"},
+      {"", "", "", ""},
+      {"A Title Of Thirty-Five Characters!!", "Someone", "", "A Title Of Thirty-Five Characters!! b"},
+      {"Tab\there", "Line\nfeed", "", "Tab here by Line feed"},  // control bytes as blanks
+  };
+  for (const Case& c : kCases) {
+    sauce_test::Fields f;
+    f.title = c.title;
+    f.author = c.author;
+    f.group = c.group;
+    std::string rec = sauce_test::record(f);
+    auto parsed = parse_sauce(reinterpret_cast<const uint8_t*>(rec.data()), rec.size());
+    EXPECT_EQ(place_description(parsed), c.expected) << c.title;
+  }
+  EXPECT_EQ(place_description(std::nullopt), "");
+}
+
+// The pack's pictures and text files in name order without regard to case, folders
+// included; images, music, programs and nested packs left out.
+TEST_F(PlaceDir, MenuOfAPack) {
+  test_support::write_file("pack.zip", build_pack(PackForm::ZipDeflated, pack_test::art_files()));
+  PlaceMenu menu;
+  ASSERT_TRUE(build_place_menu("pack.zip", menu));
+  EXPECT_EQ(rows_of(menu), (std::vector<Row>{
+                               {"pack.zip/ART/colours.ans", "colours.ans", ""},
+                               {"pack.zip/FILE_ID.DIZ", "FILE_ID.DIZ", ""},
+                               {"pack.zip/HELIX.ANS", "HELIX.ANS", "Helix by Zyx"},
+                               {"pack.zip/nightsky.ans", "nightsky.ans", "Night Sky by ZyRNoX"},
+                               {"pack.zip/NOTES.XYZ", "NOTES.XYZ", ""},
+                               {"pack.zip/README", "README", ""},
+                           }));
+  EXPECT_EQ(menu.left_out, 0u);
+  EXPECT_TRUE(menu.problems.empty());
+  ASSERT_TRUE(build_place_menu("pack.zip/*.ans", menu));
+  EXPECT_EQ(menu.entries.size(), 2u);
+  ASSERT_TRUE(build_place_menu("pack.zip/art", menu));
+  EXPECT_EQ(rows_of(menu), (std::vector<Row>{{"pack.zip/ART/colours.ans", "colours.ans", ""}}));
+}
+
+// A folder: its loose pictures, not its subfolders, packs or other files; the current
+// folder gives bare names.
+TEST_F(PlaceDir, MenuOfAFolder) {
+  ASSERT_EQ(mkdir("art", 0755), 0);
+  ASSERT_EQ(mkdir("art/sub.ans", 0755), 0);
+  for (const auto& f : pack_test::art_files())
+    if (f.name.find('/') == std::string::npos) test_support::write_file("art/" + f.name, f.bytes);
+  test_support::write_file("art/pack.ans", build_pack(PackForm::ZipStored, {{"A.ANS", "a"}}));
+  test_support::write_file("art/a-very-long-name-indeed.ans", "x");
+  PlaceMenu menu;
+  ASSERT_TRUE(build_place_menu("art", menu));
+  const std::vector<Row> expected = {
+      {"art/a-very-long-name-indeed.ans", "a-very-long-na", ""},  // cut at 14
+      {"art/FILE_ID.DIZ", "FILE_ID.DIZ", ""},
+      {"art/HELIX.ANS", "HELIX.ANS", "Helix by Zyx"},
+      {"art/nightsky.ans", "nightsky.ans", "Night Sky by ZyRNoX"},
+      {"art/NOTES.XYZ", "NOTES.XYZ", ""},
+      {"art/README", "README", ""},
+  };
+  EXPECT_EQ(rows_of(menu), expected);
+  ASSERT_TRUE(build_place_menu("art/", menu));
+  EXPECT_EQ(rows_of(menu), expected);
+  ASSERT_TRUE(build_place_menu("art/h*.ans", menu));
+  EXPECT_EQ(rows_of(menu), (std::vector<Row>{expected[2]}));
+  ASSERT_TRUE(cwd_.leave() && cwd_.enter(dir_.path() + "/art"));
+  ASSERT_TRUE(build_place_menu(".", menu));
+  EXPECT_EQ(menu.entries.at(2).path, "HELIX.ANS");
+  EXPECT_FALSE(build_place_menu("nothing-here", menu));
+  EXPECT_EQ(menu.problems, (std::vector<std::string>{"nothing-here: no folder, pack or picture of that name"}));
+}
+
+// More pictures than the menu holds: the first 99 in order, and the count of the rest.
+TEST_F(PlaceDir, NinetyNineEntriesAtMost) {
+  std::vector<test_support::PackFile> files;
+  for (int k = 120; k > 0; --k) {
+    char name[16];
+    std::snprintf(name, sizeof name, "P%03d.ANS", k);
+    files.push_back({name, pack_test::with_sauce("x", "Pic " + std::to_string(k), "Zyx")});
+  }
+  test_support::write_file("big.zip", build_pack(PackForm::ZipDeflated, files));
+  PlaceMenu menu;
+  ASSERT_TRUE(build_place_menu("big.zip", menu));
+  ASSERT_EQ(menu.entries.size(), 99u);
+  EXPECT_EQ(menu.left_out, 21u);
+  EXPECT_EQ(menu.entries.front().name, "P001.ANS");
+  EXPECT_EQ(menu.entries.front().description, "Pic 1 by Zyx");
+  EXPECT_EQ(menu.entries.back().name, "P099.ANS");
+  EXPECT_EQ(menu.entries.back().description, "Pic 99 by Zyx");
+}
+
+// The mv.dat written for a place reads back through the menu's own reader as the same
+// entries; a name with a blank is left out of it.
+TEST_F(PlaceDir, MenuFileReadsBack) {
+  PlaceMenu menu;
+  menu.entries = {{"P.ZIP/HELIX.ANS", "HELIX.ANS", "Helix by Zyx"},
+                  {"P.ZIP/README", "README", ""},
+                  {"P.ZIP/MY PIC.ANS", "MY PIC.ANS", "x"}};
+  std::vector<std::string> left_out;
+  const std::string file = place_menu_file(menu, left_out);
+  EXPECT_EQ(file, "P.ZIP/HELIX.ANS Helix by Zyx\r\nP.ZIP/README \r\n*\r\n");
+  EXPECT_EQ(left_out, (std::vector<std::string>{"P.ZIP/MY PIC.ANS"}));
+  test_support::write_file("mv.dat", file);
+  static MenuEntry table[kMenuSlots];
+  ASSERT_EQ(load_menu("mv.dat", table), 2);
+  EXPECT_STREQ(table[0].name, "P.ZIP/HELIX.AN");  // the reader's 14 characters
+  EXPECT_STREQ(table[0].description, " Helix by Zyx\n");
+  EXPECT_STREQ(table[1].description, " \n");
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include "viewer/place_menu.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "viewer/find.h"
+#include "viewer/member_kind.h"
+#include "viewer/pack_path.h"
+
+namespace {
+
+constexpr int kOrdinaryFiles = 0;
+
+std::string base_name(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+PlaceEntry entry_of(std::string path, const std::optional<SauceRecord>& rec) {
+  std::string name = base_name(path).substr(0, kPlaceNameChars);
+  return {std::move(path), std::move(name), place_description(rec)};
+}
+
+// The first bytes of a loose file, for the content test.
+std::string head_of(const std::string& path) {
+  std::string head(kSniffBytes, '\0');
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  ssize_t n = fd < 0 ? -1 : read(fd, head.data(), head.size());
+  if (fd >= 0) close(fd);
+  head.resize(n < 0 ? 0 : size_t(n));
+  return head;
+}
+
+bool is_shown_file(const std::string& path) {
+  MemberKind kind = kind_by_name(path);
+  if (kind != MemberKind::Unknown) return is_shown_kind(kind);
+  std::string head = head_of(path);
+  return is_shown_kind(kind_by_content(reinterpret_cast<const uint8_t*>(head.data()), head.size()));
+}
+
+// The loose pictures that `pattern` matches on disk, packs among them left out.
+std::vector<std::string> loose_pictures(const std::string& pattern) {
+  std::vector<std::string> paths;
+  FindRecord found;
+  for (bool ok = find_first(pattern, kOrdinaryFiles, found); ok; ok = find_next(found)) {
+    if (is_shown_file(found.path) && !is_pack(found.path.c_str())) paths.push_back(found.path);
+  }
+  return paths;
+}
+
+void add_loose(const std::vector<std::string>& paths, PlaceMenu& out) {
+  for (const std::string& path : paths) {
+    if (out.entries.size() == kPlaceMenuEntries) {
+      ++out.left_out;
+      continue;
+    }
+    std::optional<SauceRecord> rec;
+    read_sauce_file(path.c_str(), rec);  // one that cannot be read gets no description
+    out.entries.push_back(entry_of(path, rec));
+  }
+}
+
+bool index_before(const PackMember& a, const PackMember& b) { return a.index < b.index; }
+
+bool add_pack(const PackRef& ref, PlaceMenu& out) {
+  PackListing listing;
+  if (!list_pack(ref.pack.c_str(), listing)) {
+    out.problems.push_back(ref.pack + ": " + listing.problem);
+    return false;
+  }
+  if (!listing.problem.empty()) out.problems.push_back(ref.pack + ": " + listing.problem);
+  std::vector<PackMember> members = select_members(listing, ref.inner);
+  if (members.size() > kPlaceMenuEntries) {
+    out.left_out += members.size() - kPlaceMenuEntries;
+    members.resize(kPlaceMenuEntries);
+  }
+  // One pass over the pack in its own order; the entries keep the menu's order.
+  std::vector<PackMember> by_index = members;
+  std::sort(by_index.begin(), by_index.end(), index_before);
+  std::vector<std::optional<SauceRecord>> sauce(by_index.size());
+  auto slot = [&](const PackMember& m) {
+    return size_t(std::lower_bound(by_index.begin(), by_index.end(), m, index_before) -
+                  by_index.begin());
+  };
+  read_pack_members(ref.pack.c_str(), by_index, kMemberBudget,
+                    [&](const PackMember& m, MemberData& d) {
+                      if (!d.problem.empty())
+                        out.problems.push_back(member_path(ref, m) + ": " + d.problem);
+                      else if (d.whole)
+                        sauce[slot(m)] = parse_sauce(d.bytes.data(), d.bytes.size());
+                    });
+  for (const PackMember& m : members)
+    out.entries.push_back(entry_of(member_path(ref, m), sauce[slot(m)]));
+  return true;
+}
+
+bool is_folder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// "DIR/*" for a folder; "*" for the current one, so that its entries are bare names.
+std::string folder_pattern(std::string folder) {
+  if (folder == "." || folder == "./") return "*";
+  if (!folder.ends_with('/')) folder += '/';
+  return folder + "*";
+}
+
+}  // namespace
+
+std::string place_description(const std::optional<SauceRecord>& rec) {
+  if (!rec) return "";
+  std::string who = rec->author.empty() ? rec->group : rec->author;
+  std::string text = rec->title;
+  if (!who.empty()) text += (text.empty() ? "by " : " by ") + who;
+  text.resize(std::min(text.size(), kPlaceDescriptionChars));
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+  return text;
+}
+
+bool build_place_menu(const std::string& place, PlaceMenu& out) {
+  out = PlaceMenu{};
+  if (is_folder(place)) {
+    add_loose(loose_pictures(folder_pattern(place)), out);
+    return true;
+  }
+  if (std::optional<PackRef> ref = pack_ref_of(place)) return add_pack(*ref, out);
+  std::vector<std::string> paths = loose_pictures(place);
+  if (paths.empty()) {
+    out.problems.push_back(place + ": no folder, pack or picture of that name");
+    return false;
+  }
+  add_loose(paths, out);
+  return true;
+}
+
+std::string place_menu_file(const PlaceMenu& menu, std::vector<std::string>& left_out) {
+  std::string s;
+  for (const PlaceEntry& e : menu.entries) {
+    if (e.path.find_first_of(" \t\n\v\f\r") != std::string::npos) {
+      left_out.push_back(e.path);
+      continue;
+    }
+    s += e.path + " " + e.description + "\r\n";
+  }
+  return s + "*\r\n";
+}

@@ -1,0 +1,40 @@
+// A picture menu made from a place instead of from mv.dat: the pictures of a folder, of
+// a pack, or of a pattern on disk or in a pack, in the order of find_first's matches.
+// Each entry is the picture's name, cut as the menu cuts names, and a description made
+// from its SAUCE record: the title, " by " and the author (or the group when there is no
+// author), cut at 37 characters; empty without a record.
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "viewer/sauce.h"
+
+inline constexpr size_t kPlaceMenuEntries = 99;  // the menu's entries
+inline constexpr size_t kPlaceNameChars = 14;
+inline constexpr size_t kPlaceDescriptionChars = 37;
+
+struct PlaceEntry {
+  std::string path;         // the picture to open: "DIR/LOGO.ANS", "PACK.ZIP/LOGO.ANS"
+  std::string name;         // its file name, at most 14 characters
+  std::string description;  // at most 37 characters, no control bytes
+};
+
+struct PlaceMenu {
+  std::vector<PlaceEntry> entries;  // at most kPlaceMenuEntries
+  size_t left_out = 0;              // pictures found beyond them
+  std::vector<std::string> problems;  // "PATH: reason" for what could not be read
+};
+
+// Builds the menu of `place`; false when it is neither a folder, nor a pack, nor a
+// pattern with a match (`problems` then holds why).
+bool build_place_menu(const std::string& place, PlaceMenu& out);
+
+// The description of a picture with that record (control bytes shown as blanks).
+std::string place_description(const std::optional<SauceRecord>& rec);
+
+// The menu as an mv.dat: one "NAME DESCRIPTION" line per entry, NAME the entry's
+// path, then the closing line "*"; every line ended by CR LF. An entry whose path holds
+// whitespace cannot stand as the first word of a line: its path goes to `left_out`.
+std::string place_menu_file(const PlaceMenu& menu, std::vector<std::string>& left_out);
