@@ -5,6 +5,8 @@
 // (terminal_backend.h) and the tests' headless one (tests/support).
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -38,6 +40,14 @@ class ConsoleBackend {
   virtual bool redirected() = 0;
   // Puts the display back as it was found and ends the program with `status`.
   [[noreturn]] virtual void end(int status) = 0;
+  // The same, with `note` written to standard error. This form writes it first, which
+  // suits a display that standard error does not share; a backend whose display is
+  // where standard error goes writes it once the display is back.
+  [[noreturn]] virtual void end_with_note(int status, std::string_view note) {
+    if (!note.empty()) std::fwrite(note.data(), 1, note.size(), stderr);
+    end(status);
+    std::abort();  // end() does not return; this says so to the compiler
+  }
 };
 
 // Start-up over a backend of the caller's choice (console_init takes the terminal's).

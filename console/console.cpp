@@ -275,13 +275,16 @@ void beep() { C.backend->beep(); }
 
 bool console_redirected() { return C.backend->redirected(); }
 
-void console_exit(int status) {
+void console_exit(int status) { console_exit(status, {}); }
+
+void console_exit(int status, std::string_view note) {
   if (C.active) {  // the last frame, with the cursor back for the shell
     Frame& f = frame_of_page();
     f.cursor_visible = true;
     C.backend->present(f, C.ice);
   }
-  C.backend->end(status);
+  if (note.empty()) C.backend->end(status);
+  C.backend->end_with_note(status, note);
   std::abort();  // end() does not return; this says so to the compiler
 }
 

@@ -72,3 +72,6 @@ bool console_redirected();
 
 // Sends the last frame (the cursor shown), restores the terminal and ends the program.
 [[noreturn]] void console_exit(int status);
+// The same, and `note` (lines the program has to say about its run) goes to standard
+// error once the terminal is back as it was, after the last screen.
+[[noreturn]] void console_exit(int status, std::string_view note);

@@ -84,9 +84,12 @@ class TerminalBackend final : public ConsoleBackend {
 
   bool redirected() override { return !term_stdin_is_tty() || !term_stdout_is_tty(); }
 
-  [[noreturn]] void end(int status) override {
+  [[noreturn]] void end(int status) override { end_with_note(status, {}); }
+
+  [[noreturn]] void end_with_note(int status, std::string_view note) override {
     term_restore();
     std::fflush(stdout);
+    if (!note.empty()) std::fwrite(note.data(), 1, note.size(), stderr);
     std::exit(status);
   }
 

@@ -39,27 +39,34 @@ constexpr std::string_view kOptionsText =
     "  -h, --help      the usage screen and this list\n"
     "  --version       the name and version\n";
 
-void report(std::FILE* err, const std::string& name, int error) {
-  std::fprintf(err, "zyrnox: %s: %s\n", visible_text(name).c_str(), std::strerror(error));
+void report(std::FILE* err, const std::string& name, const std::string& problem) {
+  std::fprintf(err, "zyrnox: %s: %s\n", visible_text(name).c_str(), problem.c_str());
+}
+
+std::vector<Target> targets_named(const std::vector<std::string>& names) {
+  std::vector<Target> targets;
+  for (const std::string& name : names) targets.push_back(target_named(name));
+  return targets;
 }
 
 bool write_all(std::FILE* out, const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), out) == text.size();
 }
 
-// Opens every file in turn and writes to `out` what `text_of(name, source)` gives for it;
-// a file that cannot be opened is reported on `err` and the others still go. 0, or 1
-// when a file failed or `out` could not be written.
+// Opens every target in turn and writes to `out` what `text_of(name, source)` gives for
+// it; one that cannot be opened or read is reported on `err` and the others still go. 0,
+// or 1 when one failed or `out` could not be written.
 template <class TextOf>
-int write_each_file(const std::vector<std::string>& files, std::FILE* out, std::FILE* err,
+int write_each_file(const std::vector<Target>& targets, std::FILE* out, std::FILE* err,
                     TextOf text_of) {
   int status = 0;
-  for (const std::string& name : files) {
-    FileSource source(name.c_str());
-    if (source.error() != 0) {
-      report(err, name, source.error());
+  for (const Target& target : targets) {
+    std::string problem;
+    std::unique_ptr<PictureSource> source = open_target(target, problem);
+    if (!source) {
+      report(err, target.name, problem);
       status = 1;
-    } else if (!write_all(out, text_of(name, source))) {
+    } else if (!write_all(out, text_of(target.name, *source))) {
       status = 1;
     }
   }
@@ -99,8 +106,8 @@ std::optional<ColorMode> color_mode_named(std::string_view name) {
   return std::nullopt;
 }
 
-int run_print(const std::vector<std::string>& files, const PrintOptions& opt,
-              std::FILE* out, std::FILE* err) {
+int print_targets(const std::vector<Target>& files, const PrintOptions& opt, std::FILE* out,
+                  std::FILE* err) {
   ColorMode mode = opt.colors.value_or(color_mode_from_env());
   // The page, the picture and the saved cursor serve every file in turn, as in the viewer.
   auto page = std::make_unique<VirtualScreen>();
@@ -112,6 +119,11 @@ int run_print(const std::vector<std::string>& files, const PrintOptions& opt,
     append_print_picture(text, page->data(), drawn.max_row, mode, opt.ice || picture->ice());
     return text;
   });
+}
+
+int run_print(const std::vector<std::string>& files, const PrintOptions& opt,
+              std::FILE* out, std::FILE* err) {
+  return print_targets(targets_named(files), opt, out, err);
 }
 
 int run_print(const std::vector<std::string>& files, const PrintOptions& opt) {
@@ -131,7 +143,7 @@ std::string sauce_info_text(const SauceRecord& rec) {
   return s;
 }
 
-int run_info(const std::vector<std::string>& files, std::FILE* out, std::FILE* err) {
+int info_targets(const std::vector<Target>& files, std::FILE* out, std::FILE* err) {
   auto picture = std::make_unique<Picture>();
   bool first = true;
   return write_each_file(files, out, err, [&](const std::string& name, PictureSource& source) {
@@ -142,6 +154,10 @@ int run_info(const std::vector<std::string>& files, std::FILE* out, std::FILE* e
     text += picture->sauce ? sauce_info_text(*picture->sauce) : "no SAUCE record\n";
     return text;
   });
+}
+
+int run_info(const std::vector<std::string>& files, std::FILE* out, std::FILE* err) {
+  return info_targets(targets_named(files), out, err);
 }
 
 int run_info(const std::vector<std::string>& files) { return run_info(files, stdout, stderr); }

@@ -10,6 +10,7 @@
 
 #include "console/palette.h"
 #include "viewer/sauce.h"
+#include "viewer/targets.h"
 
 struct PrintOptions {
   std::optional<ColorMode> colors;  // --colors=...; none: from COLORTERM and TERM
@@ -19,16 +20,20 @@ struct PrintOptions {
 // The colour form named by the value of --colors: "24bit", "256", "16" or "none".
 std::optional<ColorMode> color_mode_named(std::string_view name);
 
-// Renders every file with render_ansi and writes its picture to `out`. A file that
-// cannot be opened gives "zyrnox: NAME: <reason>" on `err` and the others are still
-// written. Returns 0, or 1 when a file failed or `out` could not be written.
+// Renders every target with render_ansi and writes its picture to `out`. One that
+// cannot be opened or read gives "zyrnox: NAME: <reason>" on `err` and the others are
+// still written. Returns 0, or 1 when one failed or `out` could not be written.
+int print_targets(const std::vector<Target>& targets, const PrintOptions& opt, std::FILE* out,
+                  std::FILE* err);
+// The same for names, each a file or "PACK/MEMBER" (see target_named).
 int run_print(const std::vector<std::string>& files, const PrintOptions& opt,
               std::FILE* out, std::FILE* err);
 int run_print(const std::vector<std::string>& files, const PrintOptions& opt);  // stdout
 
-// Writes for every file its name and its SAUCE fields, one labelled line each, or
-// "no SAUCE record"; files are separated by an empty line. Errors and status as
-// run_print.
+// Writes for every target its name and its SAUCE fields, one labelled line each, or
+// "no SAUCE record"; targets are separated by an empty line. Errors and status as
+// print_targets.
+int info_targets(const std::vector<Target>& targets, std::FILE* out, std::FILE* err);
 int run_info(const std::vector<std::string>& files, std::FILE* out, std::FILE* err);
 int run_info(const std::vector<std::string>& files);  // stdout, stderr
 

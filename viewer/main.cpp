@@ -4,9 +4,13 @@
 // Every argument that is not an option is a pattern, taken in order: a Unix shell has
 // already expanded `zyrnox *.ans` into many names, and a quoted pattern is expanded by
 // find_first. A match is opened where it was found, under the pattern's directory part
-// joined to its name.
+// joined to its name. A pack (a ZIP, LHA, RAR, 7z or tar file, known by its content)
+// stands for its pictures and text files, "PACK/PATTERN" for the members that match.
+// --menu PLACE offers the menu of a folder's or a pack's pictures, --make-menu PLACE
+// writes an mv.dat for them.
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +23,8 @@
 #include "viewer/menu.h"
 #include "viewer/picture_source.h"
 #include "viewer/png_export.h"
+#include "viewer/place_menu.h"
+#include "viewer/targets.h"
 #include "viewer/usage.h"
 #include "viewer/view.h"
 #include "viewer/viewer_state.h"
@@ -28,15 +34,26 @@ namespace {
 constexpr const char* kVersionLine = "zyrnox 1.0 - ZyRNoX ANSi Viewer\n";
 constexpr const char* kListFile = "mv.dat";
 constexpr std::string_view kExitLine = "ZyRNoX ANSi Viewer - [\xEA\xE5]/[ZyRNoX]  ";
-constexpr int kSearchOrdinaryFiles = 0;
 constexpr int kUnknownOptionStatus = 2;
+constexpr int kFailedStatus = 1;
 
 // What the command line asks for besides its patterns.
 struct Request {
-  enum class Mode : uint8_t { View, Print, Info, Png } mode = Mode::View;
+  enum class Mode : uint8_t { View, Print, Info, Png, Menu, MakeMenu } mode = Mode::View;
   PrintOptions print;
   PngRequest png;
+  std::string place;  // --menu, --make-menu
   std::vector<const char*> patterns;
+};
+
+// The options that take the next argument as their value.
+struct PlaceOption {
+  std::string_view name;
+  Request::Mode mode;
+};
+constexpr PlaceOption kPlaceOptions[] = {
+    {"--menu", Request::Mode::Menu},
+    {"--make-menu", Request::Mode::MakeMenu},
 };
 
 [[noreturn]] void usage_and_end() {
@@ -93,6 +110,23 @@ bool take_png_option(std::string_view arg, Request& req) {
   return true;
 }
 
+[[noreturn]] void missing_place(std::string_view option) {
+  std::fprintf(stderr, "zyrnox: %s needs a folder or a pack\n", std::string(option).c_str());
+  console_exit(kUnknownOptionStatus);
+}
+
+// Takes the value of a place option from argv[i + 1]; false when `arg` is none.
+bool take_place(std::string_view arg, int argc, char** argv, int& i, Request& req) {
+  for (const PlaceOption& o : kPlaceOptions) {
+    if (arg != o.name) continue;
+    if (i + 1 >= argc) missing_place(arg);
+    req.mode = o.mode;
+    req.place = argv[++i];
+    return true;
+  }
+  return false;
+}
+
 // Acts on one option; true for "--", which ends the options.
 bool take_option(std::string_view arg, Request& req) {
   if (arg == "-h" || arg == "--help") help_and_end();
@@ -123,12 +157,19 @@ Request request_of(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (!options_ended && arg.starts_with('-')) {
-      options_ended = take_option(arg, req);
+      if (!take_place(arg, argc, argv, i, req)) options_ended = take_option(arg, req);
     } else {
       req.patterns.push_back(argv[i]);
     }
   }
   return req;
+}
+
+// One line per note, names shown only as glyphs.
+std::string note_lines(const std::vector<std::string>& notes) {
+  std::string text;
+  for (const std::string& n : notes) text += "zyrnox: " + visible_text(n) + "\n";
+  return text;
 }
 
 // --print, --info and --png: every match of every pattern; a pattern without a match is passed
@@ -138,52 +179,97 @@ int run_without_terminal(const Request& req) {
     std::fputs("zyrnox: --print, --info and --png need a file name\n", stderr);
     return kUnknownOptionStatus;
   }
-  std::vector<std::string> files;
+  std::vector<Target> targets;
+  std::vector<std::string> notes;
   for (const char* pattern : req.patterns) {
-    FindRecord found;
-    bool any = false;
-    for (bool ok = find_first(pattern, kSearchOrdinaryFiles, found); ok; ok = find_next(found)) {
-      files.push_back(found.path);
-      any = true;
-    }
-    if (!any) files.emplace_back(pattern);
+    std::vector<Target> found = targets_of(pattern, notes);
+    if (found.empty()) found.push_back(target_named(pattern));
+    targets.insert(targets.end(), found.begin(), found.end());
   }
+  std::fputs(note_lines(notes).c_str(), stderr);
+  int status = 0;
   switch (req.mode) {
-    case Request::Mode::Print: return run_print(files, req.print);
+    case Request::Mode::Print: status = print_targets(targets, req.print, stdout, stderr); break;
     case Request::Mode::Png: {
       PngRequest png = req.png;
       png.ice = req.print.ice;
-      return run_png(png_inputs_of_files(files), png, stderr);
+      status = run_png(png_inputs_of_targets(targets), png, stderr);
+      break;
     }
-    default: return run_info(files);
+    default: status = info_targets(targets, stdout, stderr); break;
   }
+  return notes.empty() ? status : kFailedStatus;
 }
 
-[[noreturn]] void exit_screen() {
+// The pictures of --menu's or --make-menu's place; false, with the reasons on standard
+// error, when there are none.
+bool place_pictures(const std::string& place, PlaceMenu& menu) {
+  bool ok = build_place_menu(place, menu);
+  if (ok && menu.entries.empty()) {
+    menu.problems.push_back(place + ": no pictures there");
+    ok = false;
+  }
+  if (!ok) std::fputs(note_lines(menu.problems).c_str(), stderr);
+  return ok;
+}
+
+std::string left_out_note(const std::string& place, size_t count) {
+  if (count == 0) return {};
+  return place + ": " + std::to_string(count) + " more pictures left out (a menu holds " +
+         std::to_string(kPlaceMenuEntries) + ")";
+}
+
+int make_menu(const std::string& place) {
+  PlaceMenu menu;
+  if (!place_pictures(place, menu)) return kFailedStatus;
+  std::vector<std::string> blanks;
+  const std::string file = place_menu_file(menu, blanks);
+  std::fwrite(file.data(), 1, file.size(), stdout);
+  std::vector<std::string> notes = menu.problems;
+  for (const std::string& b : blanks) notes.push_back(b + ": a name with blanks cannot stand in mv.dat; left out");
+  if (menu.left_out > 0) notes.push_back(left_out_note(place, menu.left_out));
+  std::fputs(note_lines(notes).c_str(), stderr);
+  return std::fflush(stdout) == 0 ? 0 : kFailedStatus;
+}
+
+// --menu: the menu of the place's pictures; ends the program.
+int menu_of_place(ViewerState& st, const std::string& place) {
+  PlaceMenu menu;
+  if (!place_pictures(place, menu)) return kFailedStatus;
+  auto list = std::make_unique<MenuList>();
+  menu_list_of(menu, *list);
+  std::vector<std::string> notes = menu.problems;
+  if (menu.left_out > 0) notes.push_back(left_out_note(place, menu.left_out));
+  run_menu(st, *list, note_lines(notes));
+}
+
+// `notes` go to standard error after the screen, on lines of their own.
+[[noreturn]] void exit_screen(const std::vector<std::string>& notes) {
   set_display_mode(DisplayMode::Text80x25);  // the colour is the start-up colour again
   clear_screen();
   move_cursor(1, 1);
   write_text(kExitLine);
-  console_exit(0);
+  console_exit(0, notes.empty() ? "" : "\n" + note_lines(notes));
 }
 
 // Views what the command line asks for; ends the program (an int for --print, --info).
 int run(int argc, char** argv) {
   const Request req = request_of(argc, argv);
-  if (req.mode != Request::Mode::View) return run_without_terminal(req);
-  ViewerState st;
-  st.ice = req.print.ice;
+  if (req.mode == Request::Mode::MakeMenu) return make_menu(req.place);
+  if (req.mode != Request::Mode::View && req.mode != Request::Mode::Menu)
+    return run_without_terminal(req);
+  auto st = std::make_unique<ViewerState>();
+  st->ice = req.print.ice;
+  if (req.mode == Request::Mode::Menu) return menu_of_place(*st, req.place);
   if (req.patterns.empty()) {
-    if (file_opens(kListFile)) run_menu(st);
+    if (file_opens(kListFile)) run_menu(*st);
     usage_and_end();
   }
+  std::vector<std::string> notes;
   for (const char* pattern : req.patterns) {
-    FindRecord found;
-    for (bool ok = find_first(pattern, kSearchOrdinaryFiles, found); ok; ok = find_next(found)) {
-      view_file(st, found.path.c_str());
-    }
+    for (const Target& target : targets_of(pattern, notes)) view_target(*st, target);
   }
-  exit_screen();
+  exit_screen(notes);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // over the selected entry, Up/Down to move it, Enter to view, Esc to leave.
 #include "viewer/menu.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "console/console.h"
@@ -33,12 +35,6 @@ struct Columns {
 constexpr Columns kBarBoxes[] = {{16, 29}, {31, 65}};  // the two list boxes, edge to edge
 
 constexpr int kKeyEnter = 13, kKeyEsc = 27, kKeyUp = 72, kKeyDown = 80;
-
-// The list as read from mv.dat.
-struct MenuList {
-  MenuEntry entries[kMenuSlots];
-  int count = 0;
-};
 
 void copy_background() {
   std::memcpy(screen_cells(), menu_background.data(), menu_background.size());
@@ -91,7 +87,7 @@ bool act_on_key(ViewerState& st, int key, const MenuList& list, int& selection) 
       if (selection > 0) --selection;
       break;
     case kKeyEnter:
-      if (list.count > 0) view_file(st, list.entries[selection].name);
+      if (list.count > 0) view_file(st, list.opens[selection].c_str());
       break;
     default:
       break;
@@ -99,18 +95,40 @@ bool act_on_key(ViewerState& st, int key, const MenuList& list, int& selection) 
   return false;
 }
 
-[[noreturn]] void usage_and_end() {
+[[noreturn]] void usage_and_end(std::string_view note = {}) {
   show_usage();
-  console_exit(0);
+  console_exit(0, note);
+}
+
+void copy_text(char* to, size_t room, const std::string& text) {
+  const size_t n = std::min(text.size(), room - 1);
+  std::memcpy(to, text.data(), n);
+  to[n] = '\0';
 }
 
 }  // namespace
 
+void menu_list_of(const PlaceMenu& place, MenuList& list) {
+  list.count = 0;
+  for (const PlaceEntry& e : place.entries) {
+    if (list.count == kMenuMaxEntries) break;
+    MenuEntry& slot = list.entries[list.count];
+    copy_text(slot.name, sizeof slot.name, e.name);
+    copy_text(slot.description, sizeof slot.description,
+              " " + e.description.substr(0, kMenuDescriptionChars - 2) + "\n");
+    list.opens[list.count++] = e.path;
+  }
+}
+
 void run_menu(ViewerState& st) {
-  MenuList list;
-  list.count = load_menu(kListFile, list.entries);
-  if (list.count < 0) usage_and_end();  // gone since the probe: as if it had never been there
-  copy_background();                    // into whichever mode is current
+  auto list = std::make_unique<MenuList>();
+  list->count = load_menu(kListFile, list->entries, &list->opens);
+  if (list->count < 0) usage_and_end();  // gone since the probe: as if it had never been there
+  run_menu(st, *list, {});
+}
+
+void run_menu(ViewerState& st, const MenuList& list, std::string_view note) {
+  copy_background();  // into whichever mode is current
   int selection = 0;
   bool leave = false;
   while (!leave) {
@@ -122,5 +140,5 @@ void run_menu(ViewerState& st) {
   }
   set_display_mode(DisplayMode::Text80x25);
   clear_screen();
-  usage_and_end();
+  usage_and_end(note);
 }

@@ -34,14 +34,17 @@ struct DosText {
 // The whitespace of a word read: blank, tab, line feed, vertical tab, form feed.
 bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\f'); }
 
-// The first word, or false at the end of the file. `c` becomes the character after it.
-bool read_name(DosText& in, char (&name)[15], int& c) {
+// The first word, or false at the end of the file: its first 14 characters in `name`,
+// as much as `word` holds of it there. `c` becomes the character after it.
+bool read_name(DosText& in, char (&name)[15], std::string& word, int& c) {
   do c = in.next();
   while (is_space(c));
   if (c == kEnd) return false;
   int n = 0;
+  word.clear();
   for (; c != kEnd && !is_space(c); c = in.next()) {
     if (n < kMenuNameChars) name[n++] = static_cast<char>(c);
+    if (word.size() < kMenuWordBytes) word += static_cast<char>(c);
   }
   name[n] = '\0';
   return true;
@@ -60,24 +63,27 @@ void read_description(DosText& in, char (&description)[40], int c) {
 
 }  // namespace
 
-int read_menu(std::FILE* file, MenuEntry (&table)[kMenuSlots]) {
+int read_menu(std::FILE* file, MenuEntry (&table)[kMenuSlots], MenuWords* words) {
   std::memset(table, 0, sizeof table);
   DosText in{file};
   int count = 0;
+  std::string word;
   while (count < kMenuMaxEntries) {
     MenuEntry& slot = table[count];
     int c = 0;
-    if (!read_name(in, slot.name, c)) break;
+    if (!read_name(in, slot.name, word, c)) break;
+    if (words) (*words)[count] = word;
     read_description(in, slot.description, c);
     if (slot.name[0] == '*') break;
     ++count;
   }
   // The slot after the last entry took the marker's words; it is not an entry.
   table[count] = MenuEntry{};
+  if (words) (*words)[count].clear();
   return count;
 }
 
-int load_menu(const char* path, MenuEntry (&table)[kMenuSlots]) {
+int load_menu(const char* path, MenuEntry (&table)[kMenuSlots], MenuWords* words) {
   // As the probe opens it: a FIFO without a writer reads as an empty list instead of
   // hanging in the open.
   int fd = open_for_reading(path);
@@ -87,7 +93,7 @@ int load_menu(const char* path, MenuEntry (&table)[kMenuSlots]) {
     close(fd);
     return -1;
   }
-  int count = read_menu(file, table);
+  int count = read_menu(file, table, words);
   std::fclose(file);
   return count;
 }

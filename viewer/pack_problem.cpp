@@ -66,7 +66,7 @@ std::string too_many_problem(size_t limit) {
 
 std::string encrypted_problem() { return "encrypted, cannot be shown"; }
 
-std::string missing_problem() { return "no longer in the pack"; }
+std::string missing_problem() { return "not in the pack"; }
 
 std::string too_large_problem(size_t budget) {
   return "unpacks to more than " + std::to_string(budget >> 20) +

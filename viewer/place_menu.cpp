@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "viewer/find.h"
 #include "viewer/member_kind.h"
 #include "viewer/pack_path.h"
+#include "viewer/picture.h"
 
 namespace {
 
@@ -52,14 +54,16 @@ std::vector<std::string> loose_pictures(const std::string& pattern) {
 }
 
 void add_loose(const std::vector<std::string>& paths, PlaceMenu& out) {
+  auto picture = std::make_unique<Picture>();
   for (const std::string& path : paths) {
     if (out.entries.size() == kPlaceMenuEntries) {
       ++out.left_out;
       continue;
     }
-    std::optional<SauceRecord> rec;
-    read_sauce_file(path.c_str(), rec);  // one that cannot be read gets no description
-    out.entries.push_back(entry_of(path, rec));
+    FileSource source(path.c_str());
+    picture->sauce.reset();  // one that cannot be read gets no description
+    if (source.error() == 0) load_picture(source, *picture);
+    out.entries.push_back(entry_of(path, picture->sauce));
   }
 }
 

@@ -72,10 +72,10 @@ Job draw(const PngInput& in, const PngRequest& req, Picture& pic, VirtualScreen&
   Job job;
   job.name = in.name;
   job.png_path = png_path_of(req, in.png_name);
-  int error = 0;
-  std::unique_ptr<PictureSource> src = in.open(error);
+  std::string problem;
+  std::unique_ptr<PictureSource> src = in.open(problem);
   if (!src) {
-    job.error = std::strerror(error ? error : EIO);
+    job.error = problem.empty() ? std::strerror(EIO) : problem;
   } else if (is_same_file(in.path, job.png_path)) {
     job.error = "its PNG " + visible_text(job.png_path) +
                 " would replace the picture itself; not written";
@@ -140,12 +140,24 @@ std::vector<PngInput> png_inputs_of_files(const std::vector<std::string>& files)
   std::vector<PngInput> inputs;
   for (const std::string& path : files)
     inputs.push_back({path, png_file_name(path),
-                      [path](int& error) -> std::unique_ptr<PictureSource> {
+                      [path](std::string& problem) -> std::unique_ptr<PictureSource> {
                         auto src = std::make_unique<FileSource>(path.c_str());
-                        error = src->error();
-                        return error ? nullptr : std::move(src);
+                        if (src->error() == 0) return src;
+                        problem = std::strerror(src->error());
+                        return nullptr;
                       },
                       path});
+  return inputs;
+}
+
+std::vector<PngInput> png_inputs_of_targets(const std::vector<Target>& targets) {
+  std::vector<PngInput> inputs;
+  for (const Target& t : targets) {
+    const bool member = !t.pack.empty();
+    inputs.push_back({t.name, member ? png_file_name(t.member.name, t.pack) : png_file_name(t.name),
+                      [t](std::string& problem) { return open_target(t, problem); },
+                      member ? t.pack : t.name});
+  }
   return inputs;
 }
 

@@ -10,6 +10,7 @@
 
 #include "image/page_image.h"
 #include "viewer/picture.h"
+#include "viewer/targets.h"
 
 struct PngRequest {
   std::string output_dir;          // --output=DIR; "" for the current directory
@@ -35,11 +36,14 @@ ImageOptions image_options_for(const PngRequest& req, const std::optional<SauceR
 struct PngInput {
   std::string name;
   std::string png_name;
-  std::function<std::unique_ptr<PictureSource>(int& error)> open;  // error: errno value
+  // The source, or none with `problem` saying why (the errno text, a pack's reason).
+  std::function<std::unique_ptr<PictureSource>(std::string& problem)> open;
   std::string path;  // the file on the disk (a member's archive), which its PNG must not replace
 };
 
 std::vector<PngInput> png_inputs_of_files(const std::vector<std::string>& files);
+// Loose files and pack members (see targets.h).
+std::vector<PngInput> png_inputs_of_targets(const std::vector<Target>& targets);
 
 // Writes every picture's PNG into the request's folder, replacing what is there, each
 // made whole or not at all. A picture that cannot be read, whose PNG would replace the

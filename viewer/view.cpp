@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "viewer/pack_problem.h"
 #include "viewer/picture.h"
 
 namespace {
@@ -152,13 +153,21 @@ bool act_on(Viewing& v, const KeyRule* rule) {
 
 }  // namespace
 
-void view_file(ViewerState& st, const char* name) {
-  FileSource source(name);
-  if (source.error() != 0) cannot_open();
-  const RenderResult drawn = load_and_render(source, st.picture, st.page, st.saved);
+void view_file(ViewerState& st, const char* name) { view_target(st, target_named(name)); }
+
+void view_target(ViewerState& st, const Target& target) {
+  std::string problem;
+  std::unique_ptr<PictureSource> source = open_target(target, problem);
+  if (!source && (target.pack.empty() || problem == missing_problem())) cannot_open();
+  // A member that cannot be read shows why, as a picture of one line.
+  const std::string reason = target.member.name + ": " + problem;
+  MemorySource reason_source(reinterpret_cast<const uint8_t*>(reason.data()), reason.size());
+  const RenderResult drawn =
+      load_and_render(source ? *source : reason_source, st.picture, st.page, st.saved);
   // A picture made for iCE colours (its SAUCE record says so) gets them without --ice.
   set_ice_colours(st.ice || st.picture.ice());
 
+  const char* name = target.name.c_str();
   Viewing v{st, name, drawn.max_row};
   write_status(kEntryBanner, status_figure(std::to_string(v.max_row) + " LiNES [", name, "]"));
   st.top_row = 0;
