@@ -103,6 +103,25 @@ TEST(MenuReader, ExactlyNinetyNineEntriesAndMarker) {
   EXPECT_EQ(read_list(file + "*\n").size(), 99u);
 }
 
+// The whole first word of each entry, for the name it opens: a longer path or a pack's
+// member whole, and a word past the room kept to kMenuWordBytes.
+TEST(MenuReader, WholeWordsForTheNamesTheyOpen) {
+  static MenuWords words;
+  const std::string huge(kMenuWordBytes + 10, 'w');
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  const std::string file = "PACK.ZIP/ART/LOGO.ANS the logo\r\n" + huge + " x\r\nshort\r\n* end\r\n";
+  std::fwrite(file.data(), 1, file.size(), f);
+  std::rewind(f);
+  ASSERT_EQ(read_menu(f, g_table, &words), 3);
+  std::fclose(f);
+  EXPECT_STREQ(g_table[0].name, "PACK.ZIP/ART/L");
+  EXPECT_EQ(words[0], "PACK.ZIP/ART/LOGO.ANS");
+  EXPECT_EQ(words[1], huge.substr(0, kMenuWordBytes));
+  EXPECT_EQ(words[2], "short");
+  EXPECT_EQ(words[3], "");
+}
+
 // Whatever the bytes, every field is terminated inside its room and every description
 // ends with exactly one line feed.
 TEST(MenuReader, FieldsStayTerminatedForAnyInput) {

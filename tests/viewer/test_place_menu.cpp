@@ -149,10 +149,14 @@ TEST_F(PlaceDir, MenuFileReadsBack) {
   EXPECT_EQ(left_out, (std::vector<std::string>{"P.ZIP/MY PIC.ANS"}));
   test_support::write_file("mv.dat", file);
   static MenuEntry table[kMenuSlots];
-  ASSERT_EQ(load_menu("mv.dat", table), 2);
-  EXPECT_STREQ(table[0].name, "P.ZIP/HELIX.AN");  // the reader's 14 characters
+  static MenuWords words;
+  ASSERT_EQ(load_menu("mv.dat", table, &words), 2);
+  EXPECT_STREQ(table[0].name, "P.ZIP/HELIX.AN");  // the 14 characters shown
+  EXPECT_EQ(words[0], "P.ZIP/HELIX.ANS");       // and the whole name it opens
   EXPECT_STREQ(table[0].description, " Helix by Zyx\n");
+  EXPECT_EQ(words[1], "P.ZIP/README");
   EXPECT_STREQ(table[1].description, " \n");
+  EXPECT_EQ(words[2], "");  // the closing line's slot
 }
 
 }  // namespace
