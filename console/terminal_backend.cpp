@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "console/cp437.h"
+#include "console/frame_bytes.h"
 #include "console/terminal.h"
 
 namespace {
@@ -47,7 +48,9 @@ class TerminalBackend final : public ConsoleBackend {
  public:
   bool take_over() override {
     if (!term_open_display()) return false;
-    abilities_ = term_abilities_from_env(std::getenv("COLORTERM"), std::getenv("TERM"));
+    // What the terminal can show is found once, here.
+    const char* colorterm = std::getenv("COLORTERM");
+    frames_.set_abilities(term_abilities_from_env(colorterm, std::getenv("TERM")));
     term_enter_raw();
     return true;
   }
@@ -55,16 +58,12 @@ class TerminalBackend final : public ConsoleBackend {
   void start_keys() override { term_enter_raw(); }
 
   void present(const Frame& frame, bool ice_colours) override {
-    if (term_take_repaint()) presenter_invalidate(shown_);
-    abilities_.ice_colours = ice_colours;
-    out_.clear();
-    present_frame(out_, shown_, frame, abilities_, term_size());
-    out_.append(static_cast<size_t>(beeps_), '\a');
-    beeps_ = 0;
-    if (!out_.empty()) term_write(out_.data(), out_.size());
+    if (term_take_repaint()) frames_.invalidate();
+    const std::string& out = frames_.next(frame, ice_colours, term_size());
+    if (!out.empty()) term_write(out.data(), out.size());
   }
 
-  void beep() override { ++beeps_; }
+  void beep() override { frames_.beep(); }
 
   int read_keys(uint8_t* buf, int cap, int timeout_ms) override {
     return term_read(buf, cap, timeout_ms);
@@ -94,10 +93,7 @@ class TerminalBackend final : public ConsoleBackend {
   }
 
  private:
-  TermAbilities abilities_;
-  PresenterState shown_;
-  std::string out_;  // one frame's bytes
-  int beeps_ = 0;
+  FrameBytes frames_;
 };
 
 }  // namespace

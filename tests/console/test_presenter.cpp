@@ -181,6 +181,22 @@ TEST(PresenterBytes, ShortestMoveCountsTheColourChangeAfterIt) {
   EXPECT_EQ(s.link.show(*s.f), want);
 }
 
+// A frame presented with other abilities (iCE colours, another colour form) changes
+// the look of every cell: it is a full repaint, and the terminal shows it that way.
+TEST(PresenterBytes, OtherAbilitiesRepaintEverything) {
+  Shown s;
+  set_cell(*s.f, 3, 3, 'a', 0x9F);  // the blink bit: blinking, or a bright background
+  s.link.show(*s.f);
+  const std::string repaint = std::string(kBegin) + "\x1b[0m\x1b[H\x1b[2J";
+  s.link.abilities.ice_colours = true;
+  EXPECT_TRUE(s.link.show(*s.f).starts_with(repaint));
+  EXPECT_TRUE(shows(s.link.vt, *s.f, ColorMode::Truecolor, true));
+  s.link.abilities.colors = ColorMode::Colors256;
+  EXPECT_TRUE(s.link.show(*s.f).starts_with(repaint));
+  EXPECT_TRUE(shows(s.link.vt, *s.f, ColorMode::Colors256, true));
+  EXPECT_EQ(s.link.show(*s.f), "");
+}
+
 TEST(PresenterBytes, CursorOnlyChanges) {
   struct Case { int row, col; bool visible; const char* want; } cases[] = {
       {1, 1, true, "\x1b[?25h"},
