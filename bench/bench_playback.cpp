@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "console/pc.h"
 #include "viewer/ansi_stream.h"
 #include "viewer/page_store.h"
 
@@ -77,7 +78,7 @@ void BM_PlaybackSteps(benchmark::State& state) {
       fed = std::min<int>(fed + kCharsPerFrame, int(text.size()));
       ansi_feed(s, bytes_of(text), fed, view, saved);
       const int top = std::clamp(s.row - 23, 0, 400 - 24);
-      std::memcpy(screen.data(), page.data() + top * 160, screen.size());
+      std::memcpy(screen.data(), page.data() + top * kRowBytes, screen.size());
       benchmark::ClobberMemory();
       ++frames;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/pc.h"
 #include "tests/support/headless_console.h"
 #include "tests/support/temp_dir.h"
 #include "viewer/menu.h"
@@ -37,10 +38,10 @@ class Menu : public ::testing::Test {
   static int ch(int row, int col) { return page_char(console_page(), row, col); }
   static int attr(int row, int col) { return page_attr(console_page(), row, col); }
   static int background_ch(int row, int col) {
-    return menu_background[(row - 1) * 160 + (col - 1) * 2];
+    return menu_background[cell_offset(row - 1, col - 1)];
   }
   static int background_attr(int row, int col) {
-    return menu_background[(row - 1) * 160 + (col - 1) * 2 + 1];
+    return menu_background[cell_offset(row - 1, col - 1) + 1];
   }
 
   ViewerState st_;

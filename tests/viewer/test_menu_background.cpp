@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "console/pc.h"
+
 namespace {
 
 struct Cell {
@@ -15,7 +17,7 @@ struct Cell {
 };
 
 Cell at(int row, int col) {
-  int i = (row - 1) * 160 + (col - 1) * 2;
+  int i = cell_offset(row - 1, col - 1);
   return {menu_background[i], menu_background[i + 1]};
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/palette.h"
+#include "console/pc.h"
 #include "tests/support/png_decode.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/sauce_bytes.h"
@@ -152,8 +153,7 @@ TEST(PngExport, ManyPicturesEachGetTheirOwnImageInOrder) {
     ASSERT_TRUE(p.ok) << names[size_t(i)] << ": " << p.error;
     ASSERT_EQ(p.height, (i + 1) * 16) << names[size_t(i)];
     const int ansi = 1 + i % 7;
-    const int pc[] = {0, 4, 2, 6, 1, 5, 3, 7};
-    EXPECT_EQ(cell_corner(p, i, 0), vga_rgb(pc[ansi])) << names[size_t(i)];
+    EXPECT_EQ(cell_corner(p, i, 0), vga_rgb(pc_of_ansi(ansi))) << names[size_t(i)];
   }
 }
 
