@@ -24,6 +24,7 @@ struct ClassicGeometry {
   const uint8_t* text() const { return text_bytes; }
   int16_t& saved_col() { return saved.col; }
   int16_t& saved_row() { return saved.row; }
+  static void note_drawn(int) {}
 };
 
 }  // namespace

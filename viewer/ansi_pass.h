@@ -104,6 +104,7 @@ struct Cursor {
 //   int text_size() const;                 bytes readable at text(); beyond them reads 0
 //   const uint8_t* text() const;
 //   Coord& saved_col(), saved_row();      the saved cursor
+//   void note_drawn(Sum end);              a cell was drawn before byte offset `end`
 template <class G>
 struct Pass {
   using Coord = typename G::Coord;
@@ -138,6 +139,7 @@ struct Pass {
     if (offset >= 0 && offset < g.page_bytes()) {
       g.cells()[offset] = b;
       g.cells()[offset + 1] = attr;
+      g.note_drawn(offset + kCellBytes);
     }
     c.col = wrap(static_cast<Sum>(c.col) + 1);
     if (c.col == g.width()) line_feed(c);
@@ -164,6 +166,7 @@ struct Pass {
       cells[shift + 2 * k] = b;
       cells[shift + 2 * k + 1] = attr;
     }
+    g.note_drawn(shift + 2 * k);  // the run drew at least its first byte
     c.col = static_cast<Coord>(c.col + k - i);
     if (c.col == g.width()) line_feed(c);
     return k;

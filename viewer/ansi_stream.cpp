@@ -1,5 +1,7 @@
 #include "viewer/ansi_stream.h"
 
+#include <algorithm>
+
 #include "viewer/ansi_pass.h"
 
 namespace {
@@ -15,6 +17,7 @@ struct FlexGeometry {
   int readable;  // bytes of the text that may be read; past them reads 0
   bool waits_at_cut;
   Coord saved[2];
+  Sum drawn_end;
 
   int width() const { return page.width; }
   int rows() const { return page.rows; }
@@ -25,6 +28,7 @@ struct FlexGeometry {
   bool stops_at_cut() const { return waits_at_cut; }
   Coord& saved_col() { return saved[0]; }
   Coord& saved_row() { return saved[1]; }
+  void note_drawn(Sum end) { drawn_end = std::max(drawn_end, end); }
 };
 
 template <class Coord, class Sum>
@@ -32,13 +36,15 @@ template <class Coord, class Sum>
                            PageView page, StreamCursor& saved) {
   using Pass = ansi_pass::Pass<FlexGeometry<Coord, Sum>>;
   FlexGeometry<Coord, Sum> g{page, text, end, !final,
-                             {static_cast<Coord>(saved.col), static_cast<Coord>(saved.row)}};
+                             {static_cast<Coord>(saved.col), static_cast<Coord>(saved.row)},
+                             s.drawn_end};
   typename Pass::C c{static_cast<Coord>(s.col), static_cast<Coord>(s.row),
                      static_cast<Coord>(s.max_row)};
   uint8_t attr = s.attr;
   s.next = Pass{g}.run(s.next, end, c, attr);
   s.col = c.col, s.row = c.row, s.max_row = c.max_row;
   s.attr = attr;
+  s.drawn_end = static_cast<int>(g.drawn_end);
   saved.col = g.saved[0], saved.row = g.saved[1];
 }
 

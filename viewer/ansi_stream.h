@@ -27,6 +27,7 @@ struct AnsiStream {
   // The cursor's numbers: 16-bit as in the classic page (they wrap at 32767), or 32-bit
   // for long pictures, whose rows go past 32767.
   bool wide_cursor = false;
+  int drawn_end = 0;  // the byte offset after the furthest cell drawn so far
 };
 
 // Interprets the bytes from stream.next up to `fed` (the text that has arrived, at most

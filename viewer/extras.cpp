@@ -6,6 +6,8 @@
 
 #include "console/cp437.h"
 #include "console/visible_text.h"
+#include "viewer/draw.h"
+#include "viewer/paced_out.h"
 #include "viewer/picture.h"
 #include "viewer/print.h"
 
@@ -36,6 +38,10 @@ constexpr std::string_view kOptionsText =
     "    --font=FONT   vga (8x16), ega (8x14) or bios (8x8)\n"
     "    --scale=N     N pixels a dot, 1 to 8\n"
     "    --aspect      the 4:3 shape of the monitor\n"
+    "  --baud=N        draw as a modem of N bits a second brought it (300 to 115200)\n"
+    "  --columns=N     wrap at N columns (80 to 255), not at 80 or the SAUCE width\n"
+    "  --long          past 400 rows and 60000 characters, to 100000 rows and 16 MiB\n"
+    "  --dos           no SAUCE hints (width, iCE colours, font): the 1994 view\n"
     "  -h, --help      the usage screen and this list\n"
     "  --version       the name and version\n";
 
@@ -53,12 +59,12 @@ bool write_all(std::FILE* out, const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), out) == text.size();
 }
 
-// Opens every target in turn and writes to `out` what `text_of(name, source)` gives for
-// it; one that cannot be opened or read is reported on `err` and the others still go. 0,
-// or 1 when one failed or `out` could not be written.
-template <class TextOf>
+// Opens every target in turn and writes to `out`, through `write`, what `text_of(name,
+// source)` gives for it; one that cannot be opened or read is reported on `err` and the
+// others still go. 0, or 1 when one failed or `out` could not be written.
+template <class Write, class TextOf>
 int write_each_file(const std::vector<Target>& targets, std::FILE* out, std::FILE* err,
-                    TextOf text_of) {
+                    Write write, TextOf text_of) {
   int status = 0;
   for (const Target& target : targets) {
     std::string problem;
@@ -66,7 +72,7 @@ int write_each_file(const std::vector<Target>& targets, std::FILE* out, std::FIL
     if (!source) {
       report(err, target.name, problem);
       status = 1;
-    } else if (!write_all(out, text_of(target.name, *source))) {
+    } else if (!write(out, text_of(target.name, *source))) {
       status = 1;
     }
   }
@@ -109,16 +115,25 @@ std::optional<ColorMode> color_mode_named(std::string_view name) {
 int print_targets(const std::vector<Target>& files, const PrintOptions& opt, std::FILE* out,
                   std::FILE* err) {
   ColorMode mode = opt.colors.value_or(color_mode_from_env());
-  // The page, the picture and the saved cursor serve every file in turn, as in the viewer.
+  // The pages, the picture and the saved cursor serve every file in turn, as in the viewer.
   auto page = std::make_unique<VirtualScreen>();
   auto picture = std::make_unique<Picture>();
+  PageStore store;
   TextCursor saved;
-  return write_each_file(files, out, err, [&](const std::string&, PictureSource& source) {
-    const RenderResult drawn = load_and_render(source, *picture, *page, saved);
+  PacedOut pace{opt.baud};
+  auto write = [&](std::FILE* to, const std::string& text) {
+    return opt.baud ? write_paced(to, text, pace) : write_all(to, text);
+  };
+  auto text_of = [&](const std::string&, PictureSource& source) {
+    load_picture(source, *picture, text_cap(opt.shape));
+    const DrawnPage drawn =
+        draw_picture(*picture, shape_of(opt.shape, *picture), *page, store, saved);
     std::string text;
-    append_print_picture(text, page->data(), drawn.max_row, mode, opt.ice || picture->ice());
+    append_print_picture(text, drawn.page, drawn.max_row, mode,
+                         ice_of(opt.ice, opt.shape, *picture));
     return text;
-  });
+  };
+  return write_each_file(files, out, err, write, text_of);
 }
 
 int run_print(const std::vector<std::string>& files, const PrintOptions& opt,
@@ -146,14 +161,15 @@ std::string sauce_info_text(const SauceRecord& rec) {
 int info_targets(const std::vector<Target>& files, std::FILE* out, std::FILE* err) {
   auto picture = std::make_unique<Picture>();
   bool first = true;
-  return write_each_file(files, out, err, [&](const std::string& name, PictureSource& source) {
+  auto text_of = [&](const std::string& name, PictureSource& source) {
     load_picture(source, *picture);
     std::string text = first ? "" : "\n";
     first = false;
     add_line(text, "File", visible_text(name));
     text += picture->sauce ? sauce_info_text(*picture->sauce) : "no SAUCE record\n";
     return text;
-  });
+  };
+  return write_each_file(files, out, err, write_all, text_of);
 }
 
 int run_info(const std::vector<std::string>& files, std::FILE* out, std::FILE* err) {

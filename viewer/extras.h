@@ -11,18 +11,22 @@
 #include "console/palette.h"
 #include "viewer/sauce.h"
 #include "viewer/targets.h"
+#include "viewer/shape.h"
 
 struct PrintOptions {
   std::optional<ColorMode> colors;  // --colors=...; none: from COLORTERM and TERM
   bool ice = false;                 // --ice; a file whose SAUCE sets iCE gets it anyway
+  ShapeOptions shape;               // --columns, --long, --dos
+  int baud = 0;                     // --baud=N: the output paced at N/10 characters a second
 };
 
 // The colour form named by the value of --colors: "24bit", "256", "16" or "none".
 std::optional<ColorMode> color_mode_named(std::string_view name);
 
-// Renders every target with render_ansi and writes its picture to `out`. One that
-// cannot be opened or read gives "zyrnox: NAME: <reason>" on `err` and the others are
-// still written. Returns 0, or 1 when one failed or `out` could not be written.
+// Renders every target in its shape (see shape.h) and writes its picture to `out`,
+// paced with --baud. One that cannot be opened or read gives "zyrnox: NAME: <reason>" on
+// `err` and the others are still written. Returns 0, or 1 when one failed or `out` could
+// not be written.
 int print_targets(const std::vector<Target>& targets, const PrintOptions& opt, std::FILE* out,
                   std::FILE* err);
 // The same for names, each a file or "PACK/MEMBER" (see target_named).

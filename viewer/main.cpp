@@ -21,6 +21,7 @@
 #include "viewer/extras.h"
 #include "viewer/find.h"
 #include "viewer/menu.h"
+#include "viewer/pace.h"
 #include "viewer/picture_source.h"
 #include "viewer/png_export.h"
 #include "viewer/place_menu.h"
@@ -77,6 +78,8 @@ constexpr std::string_view kColorsOption = "--colors=";
 constexpr std::string_view kOutputOption = "--output=";
 constexpr std::string_view kFontOption = "--font=";
 constexpr std::string_view kScaleOption = "--scale=";
+constexpr std::string_view kBaudOption = "--baud=";
+constexpr std::string_view kColumnsOption = "--columns=";
 
 // The N of --scale=N: a whole number from 1 to kMaxScale.
 std::optional<int> scale_named(std::string_view text) {
@@ -141,6 +144,17 @@ bool take_option(std::string_view arg, Request& req) {
     req.mode = Request::Mode::Info;
   } else if (arg == "--ice") {
     req.print.ice = true;
+  } else if (arg == "--long") {
+    req.print.shape.long_pictures = true;
+  } else if (arg == "--dos") {
+    req.print.shape.dos = true;
+  } else if (arg.starts_with(kBaudOption)) {
+    const std::optional<int> baud = baud_named(arg.substr(kBaudOption.size()));
+    if (!baud) bad_option(arg);
+    req.print.baud = *baud;
+  } else if (arg.starts_with(kColumnsOption)) {
+    req.print.shape.columns = columns_named(arg.substr(kColumnsOption.size()));
+    if (!req.print.shape.columns) bad_option(arg);
   } else if (arg.starts_with(kColorsOption)) {
     req.print.colors = color_mode_named(arg.substr(kColorsOption.size()));
     if (!req.print.colors) bad_option(arg);
@@ -260,6 +274,8 @@ int run(int argc, char** argv) {
     return run_without_terminal(req);
   auto st = std::make_unique<ViewerState>();
   st->ice = req.print.ice;
+  st->shape = req.print.shape;
+  st->baud = req.print.baud;
   if (req.mode == Request::Mode::Menu) return menu_of_place(*st, req.place);
   if (req.patterns.empty()) {
     if (file_opens(kListFile)) run_menu(*st);

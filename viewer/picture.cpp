@@ -22,10 +22,18 @@ struct Tail {
   }
 };
 
+// Takes a chunk onto a long text, which grows as far as `cap` as the text comes.
+bool take_long_text(const uint8_t* chunk, size_t n, Picture& pic, size_t cap, size_t& length) {
+  pic.long_text.resize(std::min(cap, length + n));
+  return take_dos_text(chunk, n, pic.long_text.data(), pic.long_text.size(), length);
+}
+
 }  // namespace
 
-void load_picture(PictureSource& src, Picture& pic) {
+void load_picture(PictureSource& src, Picture& pic, size_t cap) {
   pic.text.fill(0);
+  pic.long_text.clear();
+  pic.is_long = cap > size_t(kTextBytes);
   pic.sauce.reset();
   const std::optional<uint64_t> size = src.size();
   Tail tail;
@@ -33,6 +41,7 @@ void load_picture(PictureSource& src, Picture& pic) {
     tail.end = *size;
     tail.start = *size - std::min<uint64_t>(*size, kSauceTailBytes);
     tail.bytes.reserve(tail.end - tail.start);
+    if (pic.is_long) pic.long_text.reserve(size_t(std::min<uint64_t>(*size, cap)));
   }
   uint8_t chunk[kChunkBytes];
   size_t length = 0;
@@ -43,11 +52,16 @@ void load_picture(PictureSource& src, Picture& pic) {
     const ssize_t n = src.read(chunk, sizeof chunk);
     failed = n < 0;
     if (n <= 0) break;
-    if (in_text) in_text = take_dos_text(chunk, size_t(n), pic.text.data(), kTextBytes, length);
+    if (in_text)
+      in_text = pic.is_long ? take_long_text(chunk, size_t(n), pic, cap, length)
+                            : take_dos_text(chunk, size_t(n), pic.text.data(), kTextBytes, length);
     tail.take(chunk, size_t(n), at);
     at += uint64_t(n);
   }
-  pic.length = uint16_t(length);
+  if (pic.is_long)
+    pic.long_text.resize(length);
+  else
+    pic.length = uint16_t(length);
   if (size && !failed) pic.sauce = parse_sauce(tail.bytes.data(), tail.bytes.size());
 }
 

@@ -11,7 +11,10 @@
 
 #include "console/console.h"
 #include "viewer/pack_problem.h"
+#include "viewer/draw.h"
 #include "viewer/picture.h"
+#include "viewer/playback.h"
+#include "viewer/window.h"
 
 namespace {
 
@@ -34,14 +37,19 @@ constexpr Run kBanner109[] = {{" ", 26},
                               {" ", 12},
                               {"[ZyRNoX Ansi Viewer] "}};
 
-enum class Act : uint8_t { Scroll, Switch, Leave };
+enum class Act : uint8_t { Scroll, Pan, Switch, Leave };
+
+// A pan to the left or right edge of a wide page.
+constexpr int kToEdge = 1000;
 
 // What each key code does. Characters and scan codes share the table: the letter P acts
 // as Down (80), H as Up (72), Q as Page Down (81), I as Page Up (73), M as Right (77).
+// The pan keys move the window across a page wider than 80 columns; they are keys the
+// viewer has no other use for, so on an 80-column page they do nothing.
 struct KeyRule {
   int code;
   Act act;
-  int rows = 0;       // Scroll: how far top_row moves
+  int rows = 0;       // Scroll: how far the top row moves; Pan: the left column
   Banner banner = {};  // Switch: the banner written when it lands in 25-line mode
 };
 constexpr KeyRule kKeyRules[] = {
@@ -55,13 +63,20 @@ constexpr KeyRule kKeyRules[] = {
     {13, Act::Leave},                // Enter
     {27, Act::Leave},                // Esc
     {32, Act::Leave},                // Space
+    {115, Act::Pan, -10},            // Ctrl+Left, s
+    {116, Act::Pan, +10},            // Ctrl+Right, t
+    {60, Act::Pan, -10},             // <, F2
+    {62, Act::Pan, +10},             // >, F4
+    {71, Act::Pan, -kToEdge},        // Home, G
+    {79, Act::Pan, +kToEdge},        // End, O
 };
 
 // The file on show: the state it is shown in, its name and the interpreter's result.
 struct Viewing {
   ViewerState& st;
   const char* name;
-  int16_t max_row;
+  int32_t max_row;
+  PageView page;  // the picture page on show
 };
 
 void write_runs(Banner banner) {
@@ -102,20 +117,6 @@ void write_status(Banner banner, std::string_view figure) {
   move_cursor(1, 1);
 }
 
-// Every display row below the status line.
-int window_rows() { return screen_rows() - 1; }
-
-// top_row stays within the picture page: never above row 0, and never so low that the
-// window would pass its last row.
-void hold_window(ViewerState& st) {
-  st.top_row = std::clamp(st.top_row, 0, kVirtualRows - window_rows());
-}
-
-void copy_window(const ViewerState& st) {
-  std::memcpy(screen_cells() + kRowBytes, st.page.data() + st.top_row * kRowBytes,
-              static_cast<size_t>(window_rows()) * kRowBytes);
-}
-
 void switch_mode(const Viewing& v, Banner banner) {
   const bool to_tall = v.st.mode == DisplayMode::Text80x25;
   v.st.mode = to_tall ? DisplayMode::Tall : DisplayMode::Text80x25;
@@ -140,7 +141,8 @@ const KeyRule* rule_of(int code) {
 // Applies one key; true for a leave key.
 bool act_on(Viewing& v, const KeyRule* rule) {
   if (rule == nullptr) return false;
-  if (rule->act == Act::Scroll) v.st.top_row += rule->rows;
+  if (rule->act == Act::Scroll) v.st.window.top_row += rule->rows;
+  if (rule->act == Act::Pan) v.st.window.left_col += rule->rows;
   if (rule->act == Act::Switch) switch_mode(v, rule->banner);
   return rule->act == Act::Leave;
 }
@@ -149,6 +151,17 @@ bool act_on(Viewing& v, const KeyRule* rule) {
   write_stdout_ansi("Error!");
   read_key();
   console_exit(0);
+}
+
+// --baud: the picture as it arrived, into a page of frames of its own, from the saved
+// cursor it started with; the window follows the drawing.
+void play(ViewerState& st, const Viewing& v, const PictureShape& shape, TextCursor saved) {
+  PageStore frames;
+  frames.reset(shape.width, v.page.rows);
+  const std::span<const uint8_t> text = st.picture.bytes();
+  const Playback p{text.data(), int(text.size()), st.baud, shape.long_rows,
+                   {saved.col, saved.row}};
+  play_picture(p, frames.view(), st.window);
 }
 
 }  // namespace
@@ -162,21 +175,24 @@ void view_target(ViewerState& st, const Target& target) {
   // A member that cannot be read shows why, as a picture of one line.
   const std::string reason = target.member.name + ": " + problem;
   MemorySource reason_source(reinterpret_cast<const uint8_t*>(reason.data()), reason.size());
-  const RenderResult drawn =
-      load_and_render(source ? *source : reason_source, st.picture, st.page, st.saved);
+  load_picture(source ? *source : reason_source, st.picture, text_cap(st.shape));
+  const PictureShape shape = shape_of(st.shape, st.picture);
+  const TextCursor saved = st.saved;
+  const DrawnPage drawn = draw_picture(st.picture, shape, st.page, st.store, st.saved);
   // A picture made for iCE colours (its SAUCE record says so) gets them without --ice.
-  set_ice_colours(st.ice || st.picture.ice());
+  set_ice_colours(ice_of(st.ice, st.shape, st.picture));
 
   const char* name = target.name.c_str();
-  Viewing v{st, name, drawn.max_row};
+  Viewing v{st, name, drawn.max_row, drawn.page};
   write_status(kEntryBanner, status_figure(std::to_string(v.max_row) + " LiNES [", name, "]"));
-  st.top_row = 0;
-  hold_window(st);
-  copy_window(st);
+  st.window = {};
+  if (st.baud != 0) play(st, v, shape, saved);
+  hold_window(st.window, v.page);
+  copy_window(st.window, v.page);
   bool leave = false;
   while (!leave) {
     leave = act_on(v, rule_of(read_code()));
-    hold_window(st);
-    copy_window(st);
+    hold_window(st.window, v.page);
+    copy_window(st.window, v.page);
   }
 }

@@ -1,16 +1,22 @@
 // What the viewer keeps while it runs, in one record that main owns and hands on: the
-// picture page and the loaded picture, the window, the display mode, the interpreter's
+// picture pages and the loaded picture, the window, the display mode, the interpreter's
 // saved cursor (kept from file to file) and the iCE choice of --ice.
 #pragma once
 #include "console/console.h"
 #include "viewer/ansi.h"
+#include "viewer/page_store.h"
 #include "viewer/picture.h"
+#include "viewer/shape.h"
+#include "viewer/window.h"
 
 struct ViewerState {
   VirtualScreen page{};
   Picture picture;
   TextCursor saved;  // the interpreter's saved cursor, kept across files
-  int top_row = 0;   // the page row shown on display row 2
+  PageStore store;   // the page of a wide or long picture
+  Window window;     // the page row shown on display row 2, the column on column 1
   DisplayMode mode = DisplayMode::Text80x25;
   bool ice = false;  // --ice: the blink bit of every picture shows as a bright background
+  ShapeOptions shape;  // --columns, --long, --dos
+  int baud = 0;        // --baud=N: each picture drawn as it arrived at N bits a second
 };

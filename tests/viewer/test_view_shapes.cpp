@@ -1,0 +1,125 @@
+// view_file with --baud, wide and long pictures on the headless console: a key ends the
+// playback at once and the keys then work as usual; a wide picture pans with its keys;
+// a long picture scrolls to its own last row.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/headless_console.h"
+#include "tests/support/page_rows.h"
+#include "tests/support/temp_dir.h"
+#include "tests/viewer/sauce_bytes.h"
+#include "viewer/view.h"
+
+namespace {
+
+using Keys = std::vector<std::string>;
+const std::string kDown = "\x1b[B", kPgDn = "\x1b[6~", kEsc = "\x1b", kHome = "\x1b[H",
+                  kEnd = "\x1b[F", kCtrlRight = "\x1b[1;5C", kCtrlLeft = "\x1b[1;5D";
+
+// `rows` lines, each starting with its row number in five digits.
+std::string numbered(int rows) {
+  std::string s;
+  char line[16];
+  for (int r = 0; r < rows; ++r) {
+    std::snprintf(line, sizeof line, "%05d\n", r);
+    s += line;
+  }
+  return s;
+}
+
+class ViewShapes : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(cwd_.enter(dir_.path())); }
+  void TearDown() override { EXPECT_TRUE(cwd_.leave()); }
+
+  // Views `name` with the keys; -1 when view_file returned.
+  int view(const std::string& name, const Keys& keys) {
+    console_init_headless(Flavor::Viewer, keys);
+    try {
+      view_file(*st_, name.c_str());
+    } catch (const ConsoleExit& e) {
+      return e.status;
+    }
+    return -1;
+  }
+  static std::string row_text(int row) { return test_support::page_row(console_page(), row); }
+  // The picture row shown on a display row, from its number.
+  static int shown_row(int row) { return std::stoi(row_text(row).substr(0, 5)); }
+
+  std::unique_ptr<ViewerState> st_ = std::make_unique<ViewerState>();
+  test_support::TempDir dir_{"zrx-view-shapes"};
+  test_support::WorkingDir cwd_;
+};
+
+// At 300 baud these 3000 characters would take 100 seconds. The first key (a Down)
+// only ends the playback: the whole picture shows from row 0, and the next Down scrolls.
+TEST_F(ViewShapes, AKeyEndsPlaybackAtOnceAndTheKeysThenWorkAsUsual) {
+  dir_.write("pic.ans", numbered(500));
+  st_->baud = 300;
+  ASSERT_EQ(view("pic.ans", {kDown, kDown, kEsc}), -1);
+  EXPECT_EQ(shown_row(2), 1);
+  EXPECT_EQ(shown_row(25), 24);
+  EXPECT_EQ(std::memcmp(console_page().cells + kRowBytes, st_->page.data() + kRowBytes,
+                        24 * kRowBytes),
+            0);
+  // The status line as usual: the cursor went on below the page to row 500.
+  EXPECT_EQ(row_text(1).substr(0, 20), "500 LiNES [pic.ans] ");
+}
+
+// A picture of 200 columns: each row holds "L" + its row number at column 0 and "R" at
+// column 199. The pan keys move the window by 10 columns, or to an edge.
+TEST_F(ViewShapes, AWidePicturePansWithItsKeys) {
+  std::string text;
+  for (int r = 0; r < 30; ++r) {
+    char head[8];
+    std::snprintf(head, sizeof head, "L%02d", r);
+    text += head + std::string(196, '.') + "R";  // 200 characters: the row wraps by itself
+  }
+  sauce_test::Fields f;
+  f.width = 200;
+  dir_.write("wide.ans", text + "\x1a" + sauce_test::record(f));
+  struct Case {
+    const char* what;
+    Keys keys;
+    std::string row2;  // display row 2 from column 1
+  } cases[] = {
+      {"from column 0", {kEsc}, "L00" + std::string(77, '.')},
+      {"End: to the right edge", {kEnd, kEsc}, std::string(79, '.') + "R"},
+      {"Ctrl+Right twice", {kCtrlRight, kCtrlRight, kEsc}, std::string(80, '.')},
+      {"> then <, then <", {">", "<", "<", kEsc}, "L00" + std::string(77, '.')},
+      {"End then Ctrl+Left", {kEnd, kCtrlLeft, kEsc}, std::string(80, '.')},
+      {"End then Home", {kEnd, kHome, kEsc}, "L00" + std::string(77, '.')},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(view("wide.ans", c.keys), -1) << c.what;
+    EXPECT_EQ(row_text(2), c.row2) << c.what;
+    EXPECT_EQ(row_text(3).substr(0, 3) == "L01", c.row2[0] == 'L') << c.what;
+  }
+}
+
+// Page Down 250 times: the window of a 2000-row picture stops at its own last rows with
+// --long, at row 376 of the 400-row page without.
+TEST_F(ViewShapes, ALongPictureScrollsToItsOwnEnd) {
+  dir_.write("long.ans", numbered(2000));
+  const Keys keys = [] {
+    Keys k(250, kPgDn);
+    k.push_back(kEsc);
+    return k;
+  }();
+  ASSERT_EQ(view("long.ans", keys), -1);
+  EXPECT_EQ(shown_row(2), 376);
+  EXPECT_EQ(shown_row(25), 399);
+  st_->shape.long_pictures = true;
+  ASSERT_EQ(view("long.ans", keys), -1);
+  EXPECT_EQ(shown_row(2), 2001 - 24);  // the page ends at the row the last line feed reached
+  EXPECT_EQ(shown_row(24), 1999);
+  EXPECT_EQ(row_text(25), std::string(80, '\0'));
+  EXPECT_EQ(row_text(1).substr(0, 21), "2000 LiNES [long.ans]");
+}
+
+}  // namespace
