@@ -1,6 +1,5 @@
 #include "viewer/place_menu.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include "viewer/member_kind.h"
 #include "viewer/pack_path.h"
 #include "viewer/picture.h"
+#include "viewer/picture_source.h"
 
 namespace {
 
@@ -26,10 +26,10 @@ PlaceEntry entry_of(std::string path, const std::optional<SauceRecord>& rec) {
   return {std::move(path), std::move(name), place_description(rec)};
 }
 
-// The first bytes of a loose file, for the content test.
+// The first bytes of a loose file, for the content test (none for a directory).
 std::string head_of(const std::string& path) {
   std::string head(kSniffBytes, '\0');
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  int fd = open_for_reading(path.c_str());
   ssize_t n = fd < 0 ? -1 : read(fd, head.data(), head.size());
   if (fd >= 0) close(fd);
   head.resize(n < 0 ? 0 : size_t(n));
