@@ -82,7 +82,8 @@ void BM_RunPrintFile(benchmark::State& state) {
     if (null) std::fclose(null);
     return;
   }
-  PrintOptions opt{mode, false};
+  PrintOptions opt;
+  opt.colors = mode;
   for (auto _ : state) benchmark::DoNotOptimize(run_print({path}, opt, null, stderr));
   std::fclose(null);
   state.SetLabel(fs::path(path).filename().string());
