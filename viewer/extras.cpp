@@ -42,6 +42,9 @@ constexpr std::string_view kOptionsText =
     "  --columns=N     wrap at N columns (80 to 255), not at 80 or the SAUCE width\n"
     "  --long          past 400 rows and 60000 characters, to 100000 rows and 16 MiB\n"
     "  --dos           no SAUCE hints (width, iCE colours, font): the 1994 view\n"
+    "  --menu PLACE    the picture menu of a folder's or a pack's pictures\n"
+    "  --make-menu PLACE  write an mv.dat for them to standard output\n"
+    "  A pack (ZIP, LHA, RAR, 7z, tar) stands for its pictures; PACK/*.ANS for some\n"
     "  -h, --help      the usage screen and this list\n"
     "  --version       the name and version\n";
 

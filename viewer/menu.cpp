@@ -114,8 +114,10 @@ void menu_list_of(const PlaceMenu& place, MenuList& list) {
     if (list.count == kMenuMaxEntries) break;
     MenuEntry& slot = list.entries[list.count];
     copy_text(slot.name, sizeof slot.name, e.name);
-    copy_text(slot.description, sizeof slot.description,
-              " " + e.description.substr(0, kMenuDescriptionChars - 2) + "\n");
+    std::string description(1, ' ');
+    description.append(e.description, 0, kMenuDescriptionChars - 2);
+    description += '\n';
+    copy_text(slot.description, sizeof slot.description, description);
     list.opens[list.count++] = e.path;
   }
 }

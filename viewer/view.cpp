@@ -173,7 +173,7 @@ void view_target(ViewerState& st, const Target& target) {
   std::unique_ptr<PictureSource> source = open_target(target, problem);
   if (!source && (target.pack.empty() || problem == missing_problem())) cannot_open();
   // A member that cannot be read shows why, as a picture of one line.
-  const std::string reason = target.member.name + ": " + problem;
+  const std::string reason = target.member.name + ": " + problem + "\r\n";
   MemorySource reason_source(reinterpret_cast<const uint8_t*>(reason.data()), reason.size());
   load_picture(source ? *source : reason_source, st.picture, text_cap(st.shape));
   const PictureShape shape = shape_of(st.shape, st.picture);

@@ -1,0 +1,240 @@
+// Art packs through the real program: a pack as an argument, patterns inside it, members
+// that cannot be read, --print and --info of members, mv.dat entries that name members,
+// --menu over a pack and --make-menu.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/viewer_session.h"
+#include "tests/viewer/pack_fixture.h"
+
+namespace {
+
+using e2e::Harness;
+using e2e::Stream;
+using test_support::build_pack;
+using test_support::PackFile;
+using test_support::PackForm;
+using viewer_e2e::ArtDir;
+using viewer_e2e::glyphs;
+using viewer_e2e::zyrnox;
+
+// A member that names itself on its first row, with a SAUCE record when it has a title.
+PackFile member(const std::string& name, const std::string& title = "",
+                const std::string& author = "") {
+  const std::string text = "FILE " + name + "\r\n";
+  return {name, title.empty() ? text : pack_test::with_sauce(text, title, author, "ZyRNoX")};
+}
+
+const std::vector<PackFile> kPack = {
+    member("SD-ZYRX.ANS", "ZyRNoX Logo", "Zyx"), member("helix.ans", "Helix"),
+    member("FILE_ID.DIZ"), member("README"), {"ART/", ""}, member("ART/Logo.ans"),
+    {"VIEW.EXE", "MZ\x90"}, {"TUNE.MOD", std::string("M.K.\0\0", 6)},
+    member("NOTES.XYZ"), {"DATA.XYZ", std::string("\x01\x02\0\x03", 4)},
+};
+
+// A directory with the pack as acid-1094.zip, the same pack under a name that says
+// nothing (packed), and a second pack b.zip.
+struct PackDir : ArtDir {
+  PackDir() {
+    write("acid-1094.zip", build_pack(PackForm::ZipDeflated, kPack));
+    write("packed", build_pack(PackForm::TarGzip, kPack));
+    write("b.zip", build_pack(PackForm::SevenZip, {member("ONE.ANS")}));
+  }
+};
+
+// Waits for the member `name` of `pack` on show: the status line names it, the window
+// shows its first row.
+bool wait_member(Harness& h, const std::string& pack, const std::string& name) {
+  return h.wait_until([&] {
+    return h.row_text(1).rfind(glyphs("1 LiNES [" + pack + "/" + name + "]"), 0) == 0 &&
+           h.row_text(2).rfind("FILE " + name + " ", 0) == 0;
+  });
+}
+
+struct ArgCase {
+  std::vector<std::string> args;
+  std::vector<std::pair<std::string, std::string>> shown;  // pack and member, in order
+};
+
+TEST(ViewerPacks, APackShowsItsTextMembersInTurn) {
+  const std::string a = "acid-1094.zip";
+  const ArgCase kCases[] = {
+      // Pictures and text files, in folders too, in name order without case; the
+      // program, the music and the binary file left out.
+      {{a}, {{a, "ART/Logo.ans"}, {a, "FILE_ID.DIZ"}, {a, "helix.ans"}, {a, "NOTES.XYZ"},
+             {a, "README"}, {a, "SD-ZYRX.ANS"}}},
+      {{"packed"}, {{"packed", "ART/Logo.ans"}, {"packed", "FILE_ID.DIZ"},  // by content
+                    {"packed", "helix.ans"}, {"packed", "NOTES.XYZ"}, {"packed", "README"},
+                    {"packed", "SD-ZYRX.ANS"}}},
+      {{a + "/*.ans"}, {{a, "helix.ans"}, {a, "SD-ZYRX.ANS"}}},
+      {{a + "/art/*.ANS"}, {{a, "ART/Logo.ans"}}},
+      {{a + "/sd-zyrx.ans", "b.zip"}, {{a, "SD-ZYRX.ANS"}, {"b.zip", "ONE.ANS"}}},
+      {{"*.zip"}, {{a, "ART/Logo.ans"}, {a, "FILE_ID.DIZ"}, {a, "helix.ans"},
+                   {a, "NOTES.XYZ"}, {a, "README"}, {a, "SD-ZYRX.ANS"}, {"b.zip", "ONE.ANS"}}},
+      {{a + "/nothing.ans", a + "/*.gif"}, {}},
+  };
+  for (const ArgCase& c : kCases) {
+    PackDir dir;
+    Harness h(zyrnox(dir, c.args));
+    for (const auto& [pack, name] : c.shown) {
+      ASSERT_TRUE(wait_member(h, pack, name)) << c.args[0] << ": want " << pack << "/" << name
+                                              << "\n" << h.screen_text();
+      h.send_esc();
+    }
+    ASSERT_TRUE(h.wait_exit()) << c.args[0] << "\n" << h.screen_text();
+    EXPECT_EQ(h.exit_code(), 0);
+    EXPECT_EQ(h.row_text(1).rfind(glyphs(viewer_e2e::kExitLine), 0), 0u) << c.args[0];
+  }
+}
+
+// Sets the compression method of the first member of a ZIP, in its local header and in
+// the central directory, to Implode (6).
+std::string imploded_first(std::string zip) {
+  zip[zip.find("PK\x03\x04") + 8] = 6;
+  zip[zip.find("PK\x01\x02") + 10] = 6;
+  return zip;
+}
+
+// A member compressed with a method that cannot be read shows one line that names it
+// and the method; a pack damaged further on shows what comes before the damage and says
+// so on standard error once the terminal is back.
+TEST(ViewerPacks, WhatCannotBeReadIsSaid) {
+  ArtDir dir;
+  dir.write("old.zip", imploded_first(build_pack(PackForm::ZipStored,
+                                                 {member("OLD.ANS"), member("NEW.ANS")})));
+  const std::string tar = build_pack(PackForm::Tar, {member("A.ANS"), {"B.ANS", std::string(20000, 'b')},
+                                                     member("C.ANS")});
+  dir.write("cut.tar", tar.substr(0, 512 + 1024 + 512 + 5000));
+  Harness h(zyrnox(dir, {"old.zip", "cut.tar"}));
+  ASSERT_TRUE(wait_member(h, "old.zip", "NEW.ANS")) << h.screen_text();
+  h.send_esc();
+  ASSERT_TRUE(h.wait_until([&] {
+    return h.row_text(1).rfind(glyphs("1 LiNES [old.zip/OLD.ANS]"), 0) == 0 &&
+           h.row_text(2).rfind("OLD.ANS: compressed with Implode, a PKZIP 1 method that cannot be read", 0) == 0;
+  })) << h.screen_text();
+  h.send_esc();
+  ASSERT_TRUE(wait_member(h, "cut.tar", "A.ANS")) << h.screen_text();
+  h.send_esc();
+  ASSERT_TRUE(h.wait_until([&] { return h.row_text(1).find("[cut.tar/B.ANS]") != std::string::npos; }))
+      << h.screen_text();
+  EXPECT_EQ(h.row_text(2).rfind("B.ANS: damaged data (", 0), 0u) << h.screen_text();
+  h.send_esc();
+  ASSERT_TRUE(h.wait_exit()) << h.screen_text();
+  EXPECT_EQ(h.exit_code(), 0);
+  EXPECT_EQ(h.row_text(1).rfind(glyphs(viewer_e2e::kExitLine), 0), 0u);
+  EXPECT_EQ(h.row_text(2).rfind("zyrnox: cut.tar: damaged or truncated pack (", 0), 0u)
+      << h.screen_text();
+}
+
+e2e::Options piped(const ArtDir& dir, std::vector<std::string> args) {
+  e2e::Options o = zyrnox(dir, std::move(args));
+  o.out = Stream::Pipe;
+  o.err = Stream::Pipe;
+  return o;
+}
+
+// --print and --info take members as they take files.
+TEST(ViewerPacks, PrintAndInfoOfMembers) {
+  PackDir dir;
+  Harness print(piped(dir, {"--print", "--colors=none", "acid-1094.zip/*.ans"}));
+  ASSERT_TRUE(print.wait_exit());
+  EXPECT_EQ(print.out_bytes(), "FILE helix.ans\nFILE SD-ZYRX.ANS\n");
+  EXPECT_EQ(print.exit_code(), 0);
+  Harness info(piped(dir, {"--info", "packed/helix.ans", "acid-1094.zip/GONE.ANS"}));
+  ASSERT_TRUE(info.wait_exit());
+  EXPECT_EQ(info.out_bytes().rfind("File:        packed/helix.ans\nTitle:       Helix\n"
+                                   "Author:\nGroup:       ZyRNoX\n", 0), 0u)
+      << info.out_bytes();
+  EXPECT_EQ(info.err_bytes(), "zyrnox: acid-1094.zip/GONE.ANS: not in the pack\n");
+  EXPECT_EQ(info.exit_code(), 1);
+}
+
+// An mv.dat entry that names a member, longer than the 14 characters the menu shows:
+// the menu shows its start and opens it whole.
+TEST(ViewerPacks, MenuFileEntryNamesAMember) {
+  PackDir dir;
+  dir.write("mv.dat", "acid-1094.zip/helix.ans The helix\r\n*\r\n");
+  Harness h(menu_e2e::zyrnox_in(dir));
+  ASSERT_TRUE(h.wait_until([&] { return h.row_text(17).find("acid-1094.zip/") != std::string::npos; }))
+      << h.screen_text();
+  h.send("\r");
+  ASSERT_TRUE(wait_member(h, "acid-1094.zip", "helix.ans")) << h.screen_text();
+}
+
+// --menu over a pack: the entries are its pictures with their SAUCE titles; choosing one
+// views it and leaving it returns to the menu.
+TEST(ViewerPacks, MenuOfAPack) {
+  PackDir dir;
+  const std::vector<menu_e2e::Entry> entries = {
+      {"Logo.ans", ""}, {"FILE_ID.DIZ", ""}, {"helix.ans", "Helix by ZyRNoX"},
+      {"NOTES.XYZ", ""}, {"README", ""}, {"SD-ZYRX.ANS", "ZyRNoX Logo by Zyx"}};
+  Harness h(zyrnox(dir, {"--menu", "acid-1094.zip"}));
+  ASSERT_TRUE(menu_e2e::wait_list(h, entries, 0))
+      << menu_e2e::list_fault(h, entries, 0) << h.screen_text();
+  h.send(std::string(e2e::key::Down) + std::string(e2e::key::Down));
+  ASSERT_TRUE(menu_e2e::wait_list(h, entries, 2)) << h.screen_text();
+  h.send("\r");
+  ASSERT_TRUE(wait_member(h, "acid-1094.zip", "helix.ans")) << h.screen_text();
+  h.send_esc();
+  ASSERT_TRUE(menu_e2e::wait_list(h, entries, 2)) << h.screen_text();
+  h.send_esc();
+  ASSERT_TRUE(h.wait_exit()) << h.screen_text();
+  EXPECT_EQ(h.exit_code(), 0);
+  EXPECT_FALSE(h.contains("zyrnox:")) << h.screen_text();
+}
+
+std::vector<PackFile> numbered_members(int count) {
+  std::vector<PackFile> files;
+  for (int k = 1; k <= count; ++k) {
+    char name[16];
+    std::snprintf(name, sizeof name, "P%03d.ANS", k);
+    files.push_back(member(name, "Picture " + std::to_string(k), "Zyx"));
+  }
+  return files;
+}
+
+// More pictures than a menu holds: 99 entries, and one line after the run.
+TEST(ViewerPacks, MenuLeavesOutWhatItCannotHold) {
+  ArtDir dir;
+  dir.write("big.zip", build_pack(PackForm::ZipDeflated, numbered_members(120)));
+  Harness h(zyrnox(dir, {"--menu", "big.zip"}));
+  ASSERT_TRUE(h.wait_until([&] { return h.row_text(17).find("P001.ANS") != std::string::npos; }))
+      << h.screen_text();
+  EXPECT_NE(h.row_text(17).find("Picture 1 by Zyx"), std::string::npos);
+  h.send_esc();
+  ASSERT_TRUE(h.wait_exit()) << h.screen_text();
+  EXPECT_TRUE(h.contains("zyrnox: big.zip: 21 more pictures left out (a menu holds 99)"))
+      << h.screen_text();
+}
+
+// --make-menu writes the mv.dat of a place to standard output, and what it could not
+// hold to standard error; the file it writes serves as the menu.
+TEST(ViewerPacks, MakeMenuWritesTheListFile) {
+  ArtDir dir;
+  std::vector<PackFile> files = numbered_members(100);
+  files.push_back(member("MY PIC.ANS"));
+  dir.write("big.zip", build_pack(PackForm::ZipStored, files));
+  Harness h(piped(dir, {"--make-menu", "big.zip"}));
+  ASSERT_TRUE(h.wait_exit());
+  std::string want;
+  for (int k = 1; k <= 98; ++k) {
+    char name[16];
+    std::snprintf(name, sizeof name, "P%03d.ANS", k);
+    want += "big.zip/" + std::string(name) + " Picture " + std::to_string(k) + " by Zyx\r\n";
+  }
+  EXPECT_EQ(h.out_bytes(), want + "*\r\n");
+  EXPECT_EQ(h.err_bytes(),
+            "zyrnox: big.zip/MY PIC.ANS: a name with blanks cannot stand in mv.dat; left out\n"
+            "zyrnox: big.zip: 2 more pictures left out (a menu holds 99)\n");
+  EXPECT_EQ(h.exit_code(), 0);
+
+  Harness none(piped(dir, {"--make-menu", "nowhere"}));
+  ASSERT_TRUE(none.wait_exit());
+  EXPECT_EQ(none.out_bytes(), "");
+  EXPECT_EQ(none.err_bytes(), "zyrnox: nowhere: no folder, pack or picture of that name\n");
+  EXPECT_EQ(none.exit_code(), 1);
+}
+
+}  // namespace
