@@ -67,11 +67,11 @@ bool write_all(std::FILE* out, const std::string& text) {
 // others still go. 0, or 1 when one failed or `out` could not be written.
 template <class Write, class TextOf>
 int write_each_file(const std::vector<Target>& targets, std::FILE* out, std::FILE* err,
-                    Write write, TextOf text_of) {
+                    Write write, TextOf text_of, size_t budget = kMemberBudget) {
   int status = 0;
   for (const Target& target : targets) {
     std::string problem;
-    std::unique_ptr<PictureSource> source = open_target(target, problem);
+    std::unique_ptr<PictureSource> source = open_target(target, problem, budget);
     if (!source) {
       report(err, target.name, problem);
       status = 1;
@@ -136,7 +136,7 @@ int print_targets(const std::vector<Target>& files, const PrintOptions& opt, std
                          ice_of(opt.ice, opt.shape, *picture));
     return text;
   };
-  return write_each_file(files, out, err, write, text_of);
+  return write_each_file(files, out, err, write, text_of, member_budget(text_cap(opt.shape)));
 }
 
 int run_print(const std::vector<std::string>& files, const PrintOptions& opt,

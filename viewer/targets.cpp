@@ -1,5 +1,6 @@
 #include "viewer/targets.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "viewer/member_source.h"
 #include "viewer/pack_path.h"
 #include "viewer/pack_problem.h"
+#include "viewer/sauce.h"
 
 namespace {
 
@@ -56,7 +58,12 @@ Target target_named(const std::string& name) {
   return t;
 }
 
-std::unique_ptr<PictureSource> open_target(const Target& target, std::string& problem) {
+size_t member_budget(size_t text_cap) {
+  return std::max(kMemberBudget, 2 * text_cap + kSauceTailBytes);
+}
+
+std::unique_ptr<PictureSource> open_target(const Target& target, std::string& problem,
+                                           size_t budget) {
   if (target.pack.empty()) {
     auto file = std::make_unique<FileSource>(target.name.c_str());
     if (file->error() == 0) return file;
@@ -67,7 +74,7 @@ std::unique_ptr<PictureSource> open_target(const Target& target, std::string& pr
     problem = missing_problem();
     return nullptr;
   }
-  MemberData data = read_pack_member(target.pack.c_str(), target.member, kMemberBudget);
+  MemberData data = read_pack_member(target.pack.c_str(), target.member, budget);
   if (!data.problem.empty()) {
     problem = data.problem;
     return nullptr;

@@ -25,6 +25,12 @@ std::vector<Target> targets_of(const std::string& arg, std::vector<std::string>&
 // "PACK/MEMBER" (the first of that name, letters compared without case).
 Target target_named(const std::string& name);
 
+// The bytes of a member read at most for a text of `text_cap` characters: the usual
+// budget, or for a longer text room for it with a carriage return a line and its SAUCE
+// record.
+size_t member_budget(size_t text_cap);
+
 // The target's bytes as a source; none, with `problem` set (the errno text or the pack's
-// reason), when it cannot be read.
-std::unique_ptr<PictureSource> open_target(const Target& target, std::string& problem);
+// reason), when it cannot be read. A member is read at most `budget` bytes deep.
+std::unique_ptr<PictureSource> open_target(const Target& target, std::string& problem,
+                                           size_t budget = kMemberBudget);

@@ -170,7 +170,8 @@ void view_file(ViewerState& st, const char* name) { view_target(st, target_named
 
 void view_target(ViewerState& st, const Target& target) {
   std::string problem;
-  std::unique_ptr<PictureSource> source = open_target(target, problem);
+  std::unique_ptr<PictureSource> source =
+      open_target(target, problem, member_budget(text_cap(st.shape)));
   if (!source && (target.pack.empty() || problem == missing_problem())) cannot_open();
   // A member that cannot be read shows why, as a picture of one line.
   const std::string reason = target.member.name + ": " + problem + "\r\n";

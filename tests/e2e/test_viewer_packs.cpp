@@ -151,6 +151,20 @@ TEST(ViewerPacks, PrintAndInfoOfMembers) {
   EXPECT_EQ(info.exit_code(), 1);
 }
 
+// --long reads a member beyond the usual budget of 1 MiB, as far as its longer text goes.
+TEST(ViewerPacks, LongPicturesReadTheWholeMember) {
+  ArtDir dir;
+  std::string big;
+  while (big.size() < (3u << 19)) big += std::string(78, 'x') + "\r\n";
+  dir.write("big.zip", build_pack(PackForm::ZipDeflated, {{"BIG.ANS", big + "END\r\n"}}));
+  Harness h(piped(dir, {"--print", "--long", "--colors=none", "big.zip/BIG.ANS"}));
+  ASSERT_TRUE(h.wait_exit(60000));
+  EXPECT_EQ(h.exit_code(), 0);
+  const std::string& out = h.out_bytes();
+  ASSERT_GE(out.size(), 5u);
+  EXPECT_EQ(out.substr(out.rfind("END")), "END\n");
+}
+
 // An mv.dat entry that names a member, longer than the 14 characters the menu shows:
 // the menu shows its start and opens it whole.
 TEST(ViewerPacks, MenuFileEntryNamesAMember) {
