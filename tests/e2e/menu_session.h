@@ -1,12 +1,15 @@
 // Helpers of the menu's end-to-end tests: a directory with mv.dat and pictures, the
 // program started in it, and the list rows read back from the terminal.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/harness/harness.h"
 #include "tests/e2e/pc_cells.h"
+#include "tests/support/menu_scenarios.h"
 #include "tests/support/temp_dir.h"
 
 namespace menu_e2e {
@@ -36,38 +39,44 @@ inline int attr_of(const e2e::Cell& c) {
   return attr < 0 ? attr : attr & 0x7F;
 }
 
-inline std::string pad(const std::string& s, size_t width) {
-  return s.size() >= width ? s : s + std::string(width - s.size(), ' ');
-}
-
-struct Entry {
-  std::string name, text;  // the text of the description, after its one blank
-};
+using Entry = test_support::MenuItem;
 
 // mv.dat for the entries, LF line ends, ended by the marker.
 inline std::string list_file(const std::vector<Entry>& entries) {
-  std::string s;
-  for (const Entry& e : entries) s += e.name + (e.text.empty() ? "" : " " + e.text) + "\n";
-  return s + "*\n";
+  return test_support::menu_list_file(entries);
 }
 
 // Columns 17 to 64 of a list row holding `e` (names up to 12 characters), or blank.
-inline std::string list_row(const Entry* e) {
-  std::string name = e ? e->name : "", text = e ? e->text : "";
-  return glyphs(pad(name, 12) + "\xDE \xDD " + pad(text, 32));
-}
+inline std::string list_row(const Entry* e) { return glyphs(test_support::menu_list_row(e)); }
 
 // The first list row that differs from the entries around `selection`, or "".
 inline std::string list_fault(const e2e::Harness& h, const std::vector<Entry>& entries,
                               int selection) {
   for (int k = 0; k < 10; ++k) {
-    int i = selection - 5 + k, row = 12 + k;
-    bool valid = i >= 0 && i < static_cast<int>(entries.size());
-    std::string want = list_row(valid ? &entries[i] : nullptr);
+    const int row = test_support::kMenuFirstListRow + k;
+    std::string want = list_row(test_support::menu_entry_on(entries, selection, k));
     std::string got = e2e::cells(h, row, 17, 48);  // columns 17 to 64
     if (got != want) return "row " + std::to_string(row) + ": \"" + got + "\", want \"" + want + "\"";
   }
   return "";
+}
+
+inline bool row_blank(const e2e::Harness& h, int row) {
+  return h.row_text(row).find_first_not_of(' ') == std::string::npos;
+}
+
+// The usage screen from row 1 of a cleared display, nothing else on it.
+inline void expect_usage_screen(const e2e::Harness& h) {
+  EXPECT_EQ(h.row_text(1).substr(0, 6), "ZyRNoX") << h.screen_text();
+  EXPECT_EQ(h.row_text(4).substr(0, 6), "Usage:");
+  EXPECT_EQ(h.row_text(5).substr(0, 20), " ZyRNoX [File_Name] ");
+  for (int row = 15; row <= h.rows(); ++row) EXPECT_TRUE(row_blank(h, row)) << "row " << row;
+  for (int row = 1; row <= h.rows(); ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      int bg = vga_of(h.cell(row, col).bg);
+      ASSERT_TRUE(bg == 0 || h.cell(row, col).bg.is_default) << row << "," << col;
+    }
+  }
 }
 
 // Waits until the list shows the entries around `selection`.

@@ -96,19 +96,6 @@ TEST(MenuList, NinetyNineEntriesScroll) {
   ASSERT_TRUE(wait_list(r.h, all, 97)) << list_fault(r.h, all, 97);
 }
 
-TEST(MenuList, EmptyListIgnoresUpDownAndEnter) {
-  MenuRun r("*\nnever.ans Not an entry\n");
-  const std::vector<Entry> none;
-  ASSERT_TRUE(wait_list(r.h, none, 0)) << list_fault(r.h, none, 0);
-  EXPECT_EQ(menu_e2e::attr_of(r.h.cell(17, 20)), 0x4F);  // the bar stands on blank rows
-  r.h.send("P" + std::string(Down) + "H\r");
-  r.h.send_esc();
-  ASSERT_TRUE(r.h.wait_exit());
-  EXPECT_EQ(r.h.exit_code(), 0);
-  EXPECT_TRUE(r.h.contains("Usage:")) << r.h.screen_text();
-  EXPECT_FALSE(r.h.contains("Error!"));
-}
-
 // mv.dat as a FIFO that nobody writes to: an empty list, not a program stuck opening it.
 TEST(MenuList, FifoWithoutWriterGivesAnEmptyList) {
   ArtDir dir;

@@ -12,6 +12,8 @@ namespace {
 using e2e::Harness;
 using menu_e2e::ArtDir;
 using menu_e2e::Entry;
+using menu_e2e::expect_usage_screen;
+using menu_e2e::row_blank;
 using menu_e2e::list_fault;
 using menu_e2e::wait_list;
 
@@ -23,24 +25,6 @@ std::string picture() {
   std::string s;
   for (int i = 1; i <= 40; ++i) s += "LINE " + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\r\n";
   return s;
-}
-
-bool row_blank(const Harness& h, int row) {
-  return h.row_text(row).find_first_not_of(' ') == std::string::npos;
-}
-
-// The usage screen from row 1 of a cleared display, nothing else on it.
-void expect_usage_screen(const Harness& h) {
-  EXPECT_EQ(h.row_text(1).substr(0, 6), "ZyRNoX") << h.screen_text();
-  EXPECT_EQ(h.row_text(4).substr(0, 6), "Usage:");
-  EXPECT_EQ(h.row_text(5).substr(0, 20), " ZyRNoX [File_Name] ");
-  for (int row = 15; row <= h.rows(); ++row) EXPECT_TRUE(row_blank(h, row)) << "row " << row;
-  for (int row = 1; row <= h.rows(); ++row) {
-    for (int col = 1; col <= 80; ++col) {
-      int bg = menu_e2e::vga_of(h.cell(row, col).bg);
-      ASSERT_TRUE(bg == 0 || h.cell(row, col).bg.is_default) << row << "," << col;
-    }
-  }
 }
 
 TEST(MenuView, PictureLeftInTallModeComesBackToTheSameSelection) {
@@ -75,19 +59,6 @@ TEST(MenuView, PictureLeftInTallModeComesBackToTheSameSelection) {
   ASSERT_TRUE(wait_list(h, kList, 1)) << list_fault(h, kList, 1);
   h.send("H");
   ASSERT_TRUE(wait_list(h, kList, 0));
-  h.send_esc();
-  ASSERT_TRUE(h.wait_exit());
-  EXPECT_EQ(h.exit_code(), 0);
-  expect_usage_screen(h);
-}
-
-TEST(MenuView, EscWritesTheUsageOnAClearedScreen) {
-  ArtDir dir;
-  dir.write("mv.dat", menu_e2e::list_file(kList));
-  Harness h(menu_e2e::zyrnox_in(dir));
-  ASSERT_TRUE(wait_list(h, kList, 0));
-  h.send("P");
-  ASSERT_TRUE(wait_list(h, kList, 1));
   h.send_esc();
   ASSERT_TRUE(h.wait_exit());
   EXPECT_EQ(h.exit_code(), 0);

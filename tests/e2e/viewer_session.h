@@ -31,9 +31,7 @@ inline int shown_row(const e2e::Harness& h, int display_row) {
   return std::stoi(t.substr(4, 3));
 }
 
-inline bool row_blank(const e2e::Harness& h, int row) {
-  return h.row_text(row).find_first_not_of(' ') == std::string::npos;
-}
+using menu_e2e::row_blank;
 
 // The entry status line as the terminal shows it.
 inline std::string entry_status(int lines, const std::string& name) {

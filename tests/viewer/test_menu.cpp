@@ -1,5 +1,6 @@
 // run_menu on the headless console: what one pass leaves on the page, byte for byte.
-// Key handling and the way through the viewer are tested on the real program (e2e).
+// Key handling and the way through the viewer are tested on the real program (e2e); the
+// scenarios shared with it are in test_menu_scenarios.cpp.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -153,26 +154,6 @@ TEST_F(Menu, LongestFieldsReachColumns30And69) {
   EXPECT_EQ(ch(17, 69), 'd');
   EXPECT_EQ(ch(17, 70), background_ch(17, 70));
   EXPECT_EQ(attr(17, 70), background_attr(17, 70));
-}
-
-TEST_F(Menu, EnterOnAnEmptyListShowsNothing) {
-  write_list("*\nx.ans\n");
-  console_init_headless(Flavor::Viewer, {"\r"});
-  EXPECT_EQ(run(), 1);  // the keys ran out in the menu, not in a viewer
-  EXPECT_EQ(console_stdout(), "");
-  EXPECT_EQ(ch(17, 17), ' ');
-  EXPECT_EQ(attr(17, 17), 0x4F);
-}
-
-TEST_F(Menu, EscClearsAndWritesTheUsageScreen) {
-  write_list("a.ans First\n*\n");
-  console_init_headless(Flavor::Viewer, {"P", "\x1b"});
-  EXPECT_EQ(run(), 0);
-  EXPECT_EQ(console_stdout(), usage_text());
-  EXPECT_EQ(console_page().rows, 25);
-  EXPECT_EQ(ch(1, 1), 'Z');
-  EXPECT_EQ(ch(23, 12), ' ');  // the background is gone, below the usage text
-  EXPECT_EQ(st_.mode, DisplayMode::Text80x25);
 }
 
 TEST_F(Menu, ListGoneSinceTheProbeGivesTheUsageOnly) {
