@@ -4,6 +4,7 @@
 // to standard output first appears at the shell's cursor.
 #include "console/console.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -262,6 +263,8 @@ uint8_t* screen_cells() {
 }
 
 int screen_rows() { return C.page.rows; }
+
+int shown_rows() { return std::max(1, std::min(C.page.rows, C.backend->display_rows())); }
 
 void write_stdout_ansi(std::string_view text) {
   if (C.backend->write_stdout(text, C.active)) return;

@@ -59,6 +59,9 @@ void discard_keys();
 uint8_t* screen_cells();
 // Rows of the current display mode (25, or the tall height).
 int screen_rows();
+// Rows of the page that the display shows: screen_rows(), or fewer on a display with
+// fewer rows (its bottom rows are clipped).
+int shown_rows();
 // Text to standard output with line feeds as CR LF (see console.cpp for the forms).
 void write_stdout_ansi(std::string_view text);
 // A beep.

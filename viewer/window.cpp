@@ -6,7 +6,14 @@
 #include "console/console.h"
 #include "console/pc.h"
 
-int window_rows() { return screen_rows() - 1; }
+int window_rows() { return std::max(1, shown_rows() - 1); }
+
+namespace {
+
+// Every page row below the status line, shown or clipped by a small display.
+int page_window_rows() { return screen_rows() - 1; }
+
+}  // namespace
 
 void hold_window(Window& w, const PageView& page) {
   w.top_row = std::clamp(w.top_row, 0, std::max(page.rows - window_rows(), 0));
@@ -16,7 +23,7 @@ void hold_window(Window& w, const PageView& page) {
 void copy_window(const Window& w, const PageView& page) {
   uint8_t* screen = screen_cells() + kRowBytes;
   const int row_bytes = page.width * kCellBytes;
-  const int shown = std::min(window_rows(), page.rows - w.top_row);
+  const int shown = std::min(page_window_rows(), page.rows - w.top_row);
   const uint8_t* from = page.cells + w.top_row * row_bytes + w.left_col * kCellBytes;
   if (row_bytes == kRowBytes) {  // the usual page: one copy
     std::memcpy(screen, from, static_cast<size_t>(std::max(shown, 0)) * kRowBytes);
@@ -27,7 +34,8 @@ void copy_window(const Window& w, const PageView& page) {
   }
   // A page shorter than the window leaves the rest blank.
   const int blank_from = std::max(shown, 0) * kRowBytes;
-  std::memset(screen + blank_from, 0, static_cast<size_t>(window_rows() * kRowBytes - blank_from));
+  std::memset(screen + blank_from, 0,
+              static_cast<size_t>(page_window_rows() * kRowBytes - blank_from));
 }
 
 void follow_row(Window& w, int cursor_row) {

@@ -9,15 +9,17 @@ struct Window {
   int left_col = 0;
 };
 
-// Every display row below the status line.
+// The display rows below the status line that the user sees: all of the mode's, or on a
+// terminal with fewer rows those it has.
 int window_rows();
 
 // Holds the window inside the page: never above row 0 or left of column 0, never so low
-// or so far right that it passes the page's last row or column.
+// or so far right that the rows the user sees pass the page's last row (so that every
+// row can be reached), nor past its last column.
 void hold_window(Window& w, const PageView& page);
 
-// Copies the window's cells (character and attribute) onto the display from row 2 on;
-// display row 1 is never written.
+// Copies the window's cells (character and attribute) onto every display row from row 2
+// on, also those a small terminal clips; display row 1 is never written.
 void copy_window(const Window& w, const PageView& page);
 
 // Moves the window down as a terminal's screen scrolls with its cursor, so that the

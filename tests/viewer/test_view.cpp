@@ -26,6 +26,7 @@ using test_support::kBanner109;
 using test_support::kDown;
 using test_support::kEntryBanner;
 using test_support::kPgDn;
+using test_support::kUp;
 using test_support::status_row;
 const std::string kEsc = "\x1b";
 
@@ -97,6 +98,40 @@ TEST_F(View, EntryStatusLineAndWindow) {
   EXPECT_EQ(console_page().row, 1);
   EXPECT_EQ(console_page().col, 1);
   EXPECT_EQ(st_->picture.length, 11);
+}
+
+// A display of fewer than 25 rows shows the window without its bottom rows: the bound
+// follows what the user sees, so the picture's last row can be brought onto the
+// display's last row; the steps of the keys stay.
+TEST_F(View, DisplayUnder25RowsReachesEveryRow) {
+  write("tall.ans", numbered(400));
+  const Keys to_bottom(40, kPgDn);
+  Keys tall_bottom = {"M"};
+  tall_bottom.insert(tall_bottom.end(), to_bottom.begin(), to_bottom.end());
+  struct Case {
+    int display_rows;
+    Keys keys;
+    int top_row;
+  } cases[] = {
+      {24, to_bottom, 377},                    // rows 377-399 on display rows 2-24
+      {20, to_bottom, 381},
+      {24, {kPgDn, kDown, kDown}, 12},
+      {24, tall_bottom, 377},                  // the tall mode has 25 rows here too
+  };
+  for (Case& c : cases) {
+    Keys up = c.keys;
+    c.keys.push_back(kEsc);
+    up.push_back(kUp);
+    up.push_back(kEsc);
+    restart();
+    ASSERT_EQ(view({"tall.ans"}, c.keys, c.display_rows), -1);
+    EXPECT_EQ(console_page().rows, 25);
+    EXPECT_EQ(top_row(), c.top_row) << c.display_rows << " rows, " << c.keys.size() << " keys";
+    EXPECT_EQ(std::stoi(row_text(c.display_rows).substr(4, 3)), c.top_row + c.display_rows - 2);
+    restart();
+    ASSERT_EQ(view({"tall.ans"}, up, c.display_rows), -1);
+    EXPECT_EQ(top_row(), std::max(0, c.top_row - 1)) << "Up after " << c.keys.size() << " keys";
+  }
 }
 
 TEST_F(View, WindowShowsBlanksBelowThePicture) {
