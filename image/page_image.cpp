@@ -20,10 +20,10 @@ constexpr auto kNibbleMasks = [] {
 
 // 8-dot cells at scale 1, the usual case: each cell is 4 whole bytes, made by masking
 // its foreground and background repeated in every nibble.
-void draw_packed_8(const uint8_t* row_cells, const uint8_t* glyph_rows, int height,
-                   uint8_t bg_mask, uint8_t* packed) {
+void draw_packed_8(const uint8_t* row_cells, int columns, const uint8_t* glyph_rows,
+                   int height, uint8_t bg_mask, uint8_t* packed) {
   constexpr uint32_t kEveryNibble = 0x11111111u;
-  for (int c = 0; c < kCols; ++c) {
+  for (int c = 0; c < columns; ++c) {
     const uint8_t ch = row_cells[c * kCellBytes], attr = row_cells[c * kCellBytes + 1];
     uint32_t mask;
     std::memcpy(&mask, kNibbleMasks[glyph_rows[ch * height]].data(), sizeof mask);
@@ -44,13 +44,14 @@ constexpr auto kNineDotMasks = [] {
 }();
 
 // 9-dot cells at scale 1: every cell's 36 bits go through an accumulator that hands on
-// whole bytes (80 cells make 360 bytes, so nothing is left at the end).
-void draw_packed_9(const uint8_t* row_cells, const uint8_t* glyph_rows, int height,
-                   uint8_t bg_mask, uint8_t* packed) {
+// whole bytes (80 cells make 360 bytes; an odd number of cells leaves half a byte, which
+// goes out in the high half of the last).
+void draw_packed_9(const uint8_t* row_cells, int columns, const uint8_t* glyph_rows,
+                   int height, uint8_t bg_mask, uint8_t* packed) {
   constexpr uint64_t kNineNibbles = 0x111111111u;
   uint64_t acc = 0;
   int bits_held = 0;
-  for (int c = 0; c < kCols; ++c) {
+  for (int c = 0; c < columns; ++c) {
     const uint8_t ch = row_cells[c * kCellBytes], attr = row_cells[c * kCellBytes + 1];
     unsigned dots = unsigned(glyph_rows[ch * height]) << 1;
     if (repeats_8th_dot(ch)) dots |= (dots >> 1) & 1;
@@ -60,9 +61,11 @@ void draw_packed_9(const uint8_t* row_cells, const uint8_t* glyph_rows, int heig
     bits_held += 36;
     for (; bits_held >= 8; bits_held -= 8) *packed++ = uint8_t(acc >> (bits_held - 8));
   }
+  if (bits_held > 0) *packed = uint8_t(acc << (8 - bits_held));
 }
 
 int held_scale(const ImageOptions& opt) { return std::clamp(opt.scale, 1, kMaxScale); }
+int held_columns(const ImageOptions& opt) { return std::clamp(opt.columns, 1, kMaxImageColumns); }
 
 // Round(font rows x scale x 3 x 80 x dots / (4 x scan lines)).
 int aspect_height(const PcFont& font, int scale, int dots) {
@@ -81,7 +84,7 @@ ImageShape image_shape(int rows, const ImageOptions& opt) {
   s.dots = opt.nine_dots ? 9 : 8;
   s.cell_width = s.dots * scale;
   s.cell_height = opt.aspect ? aspect_height(font, scale, s.dots) : font.height * scale;
-  s.width = s.cell_width * kCols;
+  s.width = s.cell_width * held_columns(opt);
   s.height = s.cell_height * s.text_rows;
   return s;
 }
@@ -96,7 +99,7 @@ void draw_dot_row(const uint8_t* row_cells, int font_row, const ImageShape& shap
   const uint8_t* glyphs = opt.nine_dots ? font.glyphs9 : font.glyphs;
   const int scale = held_scale(opt);
   const uint8_t bg_mask = opt.ice ? 0x0F : 0x07;
-  for (int c = 0; c < kCols; ++c) {
+  for (int c = 0; c < held_columns(opt); ++c) {
     const uint8_t ch = row_cells[c * kCellBytes], attr = row_cells[c * kCellBytes + 1];
     const uint8_t fg = attr & 0x0F, bg = (attr >> 4) & bg_mask;
     unsigned bits = unsigned(glyphs[ch * font.height + font_row]) << 1;
@@ -113,13 +116,15 @@ void draw_packed_row(const uint8_t* row_cells, int font_row, const ImageShape& s
   if (held_scale(opt) == 1) {
     const PcFont& font = pc_font(opt.font);
     const uint8_t bg_mask = opt.ice ? 0x0F : 0x07;
+    const int columns = held_columns(opt);
     if (shape.dots == 8)
-      draw_packed_8(row_cells, font.glyphs + font_row, font.height, bg_mask, packed);
+      draw_packed_8(row_cells, columns, font.glyphs + font_row, font.height, bg_mask, packed);
     else
-      draw_packed_9(row_cells, font.glyphs9 + font_row, font.height, bg_mask, packed);
+      draw_packed_9(row_cells, columns, font.glyphs9 + font_row, font.height, bg_mask, packed);
     return;
   }
   draw_dot_row(row_cells, font_row, shape, opt, scratch);
   for (int i = 0; i < shape.width / 2; ++i)
     packed[i] = uint8_t(scratch[2 * i] << 4 | scratch[2 * i + 1]);
+  if (shape.width % 2) packed[shape.width / 2] = uint8_t(scratch[shape.width - 1] << 4);
 }

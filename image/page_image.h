@@ -6,6 +6,7 @@
 #include "image/pc_fonts.h"
 
 inline constexpr int kMaxScale = 8;
+inline constexpr int kMaxImageColumns = 255;  // the widest picture's cells a row
 
 struct ImageOptions {
   PcFontId font = PcFontId::Vga;
@@ -13,6 +14,7 @@ struct ImageOptions {
   int scale = 1;           // pixels per dot each way, 1 to kMaxScale (held inside)
   bool aspect = false;     // the 4:3 shape of the monitor (see image_shape)
   bool ice = false;        // bit 7 a bright background; else blink, drawn visible
+  int columns = 80;        // cells a row: 80, or up to 255 for a wide picture
 };
 
 struct ImageShape {
@@ -33,13 +35,14 @@ ImageShape image_shape(int rows, const ImageOptions& opt);
 // y x font height / cell_height, rounded down, so the repeated rows are spread evenly.
 int font_row_of(int y, const ImageShape& shape, const ImageOptions& opt);
 
-// Colour indexes (0-15, a byte each) of dot row `font_row` across the 80 cells of one
-// text row: `shape.width` bytes. The foreground is bits 0-3 of the attribute; the
+// Colour indexes (0-15, a byte each) of dot row `font_row` across the cells of one text
+// row (opt.columns of them): `shape.width` bytes. The foreground is bits 0-3 of the attribute; the
 // background bits 4-6, or bits 4-7 with iCE colours.
 void draw_dot_row(const uint8_t* row_cells, int font_row, const ImageShape& shape,
                   const ImageOptions& opt, uint8_t* pixels);
 
 // The same dot row as a PNG row of 4-bit pixels: two a byte, the left one in the high
-// half, shape.width / 2 bytes. `scratch` is room for shape.width bytes.
+// half, (shape.width + 1) / 2 bytes (an odd width leaves the low half of the last byte
+// 0). `scratch` is room for shape.width bytes.
 void draw_packed_row(const uint8_t* row_cells, int font_row, const ImageShape& shape,
                      const ImageOptions& opt, uint8_t* scratch, uint8_t* packed);

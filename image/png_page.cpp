@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -15,7 +16,6 @@ constexpr int kColours = 16;
 constexpr int kBitDepth = 4;
 // zlib's level: fast, and on these images hardly larger than the default's output.
 constexpr int kCompressionLevel = 3;
-constexpr uint8_t kBlankRow[kRowBytes] = {};
 
 // What libpng reports through its error callback, kept without allocating.
 // A failed write of the stream also leaves its errno, which says more than libpng does.
@@ -33,14 +33,20 @@ void on_png_error(png_structp png, png_const_charp message) {
 
 void on_png_warning(png_structp, png_const_charp) {}
 
+// The bytes of a row of cells, as the image takes its columns.
+size_t row_bytes(const ImageOptions& opt) {
+  return size_t(std::clamp(opt.columns, 1, kMaxImageColumns)) * kCellBytes;
+}
+
 // The buffers of one image, made before libpng starts so that nothing in the frame that
 // libpng may jump back to needs a destructor.
 struct Rows {
-  const uint8_t* cells;
+  const uint8_t* cells;  // rows of opt->columns cells; none: one blank row
+  const uint8_t* blank;  // a row of zero cells
   ImageShape shape;
   const ImageOptions* opt;
   uint8_t* pixels;  // shape.width indexes
-  uint8_t* packed;  // shape.width / 2 bytes, two pixels a byte, the left one high
+  uint8_t* packed;  // (shape.width + 1) / 2 bytes, two pixels a byte, the left one high
 };
 
 void write_text_row(png_structp png, const Rows& r, const uint8_t* row_cells) {
@@ -75,7 +81,7 @@ bool write_image(png_structp png, png_infop info, const Rows& r) {
   if (setjmp(png_jmpbuf(png))) return false;
   write_header(png, info, r.shape);
   for (int t = 0; t < r.shape.text_rows; ++t)
-    write_text_row(png, r, r.cells ? r.cells + t * kRowBytes : kBlankRow);
+    write_text_row(png, r, r.cells ? r.cells + size_t(t) * row_bytes(*r.opt) : r.blank);
   png_write_end(png, info);
   return true;
 }
@@ -95,8 +101,10 @@ bool write_page_png(std::FILE* out, const uint8_t* cells, int rows, const ImageO
   }
   png_init_io(png, out);
   const ImageShape shape = image_shape(rows, opt);
-  std::vector<uint8_t> pixels(size_t(shape.width)), packed(size_t(shape.width / 2));
-  const Rows r{rows > 0 ? cells : nullptr, shape, &opt, pixels.data(), packed.data()};
+  std::vector<uint8_t> pixels(size_t(shape.width)), packed(size_t(shape.width + 1) / 2);
+  const std::vector<uint8_t> blank(size_t(kMaxImageColumns) * kCellBytes, 0);
+  const Rows r{rows > 0 ? cells : nullptr, blank.data(), shape, &opt, pixels.data(),
+               packed.data()};
   errno = 0;
   const bool ok = write_image(png, info, r) && std::fflush(out) == 0 && !std::ferror(out);
   png_destroy_write_struct(&png, &info);

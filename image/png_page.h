@@ -7,8 +7,8 @@
 
 #include "image/page_image.h"
 
-// Writes the `rows` rows of 80 cells at `cells` (160 bytes a row; none read when rows is
-// 0 or less, which gives one blank row) to `out` as a whole PNG. False with a message in
+// Writes the `rows` rows of opt.columns cells at `cells` (160 bytes a row at 80; none read
+// when rows is 0 or less, which gives one blank row) to `out` as a whole PNG. False with a message in
 // `error` when libpng or the stream fails; what was written is then no valid image.
 bool write_page_png(std::FILE* out, const uint8_t* cells, int rows, const ImageOptions& opt,
                     std::string& error);

@@ -207,6 +207,7 @@ int run_without_terminal(const Request& req) {
     case Request::Mode::Png: {
       PngRequest png = req.png;
       png.ice = req.print.ice;
+      png.shape = req.print.shape;
       status = run_png(png_inputs_of_targets(targets), png, stderr);
       break;
     }

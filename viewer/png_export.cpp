@@ -13,6 +13,7 @@
 #include "console/pc.h"
 #include "console/visible_text.h"
 #include "image/png_page.h"
+#include "viewer/draw.h"
 #include "viewer/print.h"
 #include "viewer/sauce_font.h"
 
@@ -68,7 +69,7 @@ bool is_same_file(const std::string& path, const std::string& png_path) {
 // Draws one picture into the page and makes its job; a picture that cannot be drawn or
 // written leaves its message in the job's error and nothing to encode.
 Job draw(const PngInput& in, const PngRequest& req, Picture& pic, VirtualScreen& page,
-         TextCursor& saved) {
+         PageStore& store, TextCursor& saved) {
   Job job;
   job.name = in.name;
   job.png_path = png_path_of(req, in.png_name);
@@ -80,10 +81,14 @@ Job draw(const PngInput& in, const PngRequest& req, Picture& pic, VirtualScreen&
     job.error = "its PNG " + visible_text(job.png_path) +
                 " would replace the picture itself; not written";
   } else {
-    const RenderResult drawn = load_and_render(*src, pic, page, saved);
-    job.rows = print_last_row(page.data(), drawn.max_row) + 1;
-    job.cells.assign(page.begin(), page.begin() + job.rows * kRowBytes);
-    job.opt = image_options_for(req, pic.sauce);
+    load_picture(*src, pic, text_cap(req.shape));
+    const DrawnPage drawn = draw_picture(pic, shape_of(req.shape, pic), page, store, saved);
+    job.rows = print_last_row(drawn.page, drawn.max_row) + 1;
+    const size_t row_bytes = size_t(drawn.page.width) * kCellBytes;
+    job.cells.assign(drawn.page.cells, drawn.page.cells + size_t(job.rows) * row_bytes);
+    // --dos: the record chooses neither the font, the 9-dot cells nor iCE colours.
+    job.opt = image_options_for(req, req.shape.dos ? std::nullopt : pic.sauce);
+    job.opt.columns = drawn.page.width;
     job.drawn = true;
   }
   return job;
@@ -168,13 +173,14 @@ int run_png(const std::vector<PngInput>& inputs, const PngRequest& req, std::FIL
   }
   auto page = std::make_unique<VirtualScreen>();
   auto pic = std::make_unique<Picture>();
+  PageStore store;
   TextCursor saved;
   const size_t batch = kPicturesPerThread * processors();
   int status = 0;
   for (size_t first = 0; first < inputs.size(); first += batch) {
     std::vector<Job> jobs;
     for (size_t i = first; i < std::min(inputs.size(), first + batch); ++i)
-      jobs.push_back(draw(inputs[i], req, *pic, *page, saved));
+      jobs.push_back(draw(inputs[i], req, *pic, *page, store, saved));
     encode(jobs);
     for (const Job& j : jobs)
       if (!j.error.empty()) {

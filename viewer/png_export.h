@@ -10,6 +10,7 @@
 
 #include "image/page_image.h"
 #include "viewer/picture.h"
+#include "viewer/shape.h"
 #include "viewer/targets.h"
 
 struct PngRequest {
@@ -19,6 +20,7 @@ struct PngRequest {
   int scale = 1;                   // --scale=N
   bool aspect = false;             // --aspect
   bool ice = false;                // --ice; a file whose SAUCE sets iCE gets it anyway
+  ShapeOptions shape;              // --columns, --long; --dos: no hint of the record
 };
 
 // The PNG's file name: the last part of the picture's name with ".png" appended. An

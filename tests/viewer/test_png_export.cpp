@@ -195,3 +195,50 @@ TEST(PngExport, PicturesThatFailGiveALineAndTheOthersAreWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture of 160 columns with a record that also names the EGA font and iCE colours:
+// its PNG is 160 cells wide in the 8x14 font with a bright background; with --dos it is
+// the 1994 program's 80 columns in the VGA font with blink; --columns and --long act
+// with --dos too.
+TEST(PngExport, WideLongAndDosPictures) {
+  PngRun r;
+  sauce_test::Fields f;
+  f.width = 160;
+  f.font = "IBM EGA";
+  f.flags = 0x01;
+  std::string rows;  // 3 rows of 160 cells, blinking on blue
+  for (int k = 0; k < 3; ++k) rows += "\x1b[5;44m" + std::string(160, 'x');
+  r.dir.write("wide.ans", rows + "\x1a" + sauce_test::record(f));
+  r.dir.write("long.ans", [] {
+    std::string s;
+    for (int k = 0; k < 450; ++k) s += "line\n";
+    return s;
+  }());
+  struct Case {
+    const char* what;
+    ShapeOptions shape;
+    const char* name;
+    int width, height;
+    int corner;  // the colour of cell 0,0's top left pixel (its background)
+  } cases[] = {
+      {"the record's width, font and iCE", {}, "wide.ans", 160 * 8, 3 * 14, 9},
+      {"--dos: 80 columns, VGA, blink", {std::nullopt, false, true}, "wide.ans", 80 * 8, 6 * 16, 1},
+      {"--dos --columns=160", {160, false, true}, "wide.ans", 160 * 8, 3 * 16, 1},
+      {"400 rows without --long", {}, "long.ans", 80 * 8, 400 * 16, 0},
+      {"450 rows with --long", {std::nullopt, true, false}, "long.ans", 80 * 8, 450 * 16, 0},
+  };
+  for (const Case& c : cases) {
+    PngRequest req;
+    req.shape = c.shape;
+    ASSERT_EQ(r.run({c.name}, req), 0) << c.what << ": " << r.errors();
+    const DecodedPng png = r.png(std::string(c.name) + ".png");
+    ASSERT_TRUE(png.ok) << c.what << ": " << png.error;
+    EXPECT_EQ(png.width, c.width) << c.what;
+    EXPECT_EQ(png.height, c.height) << c.what;
+    EXPECT_EQ(png.at(0, 0), vga_rgb(c.corner)) << c.what;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// Wide pages (81 to 255 cells a row) as PNG, decoded again: every pixel of every cell
+// against the glyph table and the palette, with 8- and 9-dot cells and odd widths whose
+// last byte holds one pixel.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "console/palette.h"
+#include "console/pc.h"
+#include "image/png_page.h"
+#include "tests/support/png_decode.h"
+
+namespace {
+
+// A page of `columns` cells a row, every cell its own glyph and colours.
+std::vector<uint8_t> wide_page(int rows, int columns) {
+  std::vector<uint8_t> page(size_t(rows) * size_t(columns) * 2);
+  for (size_t i = 0; i < page.size() / 2; ++i) {
+    page[2 * i] = uint8_t(0xB0 + i * 7 % 80);        // blocks, line graphics, letters
+    page[2 * i + 1] = uint8_t((i * 5 + 1) % 128);    // every colour on every background
+  }
+  return page;
+}
+
+test_support::DecodedPng png_of(const std::vector<uint8_t>& page, int rows, const ImageOptions& opt) {
+  char* data = nullptr;
+  size_t size = 0;
+  std::FILE* out = open_memstream(&data, &size);
+  std::string error;
+  const bool ok = out && write_page_png(out, page.data(), rows, opt, error);
+  if (out) std::fclose(out);
+  std::string bytes(data ? data : "", size);
+  std::free(data);
+  test_support::DecodedPng d = test_support::decode_png(bytes);
+  if (!ok) d.ok = false, d.error = error;
+  return d;
+}
+
+bool dot(const ImageOptions& opt, uint8_t ch, int r, int d) {
+  const PcFont& f = pc_font(opt.font);
+  const uint8_t bits = (opt.nine_dots ? f.glyphs9 : f.glyphs)[ch * f.height + r];
+  if (d == 8) return repeats_8th_dot(ch) && (bits & 1);
+  return (bits >> (7 - d)) & 1;
+}
+
+TEST(PngWide, EveryPixelOfWidePages) {
+  struct Case {
+    int columns;
+    bool nine;
+    int scale;
+  } cases[] = {{160, false, 1}, {255, false, 1}, {81, true, 1}, {81, true, 3}, {81, false, 3}};
+  const int rows = 3;
+  for (const Case& c : cases) {
+    ImageOptions opt;
+    opt.columns = c.columns;
+    opt.nine_dots = c.nine;
+    opt.scale = c.scale;
+    const std::vector<uint8_t> page = wide_page(rows, c.columns);
+    const test_support::DecodedPng png = png_of(page, rows, opt);
+    ASSERT_TRUE(png.ok) << png.error;
+    const int cell_w = (c.nine ? 9 : 8) * c.scale, cell_h = 16 * c.scale;
+    ASSERT_EQ(png.width, c.columns * cell_w) << c.columns;
+    ASSERT_EQ(png.height, rows * cell_h);
+    int wrong = 0;
+    for (int y = 0; y < png.height && wrong < 3; ++y)
+      for (int x = 0; x < png.width && wrong < 3; ++x) {
+        const size_t at = (size_t(y / cell_h) * size_t(c.columns) + size_t(x / cell_w)) * 2;
+        const uint8_t ch = page[at], attr = page[at + 1];
+        const bool ink = dot(opt, ch, y % cell_h / c.scale, x % cell_w / c.scale);
+        if (png.at(x, y) == vga_rgb(ink ? attr & 15 : (attr >> 4) & 7)) continue;
+        ++wrong;
+        ADD_FAILURE() << c.columns << " columns, " << (c.nine ? 9 : 8) << " dots, scale "
+                      << c.scale << ": pixel " << x << "," << y;
+      }
+  }
+}
+
+}  // namespace
