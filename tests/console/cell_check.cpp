@@ -1,6 +1,8 @@
 #include "cell_check.h"
 
+#include "console/bbs_glyphs.h"
 #include "console/cp437.h"
+#include "console/pc.h"
 #include "tests/support/utf8.h"
 
 namespace {
@@ -42,5 +44,27 @@ std::string cell_mismatch(const VtCell& got, uint8_t ch, uint8_t attr, ColorMode
   std::string bg_text = colour_mismatch(got.bg, bg, false, mode);
   if (!bg_text.empty()) return bg_text;
   if (got.blink != blink) return "blink differs";
+  return "";
+}
+
+namespace {
+
+// The PC colour a code page 437 client shows: its default, or an ANSI index 0-15.
+int bbs_colour(const VTermColor& c, bool fg) {
+  if (fg ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return fg ? 7 : 0;
+  if (!VTERM_COLOR_IS_INDEXED(&c) || c.indexed.idx > 15) return -1;
+  return pc_of_ansi(c.indexed.idx) | (c.indexed.idx & 8);
+}
+
+}  // namespace
+
+std::string bbs_cell_mismatch(const VtCell& got, uint8_t ch, uint8_t attr) {
+  const auto want = static_cast<uint32_t>(test_support::utf8_single(cp437_glyph(bbs::kSent[ch])));
+  bool erased_blank = got.ch == 0 && want == ' ';
+  if (got.ch != want && !erased_blank)
+    return "glyph U+" + std::to_string(got.ch) + " want U+" + std::to_string(want);
+  if (bbs_colour(got.fg, true) != (attr & 15)) return "fg differs";
+  if (bbs_colour(got.bg, false) != ((attr >> 4) & 7)) return "bg differs";
+  if (got.blink != ((attr & 0x80) != 0)) return "blink differs";
   return "";
 }

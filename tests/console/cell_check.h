@@ -12,3 +12,7 @@
 // bright half of the background and nothing blinks.
 std::string cell_mismatch(const VtCell& got, uint8_t ch, uint8_t attr, ColorMode mode,
                           bool ice = false);
+
+// The same for a code page 437 client (VtScreen with cp437): the glyph of the byte that
+// is sent for `ch` (console/bbs_glyphs.h), the ANSI-BBS colours (the defaults are 7 on 0).
+std::string bbs_cell_mismatch(const VtCell& got, uint8_t ch, uint8_t attr);

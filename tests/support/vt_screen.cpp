@@ -1,10 +1,14 @@
 #include "tests/support/vt_screen.h"
 
+#include <string>
 #include <utility>
 
-VtScreen::VtScreen(int rows, int cols) : rows_(rows), cols_(cols) {
+#include "tests/support/cp437_stream.h"
+
+VtScreen::VtScreen(int rows, int cols, bool cp437) : rows_(rows), cols_(cols), cp437_(cp437) {
   vt_ = vterm_new(rows, cols);
   vterm_set_utf8(vt_, 1);
+  if (cp437) vterm_state_set_bold_highbright(vterm_obtain_state(vt_), 1);
   vterm_output_set_callback(vt_, &VtScreen::on_output, this);
   screen_ = vterm_obtain_screen(vt_);
   vterm_screen_enable_altscreen(screen_, 1);
@@ -34,7 +38,12 @@ void VtScreen::on_output(const char* s, size_t len, void* user) {
 }
 
 void VtScreen::feed(std::string_view bytes) {
-  vterm_input_write(vt_, bytes.data(), bytes.size());
+  if (cp437_) {
+    const std::string utf8 = test_support::cp437_stream_to_utf8(bytes);
+    vterm_input_write(vt_, utf8.data(), utf8.size());
+  } else {
+    vterm_input_write(vt_, bytes.data(), bytes.size());
+  }
   vterm_screen_flush_damage(screen_);
 }
 

@@ -15,7 +15,9 @@ struct VtCell {
 
 class VtScreen {
  public:
-  VtScreen(int rows, int cols);
+  // `cp437`: a code page 437 client, as BBS callers have: the bytes are decoded as
+  // tests/support/cp437_stream.h does, and bold with colours 30-37 shows the bright ones.
+  VtScreen(int rows, int cols, bool cp437 = false);
   ~VtScreen();
   VtScreen(const VtScreen&) = delete;
   VtScreen& operator=(const VtScreen&) = delete;
@@ -43,6 +45,7 @@ class VtScreen {
   VTermScreen* screen_;
   VTermScreenCallbacks callbacks_{};
   int rows_, cols_;
+  bool cp437_;
   bool cursor_visible_ = true, altscreen_ = false;
   int bells_ = 0;
   std::function<void(std::string_view)> reply_;

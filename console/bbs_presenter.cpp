@@ -1,0 +1,205 @@
+// The ANSI-BBS presenter: cells in code page 437, short cursor moves, ANSI-BBS SGR.
+#include "console/bbs_presenter.h"
+
+#include <algorithm>
+
+#include "console/bbs_glyphs.h"
+#include "console/painter.h"
+
+namespace {
+
+constexpr uint8_t kResetAttr = 0x07;  // what SGR 0 leaves: light grey on black
+// A blank run to the end of the row in kResetAttr at least this long is erased with EL.
+constexpr int kMinErase = 4;
+
+void add_number(std::string& out, int n) {
+  if (n >= 10) add_number(out, n / 10);
+  out += static_cast<char>('0' + n % 10);
+}
+
+// CSI n <final>, n left out when it is 1.
+void add_count(std::string& out, int n, char final) {
+  out += "\x1b[";
+  if (n != 1) add_number(out, n);
+  out += final;
+}
+
+bool same_cell(const uint8_t* a, const uint8_t* b) {
+  return a[1] == b[1] && (a[0] == b[0] || (is_blank(a[0]) && is_blank(b[0])));
+}
+
+struct Writer {
+  const Frame& next;
+  BbsState& st;
+  std::string out;
+
+  // SGR from the client's state to attr: only added parameters, or 0 and then the rest
+  // when bold or blink must go off.
+  void sgr(uint8_t attr) {
+    if (st.attr == attr) return;
+    int from = st.attr;
+    const bool reset = from < 0 || ((from & kBrightBit) && !(attr & kBrightBit)) ||
+                       ((from & kBlinkBit) && !(attr & kBlinkBit));
+    std::string params;
+    auto add = [&](int v) {
+      if (!params.empty()) params += ';';
+      add_number(params, v);
+    };
+    if (reset) {
+      add(0);
+      from = kResetAttr;
+      st.fg_set = false;
+    }
+    if ((attr & kBrightBit) && !(from & kBrightBit)) add(1);
+    if ((attr & kBlinkBit) && !(from & kBlinkBit)) add(5);
+    if ((attr & 7) != (from & 7) || ((attr & kBrightBit) && !st.fg_set)) {
+      add(30 + ansi_of_pc(attr));
+      st.fg_set = true;
+    }
+    if (((attr >> 4) & 7) != ((from >> 4) & 7)) add(40 + ansi_of_pc(attr >> 4));
+    out += "\x1b[";
+    out += params;
+    out += 'm';
+    st.attr = attr;
+  }
+
+  // The shortest of an absolute move, a relative one, and rewriting the unchanged cells
+  // between when they are in the current colours.
+  void move_to(int r, int c) {
+    if (st.row == r && st.col == c) return;
+    std::string best = "\x1b[";
+    if (r != 1) add_number(best, r);
+    if (c != 1) {
+      best += ';';
+      add_number(best, c);
+    }
+    best += 'H';
+    std::string rel;
+    if (st.row == r && st.col > 0) {
+      add_count(rel, c > st.col ? c - st.col : st.col - c, c > st.col ? 'C' : 'D');
+      if (c > st.col && c - st.col <= 4) {
+        std::string through;
+        for (int k = st.col; k < c && through.size() < 5; ++k) {
+          const uint8_t* cell = cell_at(next, r, k);
+          if (cell[1] != st.attr) break;
+          through += static_cast<char>(bbs::kSent[cell[0]]);
+        }
+        if (static_cast<int>(through.size()) == c - st.col && through.size() < rel.size())
+          rel = through;
+      }
+    } else if (st.col == c && st.row > 0) {
+      add_count(rel, r > st.row ? r - st.row : st.row - r, r > st.row ? 'B' : 'A');
+    }
+    out += !rel.empty() && rel.size() < best.size() ? rel : best;
+    st.row = r;
+    st.col = c;
+  }
+
+  void put(const uint8_t* cell) {
+    sgr(cell[1]);
+    out += static_cast<char>(is_blank(cell[0]) ? ' ' : bbs::kSent[cell[0]]);
+    ++st.col;
+  }
+
+  void paint(int r, int c) {
+    if (r == kBbsRows && c == kCols) return paint_last_cell();
+    move_to(r, c);
+    put(cell_at(next, r, c));
+    if (c == kCols) st.row = st.col = -1;  // wrapped at once, or waiting to: unknown
+  }
+
+  // Row 25, column 80: written into column 79 and pushed right by an inserted blank.
+  void paint_last_cell() {
+    move_to(kBbsRows, kCols - 1);
+    put(cell_at(next, kBbsRows, kCols));
+    add_count(out, 1, 'D');
+    add_count(out, 1, '@');
+    st.col = kCols - 1;
+    put(cell_at(next, kBbsRows, kCols - 1));
+  }
+
+  // Cells from c to the end of row r all blank in the reset colours.
+  bool reset_blank_to_end(int r, int c) const {
+    for (int k = c; k <= kCols; ++k) {
+      const uint8_t* cell = cell_at(next, r, k);
+      if (!is_blank(cell[0]) || cell[1] != kResetAttr) return false;
+    }
+    return true;
+  }
+
+  // `shown`: what the client shows, or null after a clear (all blank in kResetAttr).
+  void paint_rows(const Frame* shown, int rows) {
+    static const uint8_t kCleared[2] = {' ', kResetAttr};
+    for (int r = 1; r <= rows; ++r) {
+      for (int c = 1; c <= kCols; ++c) {
+        auto was = [&](int k) { return shown ? cell_at(*shown, r, k) : kCleared; };
+        const bool last_changed = r == kBbsRows && !same_cell(was(kCols), cell_at(next, r, kCols));
+        if (r == kBbsRows && c == kCols - 1 && last_changed) return paint_last_cell();
+        if (same_cell(was(c), cell_at(next, r, c))) continue;
+        if (kCols - c + 1 >= kMinErase && c < kCols && reset_blank_to_end(r, c)) {
+          move_to(r, c);
+          sgr(kResetAttr);
+          out += "\x1b[K";
+          break;
+        }
+        paint(r, c);
+      }
+    }
+  }
+
+  void place_cursor() {
+    const int r = std::clamp(next.cursor_row, 1, kBbsRows);
+    const int c = std::clamp(next.cursor_col, 1, kCols);
+    move_to(r, c);
+    if (st.cursor_visible != next.cursor_visible) {
+      out += next.cursor_visible ? "\x1b[?25h" : "\x1b[?25l";
+      st.cursor_visible = next.cursor_visible;
+    }
+  }
+};
+
+int rows_of(const Frame& f) { return std::clamp(f.rows, 1, kBbsRows); }
+
+BbsState repaint(std::string& out, const BbsState& from, const Frame& next, bool ice) {
+  BbsState st = from;
+  Writer w{next, st, {}};
+  if (st.ice != ice) w.out += ice ? "\x1b[?33h" : "\x1b[?33l";
+  st.ice = ice;
+  w.out += "\x1b[0m\x1b[2J\x1b[H";
+  st.attr = kResetAttr;
+  st.fg_set = false;
+  st.row = st.col = 1;
+  w.paint_rows(nullptr, rows_of(next));
+  w.place_cursor();
+  out = std::move(w.out);
+  return st;
+}
+
+BbsState update(std::string& out, const BbsState& from, const Frame& next) {
+  BbsState st = from;
+  Writer w{next, st, {}};
+  w.paint_rows(&from.shown, std::max(rows_of(next), rows_of(from.shown)));
+  w.place_cursor();
+  out = std::move(w.out);
+  return st;
+}
+
+}  // namespace
+
+void present_bbs(std::string& out, BbsState& st, const Frame& next, bool ice) {
+  std::string full;
+  BbsState after = repaint(full, st, next, ice);
+  if (st.valid && st.ice == ice) {
+    std::string diff;
+    BbsState after_diff = update(diff, st, next);
+    if (diff.size() <= full.size()) {
+      full = std::move(diff);
+      after = after_diff;
+    }
+  }
+  out += full;
+  st = after;
+  st.shown = next;
+  st.shown.rows = rows_of(next);
+  st.valid = true;
+}
