@@ -140,6 +140,11 @@ void key_emit_alt_char(uint8_t c, std::string& out) {
 int key_emit_csi(std::string_view body, uint8_t final, std::string& out) {
   const Params p = parse(body);
   if (p.foreign) return 0;  // mouse reports, terminal replies: swallowed
+  const size_t bbs = kBbsLetters.find(static_cast<char>(final));
+  if (p.n == 0 && bbs != std::string_view::npos) {
+    emit_key(kBbsKeys[bbs], 0, out);
+    return 0;
+  }
   switch (final) {
     case '~': emit_tilde(p, mods_of(p.v[1]), out); return 0;
     case '^': emit_tilde(p, kCtrl, out); return 0;

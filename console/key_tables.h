@@ -71,6 +71,11 @@ inline constexpr std::array<TildeKey, 35> kTilde = {{
 inline constexpr std::string_view kFinalLetters = "ABCDHFPQRS";
 inline constexpr Key kFinalKeys[] = {Up, Down, Right, Left, Home, End, F1, F2, F3, F4};
 
+// ANSI-BBS clients (SyncTERM and the like): CSI K End, CSI U Page Down, CSI V Page Up,
+// CSI @ Insert, each without numbers.
+inline constexpr std::string_view kBbsLetters = "KUV@";
+inline constexpr Key kBbsKeys[] = {End, PgDn, PgUp, Ins};
+
 // rxvt's lower-case arrows: CSI a-d with Shift, ESC O a-d with Ctrl.
 inline constexpr std::string_view kRxvtArrowLetters = "abcd";
 inline constexpr Key kRxvtArrowKeys[] = {Up, Down, Right, Left};

@@ -90,6 +90,10 @@ void ground(KeyDecoder& d, uint8_t b, std::string& out) {
     d.state = kEsc;
     return;
   }
+  if (b >= 0x80 && d.eight_bit) {
+    out += static_cast<char>(b);
+    return;
+  }
   if (b >= 0x80) return utf8_start(d, b);
   if (b == 0) return key_emit_scan(keytab::kCtrlAt, out);  // Ctrl+@ (or Ctrl+Space)
   out += static_cast<char>(b == 127 ? 8 : b);

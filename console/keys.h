@@ -9,7 +9,9 @@
 //   and then the character. Esc Esc: the first is the Esc key.
 // - ESC [ or ESC O followed by a pause is Alt+[ or Alt+O.
 // - Byte 0 (Ctrl+Space) gives 0, 3 as the PC's Ctrl+@; 127 and 8 give 8.
-// - UTF-8 becomes the code page 437 byte from 128 up; characters without one, and those
+// - ANSI-BBS keys: CSI K End, CSI U Page Down, CSI V Page Up, CSI @ Insert.
+// - With `eight_bit` (a code page 437 client) bytes from 128 up are that byte's key.
+//   Otherwise UTF-8 becomes the code page 437 byte from 128 up; characters without one, and those
 //   whose glyph sits in the control range (they would read as Enter, Esc...), are dropped,
 //   as is every byte of malformed UTF-8. The 8-bit CSI/SS3 bytes are not recognised.
 // - Unknown sequences, mouse reports, terminal replies and paste markers are swallowed
@@ -28,6 +30,7 @@ struct KeyDecoder {
   uint32_t utf8_cp = 0;   // UTF-8 character being assembled
   uint8_t utf8_need = 0;
   uint32_t utf8_min = 0;  // smallest code point its length may carry (shorter: overlong)
+  bool eight_bit = false; // bytes from 128 up are code page 437 characters, not UTF-8
 };
 
 // Feeds one byte; appends the PC codes of every key it completes to `out`.

@@ -63,6 +63,14 @@ const std::vector<Case>& cases() {
       {"csi shift tab", {CSI "Z"}, x(15)},
       {"csi keys in a row", {CSI "A" CSI "B" "q" CSI "D"}, x(72) + x(80) + "q" + x(75)},
 
+      // ANSI-BBS clients' forms.
+      {"bbs end", {CSI "K"}, x(79)},
+      {"bbs page up", {CSI "V"}, x(73)},
+      {"bbs page down", {CSI "U"}, x(81)},
+      {"bbs insert", {CSI "@"}, x(82)},
+      {"rxvt ctrl shift insert still", {CSI "2@"}, x(146)},
+      {"numbered K is no key", {CSI "2K" "k"}, "k"},
+
       // SS3 (application cursor mode, F1-F4, keypad).
       {"ss3 up", {SS3 "A"}, x(72)},
       {"ss3 down", {SS3 "B"}, x(80)},
@@ -261,6 +269,17 @@ const std::vector<Case>& cases() {
 
 TEST(KeyDecoder, Table) {
   for (const Case& c : cases()) EXPECT_EQ(decode(c.chunks), c.want) << c.name;
+}
+
+// A code page 437 client: high bytes are characters of their own, sequences as before.
+TEST(KeyDecoder, EightBitBytesAreCodePage437) {
+  KeyDecoder d;
+  d.eight_bit = true;
+  std::string out;
+  for (char b : std::string("\x82\xc3\xa9\xdb\xff" CSI "A" "\x7f\x08\r"))
+    key_feed(d, static_cast<uint8_t>(b), out);
+  EXPECT_EQ(out, "\x82\xc3\xa9\xdb\xff" + x(72) + "\b\b\r");
+  EXPECT_FALSE(key_pending(d));
 }
 
 // A completed key leaves nothing half read: a byte right after it is a key of its own.
