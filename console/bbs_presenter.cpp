@@ -2,6 +2,8 @@
 #include "console/bbs_presenter.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "console/bbs_glyphs.h"
 #include "console/painter.h"
@@ -11,18 +13,31 @@ namespace {
 constexpr uint8_t kResetAttr = 0x07;  // what SGR 0 leaves: light grey on black
 // A blank run to the end of the row in kResetAttr at least this long is erased with EL.
 constexpr int kMinErase = 4;
+// Below this many bytes of changes a full repaint (reset, clear, home: 14 bytes, then
+// every cell that is not blank) is not worth working out.
+constexpr size_t kRepaintMayPay = 64;
 
-void add_number(std::string& out, int n) {
-  if (n >= 10) add_number(out, n / 10);
-  out += static_cast<char>('0' + n % 10);
-}
-
-// CSI n <final>, n left out when it is 1.
-void add_count(std::string& out, int n, char final) {
-  out += "\x1b[";
-  if (n != 1) add_number(out, n);
-  out += final;
-}
+// A short sequence built without allocating: cursor moves and SGR are a few bytes.
+struct Seq {
+  char b[32];
+  int n = 0;
+  void add(char c) {
+    if (n < static_cast<int>(sizeof b)) b[n++] = c;
+  }
+  void add(const char* s) {
+    while (*s) add(*s++);
+  }
+  void number(int v) {
+    if (v >= 10) number(v / 10);
+    add(static_cast<char>('0' + v % 10));
+  }
+  // CSI n <final>, n left out when it is 1.
+  void count(int v, char final) {
+    add("\x1b[");
+    if (v != 1) number(v);
+    add(final);
+  }
+};
 
 bool same_cell(const uint8_t* a, const uint8_t* b) {
   return a[1] == b[1] && (a[0] == b[0] || (is_blank(a[0]) && is_blank(b[0])));
@@ -40,10 +55,10 @@ struct Writer {
     int from = st.attr;
     const bool reset = from < 0 || ((from & kBrightBit) && !(attr & kBrightBit)) ||
                        ((from & kBlinkBit) && !(attr & kBlinkBit));
-    std::string params;
+    Seq params;
     auto add = [&](int v) {
-      if (!params.empty()) params += ';';
-      add_number(params, v);
+      if (params.n > 0) params.add(';');
+      params.number(v);
     };
     if (reset) {
       add(0);
@@ -58,7 +73,7 @@ struct Writer {
     }
     if (((attr >> 4) & 7) != ((from >> 4) & 7)) add(40 + ansi_of_pc(attr >> 4));
     out += "\x1b[";
-    out += params;
+    out.append(params.b, static_cast<size_t>(params.n));
     out += 'm';
     st.attr = attr;
   }
@@ -67,30 +82,31 @@ struct Writer {
   // between when they are in the current colours.
   void move_to(int r, int c) {
     if (st.row == r && st.col == c) return;
-    std::string best = "\x1b[";
-    if (r != 1) add_number(best, r);
+    Seq best;
+    best.add("\x1b[");
+    if (r != 1) best.number(r);
     if (c != 1) {
-      best += ';';
-      add_number(best, c);
+      best.add(';');
+      best.number(c);
     }
-    best += 'H';
-    std::string rel;
+    best.add('H');
+    Seq rel;
     if (st.row == r && st.col > 0) {
-      add_count(rel, c > st.col ? c - st.col : st.col - c, c > st.col ? 'C' : 'D');
-      if (c > st.col && c - st.col <= 4) {
-        std::string through;
-        for (int k = st.col; k < c && through.size() < 5; ++k) {
+      rel.count(c > st.col ? c - st.col : st.col - c, c > st.col ? 'C' : 'D');
+      if (c > st.col && c - st.col < rel.n) {
+        Seq through;
+        for (int k = st.col; k < c; ++k) {
           const uint8_t* cell = cell_at(next, r, k);
           if (cell[1] != st.attr) break;
-          through += static_cast<char>(bbs::kSent[cell[0]]);
+          through.add(static_cast<char>(bbs::kSent[cell[0]]));
         }
-        if (static_cast<int>(through.size()) == c - st.col && through.size() < rel.size())
-          rel = through;
+        if (through.n == c - st.col) rel = through;
       }
     } else if (st.col == c && st.row > 0) {
-      add_count(rel, r > st.row ? r - st.row : st.row - r, r > st.row ? 'B' : 'A');
+      rel.count(r > st.row ? r - st.row : st.row - r, r > st.row ? 'B' : 'A');
     }
-    out += !rel.empty() && rel.size() < best.size() ? rel : best;
+    const Seq& pick = rel.n > 0 && rel.n < best.n ? rel : best;
+    out.append(pick.b, static_cast<size_t>(pick.n));
     st.row = r;
     st.col = c;
   }
@@ -112,31 +128,36 @@ struct Writer {
   void paint_last_cell() {
     move_to(kBbsRows, kCols - 1);
     put(cell_at(next, kBbsRows, kCols));
-    add_count(out, 1, 'D');
-    add_count(out, 1, '@');
+    out += "\x1b[D\x1b[@";
     st.col = kCols - 1;
     put(cell_at(next, kBbsRows, kCols - 1));
   }
 
-  // Cells from c to the end of row r all blank in the reset colours.
-  bool reset_blank_to_end(int r, int c) const {
-    for (int k = c; k <= kCols; ++k) {
-      const uint8_t* cell = cell_at(next, r, k);
-      if (!is_blank(cell[0]) || cell[1] != kResetAttr) return false;
-    }
-    return true;
+  // The first column from which row r is blank in the reset colours to its end.
+  int reset_blank_from(int r) const {
+    int c = kCols;
+    while (c >= 1 && is_blank(cell_at(next, r, c)[0]) && cell_at(next, r, c)[1] == kResetAttr) --c;
+    return c + 1;
   }
 
   // `shown`: what the client shows, or null after a clear (all blank in kResetAttr).
   void paint_rows(const Frame* shown, int rows) {
     static const uint8_t kCleared[2] = {' ', kResetAttr};
+    static const auto kClearedRow = [] {
+      std::array<uint8_t, kRowBytes> row{};
+      for (int c = 0; c < kCols; ++c) row[c * 2] = ' ', row[c * 2 + 1] = kResetAttr;
+      return row;
+    }();
     for (int r = 1; r <= rows; ++r) {
+      const uint8_t* was_row = shown ? cell_at(*shown, r, 1) : kClearedRow.data();
+      if (std::memcmp(was_row, cell_at(next, r, 1), kRowBytes) == 0) continue;
+      const int blank_from = reset_blank_from(r);
       for (int c = 1; c <= kCols; ++c) {
         auto was = [&](int k) { return shown ? cell_at(*shown, r, k) : kCleared; };
         const bool last_changed = r == kBbsRows && !same_cell(was(kCols), cell_at(next, r, kCols));
         if (r == kBbsRows && c == kCols - 1 && last_changed) return paint_last_cell();
         if (same_cell(was(c), cell_at(next, r, c))) continue;
-        if (kCols - c + 1 >= kMinErase && c < kCols && reset_blank_to_end(r, c)) {
+        if (c >= blank_from && kCols - c + 1 >= kMinErase) {
           move_to(r, c);
           sgr(kResetAttr);
           out += "\x1b[K";
@@ -187,17 +208,22 @@ BbsState update(std::string& out, const BbsState& from, const Frame& next) {
 }  // namespace
 
 void present_bbs(std::string& out, BbsState& st, const Frame& next, bool ice) {
-  std::string full;
-  BbsState after = repaint(full, st, next, ice);
+  std::string bytes;
+  BbsState after;
   if (st.valid && st.ice == ice) {
-    std::string diff;
-    BbsState after_diff = update(diff, st, next);
-    if (diff.size() <= full.size()) {
-      full = std::move(diff);
-      after = after_diff;
+    after = update(bytes, st, next);
+    if (bytes.size() > kRepaintMayPay) {  // a repaint is never shorter than a few cells
+      std::string full;
+      BbsState after_full = repaint(full, st, next, ice);
+      if (full.size() < bytes.size()) {
+        bytes = std::move(full);
+        after = after_full;
+      }
     }
+  } else {
+    after = repaint(bytes, st, next, ice);
   }
-  out += full;
+  out += bytes;
   st = after;
   st.shown = next;
   st.shown.rows = rows_of(next);
