@@ -1,0 +1,74 @@
+// `zyrnox --print` with --columns, --dos, --long and --baud as commands: what they
+// write, and the values each option refuses.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness/harness.h"
+#include "tests/support/temp_dir.h"
+#include "tests/viewer/sauce_bytes.h"
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string err, out;
+};
+
+Outcome zyrnox(const std::string& cwd, std::vector<std::string> args) {
+  e2e::Options o;
+  o.program = ZRX_BINARY_DIR "/zyrnox";
+  o.cwd = cwd;
+  o.args = std::move(args);
+  o.no_tty = true;
+  e2e::Harness h(o);
+  h.close_input();
+  if (!h.wait_exit()) return {-1, "no exit", ""};
+  return {h.exit_code(), h.err_bytes(), h.out_bytes()};
+}
+
+std::string refused(const std::string& option) {
+  return "zyrnox: unknown option '" + option + "' (zyrnox --help shows the usage)\n";
+}
+
+TEST(ShapeCommand, PrintWithTheShapeOptions) {
+  const std::string row(100, 'w');  // a 100-column row, and a record that says 100
+  sauce_test::Fields f;
+  f.width = 100;
+  const std::string at80 = row.substr(0, 80) + "\n" + row.substr(80) + "\n";
+  const std::string at100 = row + "\n\n";  // the full row wraps, the line feed moves on
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string err, out;
+  } kCases[] = {
+      {"the record's width", {"--print", "--colors=none", "wide.ans"}, 0, "", at100},
+      {"--dos: 80 columns", {"--print", "--colors=none", "--dos", "wide.ans"}, 0, "", at80},
+      {"no record: 80 columns", {"--print", "--colors=none", "bare.ans"}, 0, "", at80},
+      {"--columns=100 without a record", {"--print", "--colors=none", "--columns=100", "bare.ans"},
+       0, "", at100},
+      {"--columns with --dos", {"--print", "--colors=none", "--dos", "--columns=100", "wide.ans"},
+       0, "", at100},
+      {"--long changes nothing here", {"--print", "--colors=none", "--long", "bare.ans"}, 0, "", at80},
+      {"--baud paces the same bytes", {"--print", "--colors=none", "--baud=115200", "wide.ans"}, 0,
+       "", at100},
+      {"--columns=79", {"--print", "--columns=79", "bare.ans"}, 2, refused("--columns=79"), ""},
+      {"--columns=256", {"--print", "--columns=256", "bare.ans"}, 2, refused("--columns=256"), ""},
+      {"--baud=299", {"--print", "--baud=299", "bare.ans"}, 2, refused("--baud=299"), ""},
+      {"--baud=115201", {"--baud=115201", "bare.ans"}, 2, refused("--baud=115201"), ""},
+      {"--baud=fast", {"--baud=fast", "bare.ans"}, 2, refused("--baud=fast"), ""},
+  };
+  test_support::TempDir dir("shape-cli");
+  dir.write("wide.ans", row + "\r\n\x1a" + sauce_test::record(f));
+  dir.write("bare.ans", row + "\r\n");
+  for (const auto& c : kCases) {
+    const Outcome r = zyrnox(dir.path(), c.args);
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_EQ(r.out, c.out) << c.name;
+  }
+}
+
+}  // namespace
