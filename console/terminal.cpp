@@ -98,9 +98,9 @@ void on_resize_signal(int) {
 // then goes on ignoring it, rather than handling it by restoring the terminal and
 // re-raising a signal that does nothing.
 void take_signal(int sig, void (*handler)(int), struct sigaction* old = nullptr) {
-  struct sigaction was {};
-  if (sigaction(sig, nullptr, &was) != 0 || was.sa_handler == SIG_IGN) return;
-  if (old) *old = was;
+  struct sigaction scratch {};
+  struct sigaction* was = old ? old : &scratch;
+  if (sigaction(sig, nullptr, was) != 0 || was->sa_handler == SIG_IGN) return;
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = handler;  // no SA_RESTART: a wait in poll() wakes up

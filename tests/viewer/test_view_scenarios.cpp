@@ -45,7 +45,7 @@ bool row_blank(int row) {
 }
 
 std::string numbered_row(int r) {
-  char line[8];
+  char line[16];
   std::snprintf(line, sizeof line, "ROW %03d", r);
   return line;
 }
