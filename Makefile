@@ -9,7 +9,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_RUNS  ?= 200000
 
 PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-            libvterm-dev libncurses-dev libarchive-dev clang libclang-rt-14-dev \
+            libvterm-dev libncurses-dev libarchive-dev unzip clang libclang-rt-14-dev \
             libpng-dev libfreetype-dev fonts-pc
 
 .PHONY: all deps build test demo bench fuzz clean install pictures

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "viewer/pack_problem.h"
+#include "viewer/unzip_member.h"
 
 namespace {
 
@@ -105,11 +106,13 @@ class Walk {
   void read(size_t limit, MemberData& out) {
     out.bytes.clear();
     out.whole = false;
+    old_method_ = false;
     std::vector<uint8_t> chunk(std::min(kChunkBytes, limit + 1));
     while (true) {
       la_ssize_t n = archive_read_data(a_, chunk.data(), chunk.size());
       if (n < 0) {
         out.problem = data_problem(archive_error_string(a_));
+        old_method_ = is_pkzip1_method(archive_error_string(a_));
         out.bytes.clear();
         return;
       }
@@ -124,6 +127,9 @@ class Walk {
       if (size_t(n) > room) return;
     }
   }
+
+  // The last read failed on a PKZIP 1 method.
+  bool old_method() const { return old_method_; }
 
  private:
   bool costly() const {
@@ -146,12 +152,14 @@ class Walk {
   archive* a_;
   size_t unpacked_ = 0;
   bool rest_unread_ = false;
+  bool old_method_ = false;
 };
 
 PackMember member_of(Walk& walk, archive_entry* e, size_t index) {
   PackMember m;
   const char* raw = archive_entry_pathname(e);
-  m.name = clean_member_name(raw ? raw : "");
+  m.raw_name = raw ? raw : "";
+  m.name = clean_member_name(m.raw_name);
   m.index = index;
   m.size = archive_entry_size_is_set(e) ? archive_entry_size(e) : -1;
   m.encrypted = archive_entry_is_encrypted(e) != 0;
@@ -216,8 +224,12 @@ void read_pack_members(const char* path, std::span<const PackMember> wanted, siz
     for (size_t index = 0; next < wanted.size() && walk.next(e, problem); ++index) {
       if (index != wanted[next].index) continue;
       MemberData data;
-      if (wanted[next].encrypted) data.problem = encrypted_problem();
-      else walk.read(budget, data);
+      if (wanted[next].encrypted) {
+        data.problem = encrypted_problem();
+      } else {
+        walk.read(budget, data);
+        if (walk.old_method()) unzip_member(path, wanted[next].raw_name, budget, data);
+      }
       take(wanted[next++], data);
     }
   }

@@ -25,6 +25,7 @@ inline constexpr size_t kMaxPackEntries = 10000;
 
 struct PackMember {
   std::string name;  // its path in the pack, as clean_member_name gives it
+  std::string raw_name;  // as the pack stores it
   size_t index = 0;  // its place among the pack's entries, counted from 0
   int64_t size = -1;  // as its header gives it; -1 when not known
   MemberKind kind = MemberKind::Unknown;  // by name, else by its first bytes
@@ -55,7 +56,8 @@ bool is_pack(const char* path);
 bool list_pack(const char* path, PackListing& out);
 
 // Reads the members `wanted` (taken from one listing of `path`, in ascending index
-// order) in one pass, each at most `budget` bytes, and hands each to `take`. A member
+// order) in one pass, each at most `budget` bytes, and hands each to `take`. A ZIP member
+// in a PKZIP 1 method is unpacked by unzip where it can be (unzip_member.h). A member
 // that cannot be read, or is not reached because the pack ends or is damaged, is handed
 // over with its `problem` set.
 using MemberSink = std::function<void(const PackMember&, MemberData&)>;

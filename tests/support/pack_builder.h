@@ -119,7 +119,77 @@ inline std::string lha(const std::vector<PackFile>& files) {
   return out + std::string(1, '\0');
 }
 
+// CRC-32 as ZIP stores it (polynomial 0xEDB88320, reflected).
+inline uint32_t crc32(std::string_view s) {
+  uint32_t crc = 0xFFFFFFFF;
+  for (unsigned char c : s) {
+    crc ^= c;
+    for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+  }
+  return ~crc;
+}
+
+// Data in PKZIP 1's Shrink method made of literal codes only: every byte a 9-bit code,
+// packed from the low bit up. The decoder adds a table entry per code, none of which is
+// ever needed; before its 8192 codes run out a partial clear (256, then 2) frees them,
+// as every one of them is a leaf.
+inline std::string shrunk(std::string_view data) {
+  std::string out;
+  uint32_t bits = 0;
+  int count = 0;
+  auto code = [&](uint32_t c) {
+    bits |= c << count;
+    for (count += 9; count >= 8; count -= 8, bits >>= 8) out += char(bits & 0xFF);
+  };
+  for (size_t i = 0; i < data.size(); ++i) {
+    if (i > 0 && i % 4000 == 0) {
+      code(256);
+      code(2);
+    }
+    code(static_cast<unsigned char>(data[i]));
+  }
+  if (count > 0) out += char(bits & 0xFF);
+  return out;
+}
+
 }  // namespace pack_detail
+
+// A ZIP of `files` in PKZIP 1's Shrink method, which libarchive's writer has not.
+inline std::string shrunk_zip(const std::vector<PackFile>& files) {
+  using pack_detail::put_le;
+  std::string body, central;
+  for (const PackFile& f : files) {
+    const std::string data = pack_detail::shrunk(f.bytes);
+    const uint32_t crc = pack_detail::crc32(f.bytes), offset = uint32_t(body.size());
+    std::string common;  // version needed ... name length, shared by both headers
+    put_le(common, 10, 2);
+    put_le(common, 0, 2);
+    put_le(common, 1, 2);  // Shrink
+    put_le(common, 0x00001C21, 4);  // 1994-01-01 00:00
+    put_le(common, crc, 4);
+    put_le(common, uint32_t(data.size()), 4);
+    put_le(common, uint32_t(f.bytes.size()), 4);
+    put_le(common, uint32_t(f.name.size()), 2);
+    put_le(common, 0, 2);  // no extra field
+    body += std::string("PK\x03\x04", 4) + common + f.name + data;
+    central += std::string("PK\x01\x02", 4);
+    put_le(central, 10, 2);  // made by
+    central += common;
+    put_le(central, 0, 2);   // comment
+    put_le(central, 0, 4);   // disk, internal attributes
+    put_le(central, 0, 4);   // external attributes
+    put_le(central, offset, 4);
+    central += f.name;
+  }
+  std::string end("PK\x05\x06", 4);
+  put_le(end, 0, 4);
+  put_le(end, uint32_t(files.size()), 2);
+  put_le(end, uint32_t(files.size()), 2);
+  put_le(end, uint32_t(central.size()), 4);
+  put_le(end, uint32_t(body.size()), 4);
+  put_le(end, 0, 2);
+  return body + central + end;
+}
 
 // The bytes of a pack of `files` in `form`; "" when it cannot be built.
 inline std::string build_pack(PackForm form, const std::vector<PackFile>& files) {

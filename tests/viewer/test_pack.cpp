@@ -317,6 +317,38 @@ TEST_F(PackDir, MethodsThatCannotBeRead) {
   }
 }
 
+// Shrink, which libarchive cannot unpack, comes through unzip: every member whole, its
+// SAUCE record included; nothing is written anywhere.
+TEST_F(PackDir, ShrunkMembersReadThroughUnzip) {
+  const std::vector<PackFile> files = {
+      {"HELIX.ANS", pack_test::with_sauce(pack_test::art("helix.ans"), "Helix", "Zyx")},
+      {"A*B?[C].ANS", "wildcards in a name"},
+      {"ART/ZYRNOX.ANS", pack_test::art("zyrnox.ans")}};
+  const std::string path = dir_.write("shrunk.zip", test_support::shrunk_zip(files));
+  PackListing listing;
+  ASSERT_TRUE(list_pack(path.c_str(), listing));
+  ASSERT_EQ(listing.members.size(), files.size());
+  std::vector<PackMember> all = listing.members;
+  size_t k = 0;
+  read_pack_members(path.c_str(), all, kMemberBudget, [&](const PackMember& m, MemberData& d) {
+    EXPECT_EQ(m.name, files[k].name);
+    EXPECT_EQ(d.problem, "") << m.name;
+    EXPECT_TRUE(d.whole) << m.name;
+    EXPECT_TRUE(text_of(d) == files[k++].bytes) << m.name << ": " << d.bytes.size() << " bytes";
+  });
+  MemberData helix = read_pack_member(path.c_str(), listing.members[0], kMemberBudget);
+  auto rec = parse_sauce(helix.bytes.data(), helix.bytes.size());
+  ASSERT_TRUE(rec.has_value());
+  EXPECT_EQ(rec->title, "Helix");
+  // Within the budget there too: the first bytes, not whole.
+  MemberData cut = read_pack_member(path.c_str(), listing.members[0], 1000);
+  EXPECT_EQ(cut.problem, "");
+  EXPECT_FALSE(cut.whole);
+  EXPECT_TRUE(text_of(cut) == files[0].bytes.substr(0, 1000));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
+                          std::filesystem::directory_iterator()), 1);
+}
+
 // Damaged and truncated packs of every format: no crash, no hang, and every member is
 // either read or has a reason; a listing cut short says why.
 TEST_F(PackDir, DamagedAndTruncatedPacks) {

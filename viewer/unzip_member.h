@@ -1,0 +1,15 @@
+// ZIP members in the PKZIP 1 methods that libarchive cannot unpack (Shrink, Implode),
+// unpacked by Info-ZIP's unzip instead: `unzip -p` writes the member to a pipe, so
+// nothing reaches the disk. The child runs in a session of its own (it can never reach
+// the terminal), with a bare environment, and is stopped once `budget` bytes have come
+// or after a few seconds.
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "viewer/pack.h"
+
+// The member `raw_name` (its name as the pack stores it) of the ZIP at `pack`, into
+// `out` as read_pack_members gives it. False when unzip is missing, refuses it or fails;
+// `out` is then left as it was.
+bool unzip_member(const char* pack, const std::string& raw_name, size_t budget, MemberData& out);
