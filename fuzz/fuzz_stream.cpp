@@ -3,13 +3,15 @@
 // render and once in steps of sizes taken from the input, and checks that both end with
 // the same page, cursor, max_row and saved cursor, and that the page after a step is the
 // render of the prefix fed so far. AddressSanitizer guards the edges of the page, which
-// has exactly its rows.
+// has exactly its rows. At 80 columns with the 16-bit cursor, a page of 400 rows must
+// also be what render_ansi draws on the classic page.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "viewer/ansi.h"
 #include "viewer/ansi_stream.h"
 
 namespace {
@@ -23,13 +25,32 @@ void check(bool ok, const char* what) {
   }
 }
 
+// The same text through render_ansi and through a 400-row page of 80 columns.
+void check_classic(const uint8_t* text, int length) {
+  static TextBuffer buffer;
+  static VirtualScreen classic;
+  buffer.fill(0);
+  classic.fill(0);
+  std::memcpy(buffer.data(), text, size_t(length));
+  TextCursor classic_saved{7, -3};
+  const RenderResult want = render_ansi(buffer, uint16_t(length), classic, classic_saved);
+  std::vector<uint8_t> page(kVirtualBytes, 0);
+  StreamCursor saved{7, -3};
+  AnsiStream s;
+  ansi_finish(s, text, length, {page.data(), 80, kVirtualRows}, saved);
+  check(std::memcmp(page.data(), classic.data(), kVirtualBytes) == 0, "classic page");
+  check(s.max_row == want.max_row, "classic max_row");
+  check(s.col == want.cursor.col && s.row == want.cursor.row, "classic cursor");
+  check(saved.col == classic_saved.col && saved.row == classic_saved.row, "classic saved");
+}
+
 }  // namespace
 
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2 || size > 70000) return 0;
-  const int width = 80 + data[0] % 176;
+  const int width = data[0] < 128 ? 80 : 81 + data[0] % 175;  // 80 half the time
   const bool wide_cursor = data[1] & 1;
   const uint8_t* text = data + 2;
   const int length = int(size - 2);
@@ -66,5 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(s.col == one.col && s.row == one.row, "cursor");
   check(s.max_row == one.max_row && s.max_row >= 0, "max_row");
   check(saved.col == whole_saved.col && saved.row == whole_saved.row, "saved cursor");
+  if (width == 80 && !wide_cursor && length <= kTextBytes) check_classic(text, length);
   return 0;
 }
