@@ -196,8 +196,10 @@ int run_without_terminal(const Request& req) {
   std::vector<Target> targets;
   std::vector<std::string> notes;
   for (const char* pattern : req.patterns) {
+    const size_t noted = notes.size();
     std::vector<Target> found = targets_of(pattern, notes);
-    if (found.empty()) found.push_back(target_named(pattern));
+    // Reported as a file that cannot be opened, unless a pack has already said why.
+    if (found.empty() && notes.size() == noted) found.push_back(target_named(pattern));
     targets.insert(targets.end(), found.begin(), found.end());
   }
   std::fputs(note_lines(notes).c_str(), stderr);

@@ -21,8 +21,10 @@ void add_members(const PackRef& ref, std::vector<Target>& out, std::vector<std::
     return;
   }
   if (!listing.problem.empty()) notes.push_back(ref.pack + ": " + listing.problem);
-  for (PackMember& m : select_members(listing, ref.inner))
-    out.push_back({member_path(ref, m), ref.pack, std::move(m)});
+  std::vector<PackMember> members = select_members(listing, ref.inner);
+  if (members.empty() && ref.inner.empty())
+    notes.push_back(ref.pack + ": no pictures or text files in it");
+  for (PackMember& m : members) out.push_back({member_path(ref, m), ref.pack, std::move(m)});
 }
 
 }  // namespace

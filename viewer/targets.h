@@ -18,7 +18,8 @@ struct Target {
 
 // The targets of one argument: the matches of a pattern on disk (a match that is a pack
 // gives its shown members), or the members of a pack that the name reaches into. What
-// went wrong in a pack ("NAME: reason") is added to `notes`.
+// went wrong in a pack ("NAME: reason"), and a pack with nothing to show, is added to
+// `notes`.
 std::vector<Target> targets_of(const std::string& arg, std::vector<std::string>& notes);
 
 // What a single name stands for, without wildcards: a loose file, or the member named

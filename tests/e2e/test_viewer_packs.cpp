@@ -149,6 +149,13 @@ TEST(ViewerPacks, PrintAndInfoOfMembers) {
       << info.out_bytes();
   EXPECT_EQ(info.err_bytes(), "zyrnox: acid-1094.zip/GONE.ANS: not in the pack\n");
   EXPECT_EQ(info.exit_code(), 1);
+  // A pack with nothing to show says so, and is never printed as a picture itself.
+  dir.write("prog.zip", build_pack(PackForm::ZipStored, {{"VIEW.EXE", "MZ\x90"}}));
+  Harness none(piped(dir, {"--print", "prog.zip"}));
+  ASSERT_TRUE(none.wait_exit());
+  EXPECT_EQ(none.out_bytes(), "");
+  EXPECT_EQ(none.err_bytes(), "zyrnox: prog.zip: no pictures or text files in it\n");
+  EXPECT_EQ(none.exit_code(), 1);
 }
 
 // --long reads a member beyond the usual budget of 1 MiB, as far as its longer text goes.
