@@ -83,8 +83,8 @@ void BM_PlaybackSteps(benchmark::State& state) {
       ++frames;
     }
   }
-  const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-  const double ns_per_frame = frames ? ns / double(frames) : 0;
+  const std::chrono::duration<double, std::nano> ns = std::chrono::steady_clock::now() - start;
+  const double ns_per_frame = frames ? ns.count() / double(frames) : 0;
   state.counters["frames"] = double(frames) / double(state.iterations());
   state.counters["ns/frame"] = ns_per_frame;
   state.counters["core%"] = ns_per_frame * kFramesPerSecond / 1e9 * 100;  // 60 frames a second
@@ -166,13 +166,14 @@ void report_child(benchmark::State& state, const ChildFigures& f) {
   state.counters["cpu%"] = f.wall > 0 ? 100 * f.cpu / f.wall : 0;
 }
 
-// The whole playback (60000 characters at 11520 a second: 5.2 s), then Esc twice: one
-// to leave the picture, one spare.
+// The whole playback (60000 characters at 11520 a second: 5.2 s), then Esc, which leaves
+// the picture and so the program.
 void BM_PlaybackProgram(benchmark::State& state) {
   const TempPicture pic(art_rows(60000));
   const double play_s = 60000.0 / 11520;
   for (auto _ : state)
-    report_child(state, run_in_pty({zyrnox_path(), "--baud=115200", pic.path}, play_s + 0.3, "\x1b"));
+    report_child(state,
+                 run_in_pty({zyrnox_path(), "--baud=115200", pic.path}, play_s + 0.3, "\x1b"));
 }
 BENCHMARK(BM_PlaybackProgram)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -210,8 +211,8 @@ void BM_LongRender(benchmark::State& state) {
     benchmark::DoNotOptimize(store.view().cells);
   }
   state.counters["rows"] = rows;
-  state.counters["MB/s"] = benchmark::Counter(double(state.iterations()) * double(text.size()) / 1e6,
-                                              benchmark::Counter::kIsRate);
+  state.counters["MB/s"] = benchmark::Counter(
+      double(state.iterations()) * double(text.size()) / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LongRender)->Unit(benchmark::kMillisecond);
 

@@ -120,7 +120,8 @@ struct Pass {
 
   // Byte offset of a cell, in the wide sum so that a far cursor cannot overflow it.
   Sum offset_of(const C& c) const {
-    return static_cast<Sum>(c.row) * (g.width() * kCellBytes) + static_cast<Sum>(c.col) * kCellBytes;
+    return static_cast<Sum>(c.row) * (g.width() * kCellBytes) +
+           static_cast<Sum>(c.col) * kCellBytes;
   }
 
   static void raise_max_row(C& c) { c.max_row = std::max(c.max_row, c.row); }

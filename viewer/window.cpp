@@ -25,8 +25,10 @@ void copy_window(const Window& w, const PageView& page) {
   const int row_bytes = page.width * kCellBytes;
   const int shown = std::min(page_window_rows(), page.rows - w.top_row);
   const uint8_t* from = page.cells + w.top_row * row_bytes + w.left_col * kCellBytes;
-  if (row_bytes == kRowBytes) {  // the usual page: one copy
-    std::memcpy(screen, from, static_cast<size_t>(std::max(shown, 0)) * kRowBytes);
+  if (shown <= 0) {
+    // Nothing of the page in the window (a page that could not be had has no rows).
+  } else if (row_bytes == kRowBytes) {  // the usual page: one copy
+    std::memcpy(screen, from, static_cast<size_t>(shown) * kRowBytes);
   } else {
     const int cols = std::min(kCols, page.width - w.left_col) * kCellBytes;
     for (int r = 0; r < shown; ++r)

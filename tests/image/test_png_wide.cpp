@@ -24,7 +24,8 @@ std::vector<uint8_t> wide_page(int rows, int columns) {
   return page;
 }
 
-test_support::DecodedPng png_of(const std::vector<uint8_t>& page, int rows, const ImageOptions& opt) {
+test_support::DecodedPng png_of(const std::vector<uint8_t>& page, int rows,
+                                const ImageOptions& opt) {
   char* data = nullptr;
   size_t size = 0;
   std::FILE* out = open_memstream(&data, &size);

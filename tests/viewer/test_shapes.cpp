@@ -63,23 +63,27 @@ class Shapes : public ::testing::Test {
 // The widths a picture is printed at, the record's, --columns' or 80's.
 TEST_F(Shapes, WidthFromTheRecordTheOptionOrEighty) {
   const std::string text = wide_text();
-  const std::string at80 = text.substr(0, 80), at170 = text.substr(0, 170);
+  using Lines = std::vector<std::string>;
+  const Lines at80 = {text.substr(0, 80), text.substr(80, 80), text.substr(160, 10), "next"};
+  const Lines at170 = {text.substr(0, 170), "", "next"};
+  const Lines at85 = {text.substr(0, 85), text.substr(85, 85), "", "next"};
+  const ShapeOptions none, dos{std::nullopt, false, true};
   struct Case {
     const char* what;
     std::string file;  // what follows the text
     ShapeOptions opt;
-    std::vector<std::string> lines;
+    Lines lines;
   } cases[] = {
-      {"no record: 80 columns", "", {}, {at80, text.substr(80, 80), text.substr(160, 10), "next"}},
-      {"a record of 170 columns", record_of_width(170), {}, {at170, "", "next"}},
-      {"a record of 80 columns", record_of_width(80), {}, {at80, text.substr(80, 80), text.substr(160, 10), "next"}},
-      {"a record of 256 columns is no width", record_of_width(256), {}, {at80, text.substr(80, 80), text.substr(160, 10), "next"}},
-      {"a record of a binary file (type 2) is no width", record_of_width(170, 2), {}, {at80, text.substr(80, 80), text.substr(160, 10), "next"}},
-      {"--dos: the record's width is off", record_of_width(170), {std::nullopt, false, true}, {at80, text.substr(80, 80), text.substr(160, 10), "next"}},
-      {"--columns=170 without a record", "", {170, false, false}, {at170, "", "next"}},
-      {"--columns=170 with --dos", record_of_width(100), {170, false, true}, {at170, "", "next"}},
-      {"--columns=85 over the record's 170", record_of_width(170), {85, false, false}, {text.substr(0, 85), text.substr(85, 85), "", "next"}},
-      {"--columns=80 over the record's 170", record_of_width(170), {80, false, false}, {at80, text.substr(80, 80), text.substr(160, 10), "next"}},
+      {"no record: 80 columns", "", none, at80},
+      {"a record of 170 columns", record_of_width(170), none, at170},
+      {"a record of 80 columns", record_of_width(80), none, at80},
+      {"a record of 256 columns is no width", record_of_width(256), none, at80},
+      {"a record of a binary file (type 2) is no width", record_of_width(170, 2), none, at80},
+      {"--dos: the record's width is off", record_of_width(170), dos, at80},
+      {"--columns=170 without a record", "", {170, false, false}, at170},
+      {"--columns=170 with --dos", record_of_width(100), {170, false, true}, at170},
+      {"--columns=85 over the record's 170", record_of_width(170), {85, false, false}, at85},
+      {"--columns=80 over the record's 170", record_of_width(170), {80, false, false}, at80},
   };
   for (const Case& c : cases) {
     const std::string path = dir_.write("pic.ans", text + c.file);
