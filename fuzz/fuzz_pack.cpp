@@ -1,5 +1,5 @@
 // Packs built from the input and then damaged by it: the first byte picks the format
-// (ZIP stored or deflated, tar, tar.gz, LHA), the next four where the pack is cut and
+// (ZIP stored or deflated, tar, tar.gz, LHA, RAR), the next four where the pack is cut and
 // where eight of its bytes are changed, the rest is split at every 0xFF into members
 // whose names come from their first bytes. The pack is listed and every member read
 // through a memory file, and what comes back must keep its promises: reads within the
@@ -30,7 +30,8 @@ void check(bool ok, const char* what) {
 
 constexpr test_support::PackForm kForms[] = {
     test_support::PackForm::ZipStored, test_support::PackForm::ZipDeflated,
-    test_support::PackForm::Tar, test_support::PackForm::TarGzip, test_support::PackForm::Lha};
+    test_support::PackForm::Tar, test_support::PackForm::TarGzip, test_support::PackForm::Lha,
+    test_support::PackForm::Rar};
 
 std::vector<test_support::PackFile> members_of(const uint8_t* p, size_t n) {
   std::vector<test_support::PackFile> files;

@@ -17,11 +17,12 @@ struct PackFile {
 };
 
 enum class PackForm { ZipStored, ZipDeflated, ZipEncrypted, SevenZip, Tar, TarGzip, TarBzip2,
-                      TarXz, TarZstd, Lha };
+                      TarXz, TarZstd, Lha, Rar };
 
 inline const char* form_name(PackForm f) {
   constexpr const char* kNames[] = {"zip stored", "zip deflated", "zip encrypted", "7z",
-                                    "tar", "tar.gz", "tar.bz2", "tar.xz", "tar.zst", "lha"};
+                                    "tar", "tar.gz", "tar.bz2", "tar.xz", "tar.zst", "lha",
+                                    "rar"};
   return kNames[int(f)];
 }
 
@@ -62,6 +63,7 @@ inline bool set_form(archive* a, PackForm form) {
       return archive_write_set_format_pax_restricted(a) == ARCHIVE_OK &&
              archive_write_add_filter_zstd(a) == ARCHIVE_OK;
     case PackForm::Lha:
+    case PackForm::Rar:
       break;
   }
   return false;
@@ -154,6 +156,46 @@ inline std::string shrunk(std::string_view data) {
 
 }  // namespace pack_detail
 
+// One RAR 4 block: its CRC (the low half of the CRC-32 of the rest), then the rest.
+inline std::string rar_block(const std::string& rest) {
+  std::string block;
+  pack_detail::put_le(block, pack_detail::crc32(rest) & 0xFFFF, 2);
+  return block + rest;
+}
+
+// A RAR 4 archive of stored members (method 0x30), as RAR 2 for DOS wrote them; folders
+// are left out. libarchive reads RAR but cannot write it.
+inline std::string rar(const std::vector<PackFile>& files) {
+  using pack_detail::put_le;
+  std::string out("Rar!\x1A\x07\x00", 7);
+  std::string main_head(1, char(0x73));
+  put_le(main_head, 0, 2);   // flags
+  put_le(main_head, 13, 2);  // size
+  put_le(main_head, 0, 2);   // reserved
+  put_le(main_head, 0, 4);
+  out += rar_block(main_head);
+  for (const PackFile& f : files) {
+    if (!f.name.empty() && f.name.back() == '/') continue;
+    std::string h(1, char(0x74));
+    put_le(h, 0x8000, 2);  // a data area follows
+    put_le(h, uint32_t(32 + f.name.size()), 2);
+    put_le(h, uint32_t(f.bytes.size()), 4);  // packed
+    put_le(h, uint32_t(f.bytes.size()), 4);  // unpacked
+    h += char(0);                            // made on DOS
+    put_le(h, pack_detail::crc32(f.bytes), 4);
+    put_le(h, 0x1C210000, 4);                // 1994-01-01 00:00
+    h += char(20);                           // version 2.0 unpacks it
+    h += char(0x30);                         // stored
+    put_le(h, uint32_t(f.name.size()), 2);
+    put_le(h, 0x20, 4);                      // attribute: archive
+    out += rar_block(h + f.name) + f.bytes;
+  }
+  std::string end(1, char(0x7B));
+  put_le(end, 0x4000, 2);
+  put_le(end, 7, 2);
+  return out + rar_block(end);
+}
+
 // A ZIP of `files` in PKZIP 1's Shrink method, which libarchive's writer has not.
 inline std::string shrunk_zip(const std::vector<PackFile>& files) {
   using pack_detail::put_le;
@@ -194,6 +236,7 @@ inline std::string shrunk_zip(const std::vector<PackFile>& files) {
 // The bytes of a pack of `files` in `form`; "" when it cannot be built.
 inline std::string build_pack(PackForm form, const std::vector<PackFile>& files) {
   if (form == PackForm::Lha) return pack_detail::lha(files);
+  if (form == PackForm::Rar) return rar(files);
   std::string out;
   archive* a = archive_write_new();
   bool ok = pack_detail::set_form(a, form) &&

@@ -40,7 +40,8 @@ class PackDir : public ::testing::Test {
 
 constexpr PackForm kForms[] = {PackForm::ZipStored, PackForm::ZipDeflated, PackForm::SevenZip,
                                PackForm::Tar,       PackForm::TarGzip,     PackForm::TarBzip2,
-                               PackForm::TarXz,     PackForm::TarZstd,     PackForm::Lha};
+                               PackForm::TarXz,     PackForm::TarZstd,     PackForm::Lha,
+                               PackForm::Rar};
 
 // Every format: recognised by content (the file's name says nothing), every file listed
 // in the pack's order with its kind, and read back whole, the SAUCE record included.
