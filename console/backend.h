@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 
+#include "console/keys.h"
 #include "console/presenter.h"
 #include "console/text_page.h"
 
@@ -30,6 +31,10 @@ class ConsoleBackend {
   // Key bytes within timeout_ms (-1: until some come): the count read, 0 when none came
   // in time (or a repaint is due), -1 when the input has ended.
   virtual int read_keys(uint8_t* buf, int cap, int timeout_ms) = 0;
+  // How long a lone Esc waits for the rest of a key sequence, in milliseconds.
+  virtual int esc_delay_ms() { return kEscTimeoutMs; }
+  // The display answered the query for the kitty keyboard protocol: it may be used.
+  virtual void keyboard_protocol_answered() {}
   // Rows the display has; the tall mode's height comes from it.
   virtual int display_rows() = 0;
   // Text the program writes to standard output, in code page 437 with ANSI sequences.

@@ -29,6 +29,7 @@ struct Console {
   bool input_ended = false;
   bool ice = false;
   KeyDecoder decoder;
+  int esc_ms = kEscTimeoutMs;  // the wait for the rest of a sequence after a lone Esc
   std::deque<uint8_t> keys;  // decoded PC codes waiting to be read
   Frame frame;
 };
@@ -40,6 +41,7 @@ void reset(Flavor flavor, std::unique_ptr<ConsoleBackend> backend) {
   C.page.flavor = flavor;
   page_set_mode(C.page, 25);
   C.backend = std::move(backend);
+  C.esc_ms = C.backend->esc_delay_ms();
   C.active = C.input_ready = C.input_ended = false;
   C.decoder = KeyDecoder{};
   C.keys.clear();
@@ -87,8 +89,12 @@ void pump_input(int timeout_ms) {
       break;
     }
     for (int i = 0; i < n; ++i) key_feed(C.decoder, buf[i], codes);
+    if (C.decoder.keyboard_protocol_reply) {
+      C.decoder.keyboard_protocol_reply = false;
+      C.backend->keyboard_protocol_answered();
+    }
     if (!key_pending(C.decoder)) break;
-    n = C.backend->read_keys(buf, sizeof buf, kEscTimeoutMs);
+    n = C.backend->read_keys(buf, sizeof buf, C.esc_ms);
     if (n == 0) {
       key_timeout(C.decoder, codes);
       break;

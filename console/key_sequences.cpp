@@ -1,6 +1,8 @@
 // Escape sequences to PC key codes: xterm, VT220, rxvt, Linux console and CSI u forms.
 #include "console/key_sequences.h"
 
+#include <iterator>
+
 #include "console/cp437.h"
 #include "console/key_tables.h"
 
@@ -73,6 +75,23 @@ void emit_printable(uint8_t c, unsigned mods, std::string& out) {
   out += static_cast<char>(c);
 }
 
+constexpr uint32_t kKittyKeypadCount =
+    static_cast<uint32_t>(kKittyKeypadChars.size() + std::size(kKittyKeypadKeys));
+
+// A keypad key of the kitty keyboard protocol, by its place after the first.
+void emit_kitty_keypad(uint32_t k, unsigned mods, std::string& out) {
+  if (k < kKittyKeypadChars.size()) {
+    const auto c = static_cast<uint8_t>(kKittyKeypadChars[k]);
+    if (c == '\r') {
+      if (mods & kAlt) return key_emit_scan(kAltEnter, out);
+      out += (mods & kCtrl) ? '\n' : '\r';
+      return;
+    }
+    return emit_printable(c, mods, out);
+  }
+  emit_key(kKittyKeypadKeys[k - kKittyKeypadChars.size()], mods, out);
+}
+
 // A key named by its Unicode code point (CSI u, xterm's CSI 27;m;c ~).
 void emit_code_point(uint32_t cp, unsigned mods, std::string& out) {
   const bool alt = mods & kAlt, ctrl = mods & kCtrl, shift = mods & kShift;
@@ -96,6 +115,8 @@ void emit_code_point(uint32_t cp, unsigned mods, std::string& out) {
       return;
   }
   if (cp >= 0x20 && cp < 0x7F) return emit_printable(static_cast<uint8_t>(cp), mods, out);
+  if (cp >= kKittyKeypadFirst && cp - kKittyKeypadFirst < kKittyKeypadCount)
+    return emit_kitty_keypad(cp - kKittyKeypadFirst, mods, out);
   const int b = cp >= 0x80 ? cp437_from_unicode(cp) : -1;
   if (b >= 0x80) out += static_cast<char>(b);
 }

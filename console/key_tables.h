@@ -84,6 +84,12 @@ inline constexpr Key kRxvtArrowKeys[] = {Up, Down, Right, Left};
 inline constexpr std::string_view kKeypadFinals = "jklmnopqrstuvwxyXM";
 inline constexpr std::string_view kKeypadChars = "*+,-./0123456789=\r";
 
+// The kitty keyboard protocol's keypad keys, CSI n u with n from kKittyKeypadFirst:
+// 0-9 . / * - + Enter = , as characters, then the keys of the cursor block.
+inline constexpr uint32_t kKittyKeypadFirst = 57399;
+inline constexpr std::string_view kKittyKeypadChars = "0123456789./*-+\r=,";
+inline constexpr Key kKittyKeypadKeys[] = {Left, Right, Up, Down, PgUp, PgDn, Home, End, Ins, Del};
+
 // Alt plus a character: the PC scan code of its key, by keyboard row, unshifted and
 // shifted (the PC gives the same code for both). Characters not here have none.
 struct AltRow {

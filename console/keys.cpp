@@ -2,6 +2,8 @@
 // X10 mouse reports and UTF-8 characters.
 #include "console/keys.h"
 
+#include <climits>
+
 #include "console/cp437.h"
 #include "console/key_sequences.h"
 #include "console/key_tables.h"
@@ -53,6 +55,7 @@ void end_cut_off(KeyDecoder& d, std::string& out) {
 
 void finish_sequence(KeyDecoder& d, uint8_t final, std::string& out) {
   const std::string_view body(reinterpret_cast<const char*>(d.buf), d.len);
+  if (d.state == kCsi && final == 'u' && body.starts_with('?')) d.keyboard_protocol_reply = true;
   int raw = 0;
   if (d.state == kCsi) raw = key_emit_csi(body, final, out);
   else key_emit_ss3(body, final, out);
@@ -176,3 +179,14 @@ void key_feed(KeyDecoder& d, uint8_t byte, std::string& out) {
 bool key_pending(const KeyDecoder& d) { return d.state != kGround || d.utf8_need > 0; }
 
 void key_timeout(KeyDecoder& d, std::string& out) { end_cut_off(d, out); }
+
+int esc_delay_ms(const char* escdelay) {
+  if (escdelay == nullptr || *escdelay == '\0') return kEscTimeoutMs;
+  long ms = 0;
+  for (const char* p = escdelay; *p; ++p) {
+    if (!is_digit(static_cast<uint8_t>(*p))) return kEscTimeoutMs;
+    ms = ms * 10 + (*p - '0');
+    if (ms > INT_MAX) return kEscTimeoutMs;
+  }
+  return static_cast<int>(ms);
+}

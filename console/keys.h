@@ -16,12 +16,19 @@
 //   as is every byte of malformed UTF-8. The 8-bit CSI/SS3 bytes are not recognised.
 // - Unknown sequences, mouse reports, terminal replies and paste markers are swallowed
 //   up to their final byte; one longer than `buf` is dropped whole the same way.
+// - The kitty keyboard protocol's keys (CSI code ; modifiers u), keypad keys included,
+//   are the keys they name; its reply to the query sets keyboard_protocol_reply.
 #pragma once
 #include <cstdint>
 #include <string>
 
-// A lone Esc is taken as the Esc key once no further byte follows within this time.
-inline constexpr int kEscTimeoutMs = 40;
+// A lone Esc is taken as the Esc key once no further byte follows within this time: long
+// enough for the rest of a cursor key to come over a slow line.
+inline constexpr int kEscTimeoutMs = 100;
+
+// The Esc wait that ESCDELAY asks for, in milliseconds as ncurses reads it: a whole
+// number from 0 on; kEscTimeoutMs when it is unset (null) or not such a number.
+int esc_delay_ms(const char* escdelay);
 
 struct KeyDecoder {
   uint8_t state = 0;      // where in a sequence the decoder stands (0: between keys)
@@ -31,12 +38,15 @@ struct KeyDecoder {
   uint8_t utf8_need = 0;
   uint32_t utf8_min = 0;  // smallest code point its length may carry (shorter: overlong)
   bool eight_bit = false; // bytes from 128 up are code page 437 characters, not UTF-8
+  // The terminal answered the query for the kitty keyboard protocol (CSI ? flags u):
+  // it has the protocol. Set by key_feed, cleared by whoever acts on it.
+  bool keyboard_protocol_reply = false;
 };
 
 // Feeds one byte; appends the PC codes of every key it completes to `out`.
 void key_feed(KeyDecoder& d, uint8_t byte, std::string& out);
 
-// True while a sequence is half read: the caller waits at most kEscTimeoutMs for the next
+// True while a sequence is half read: the caller waits at most the Esc wait for the next
 // byte and then calls key_timeout.
 bool key_pending(const KeyDecoder& d);
 

@@ -40,11 +40,34 @@ constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT,
                                  SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction old_actions[32];
 
-void write_restore_bytes() {
+// The kitty keyboard protocol's disambiguate mode, pushed onto the terminal's stack of
+// modes while the terminal is raw and popped whenever it is given back. `keys_wanted`:
+// the terminal answered the query; `keys_pushed`: the mode is on the terminal now.
+constexpr char kQueryKeys[] = "\x1b[?u";
+constexpr char kPushKeys[] = "\x1b[>1u";
+constexpr char kPopKeys[] = "\x1b[<u";
+volatile sig_atomic_t keys_wanted = 0;
+volatile sig_atomic_t keys_pushed = 0;
+
+void write_display(const char* bytes, size_t n) {
   if (display_fd >= 0) {
-    ssize_t r = write(display_fd, kRestoreBytes, sizeof kRestoreBytes - 1);
+    ssize_t r = write(display_fd, bytes, n);
     (void)r;
   }
+}
+
+void push_keys() {
+  if (!keys_wanted || keys_pushed) return;
+  keys_pushed = 1;
+  write_display(kPushKeys, sizeof kPushKeys - 1);
+}
+
+void write_restore_bytes() {
+  if (keys_pushed) {
+    keys_pushed = 0;
+    write_display(kPopKeys, sizeof kPopKeys - 1);
+  }
+  write_display(kRestoreBytes, sizeof kRestoreBytes - 1);
 }
 
 // Termination and crash signals: restore, then let the previous action run.
@@ -71,7 +94,10 @@ void on_stop_signal(int) {
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
   raise(SIGTSTP);
   // Resumed here (or not stopped at all, in an orphaned process group): raw mode again.
-  if (raw_on) tcsetattr(tty_fd, TCSAFLUSH, &raw_mode);
+  if (raw_on) {
+    tcsetattr(tty_fd, TCSAFLUSH, &raw_mode);
+    push_keys();
+  }
   wake_up();
   struct sigaction sa {};
   sa.sa_handler = on_stop_signal;
@@ -82,7 +108,10 @@ void on_stop_signal(int) {
 
 void on_continue_signal(int) {
   int saved_errno = errno;
-  if (raw_on) tcsetattr(tty_fd, TCSAFLUSH, &raw_mode);
+  if (raw_on) {
+    tcsetattr(tty_fd, TCSAFLUSH, &raw_mode);
+    push_keys();
+  }
   wake_up();
   errno = saved_errno;
 }
@@ -164,6 +193,18 @@ void term_enter_raw() {
   install_handlers();
   if (tcsetattr(tty_fd, TCSAFLUSH, &raw_mode) != 0) return;
   raw_on = true;
+  push_keys();
+}
+
+void term_query_keyboard_protocol() {
+  // Only where the answer comes back with the keys: otherwise it would be left for the
+  // shell to read.
+  if (raw_on && tty_fd == 0) write_display(kQueryKeys, sizeof kQueryKeys - 1);
+}
+
+void term_use_keyboard_protocol() {
+  keys_wanted = 1;
+  if (raw_on) push_keys();
 }
 
 void term_restore() {

@@ -16,6 +16,14 @@ bool term_open_display();
 // terminal, else the display), with signal handlers that restore it. Idempotent.
 void term_enter_raw();
 
+// Asks the terminal whether it has the kitty keyboard protocol (CSI ? u), when its answer
+// comes back with the keys (the display is the keyboard's terminal).
+void term_query_keyboard_protocol();
+// The terminal answered: its disambiguate mode (Esc and the Ctrl and Alt keys as CSI u)
+// is pushed now and whenever raw mode is taken again, and popped on every way out of it
+// (restore, stop, a fatal signal).
+void term_use_keyboard_protocol();
+
 // Restores the terminal: cooked mode, default colours, cursor visible. Idempotent.
 void term_restore();
 

@@ -52,10 +52,15 @@ class TerminalBackend final : public ConsoleBackend {
     const char* colorterm = std::getenv("COLORTERM");
     frames_.set_abilities(term_abilities_from_env(colorterm, std::getenv("TERM")));
     term_enter_raw();
+    term_query_keyboard_protocol();
     return true;
   }
 
   void start_keys() override { term_enter_raw(); }
+
+  int esc_delay_ms() override { return ::esc_delay_ms(std::getenv("ESCDELAY")); }
+
+  void keyboard_protocol_answered() override { term_use_keyboard_protocol(); }
 
   void present(const Frame& frame, bool ice_colours) override {
     if (term_take_repaint()) frames_.invalidate();

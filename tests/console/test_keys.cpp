@@ -189,8 +189,19 @@ const std::vector<Case>& cases() {
       {"alt digit csi u", {CSI "49;3u"}, x(120)},
       {"ctrl 2 csi u", {CSI "50;5u"}, x(3)},
       {"kitty sub-parameters", {CSI "97:65;2:1u"}, "A"},
+      // The kitty keyboard protocol's keypad, and its reply to the query (no key).
+      {"kitty keypad digit", {CSI "57399u" CSI "57408u"}, "09"},
+      {"kitty keypad enter", {CSI "57414u" CSI "57414;5u"}, "\r\n"},
+      {"kitty keypad plus", {CSI "57413u"}, "+"},
+      {"kitty keypad arrows", {CSI "57419u" CSI "57420u" CSI "57417u" CSI "57418u"},
+       x(72) + x(80) + x(75) + x(77)},
+      {"kitty keypad page keys", {CSI "57421u" CSI "57422;5u"}, x(73) + x(118)},
+      {"kitty keypad delete", {CSI "57426u"}, x(83)},
+      {"kitty keys past the keypad", {CSI "57427u" CSI "57441u" CSI "57398u"}, ""},
+      {"kitty ctrl c", {CSI "99;5u"}, "\x03"},
+      {"kitty query reply", {CSI "?0u" CSI "?31u"}, ""},
       {"accented csi u", {CSI "233u"}, "\x82"},
-      {"no code page 437 byte csi u", {CSI "8364u" CSI "57399u" CSI "0u"}, ""},
+      {"no code page 437 byte csi u", {CSI "8364u" CSI "57344u" CSI "0u"}, ""},  // 57399 on: keypad
 
       // Alt (Esc then a character).
       {"alt d", {ESC "d"}, x(32)},
@@ -300,6 +311,35 @@ TEST(KeyDecoder, NothingLingersAfterACompleteKey) {
 }
 
 // Alt plus every letter in either case, each followed by a pause (ESC O alone needs one).
+// The reply to the kitty keyboard query is told apart from every other sequence.
+TEST(KeyDecoder, KeyboardProtocolReply) {
+  const struct {
+    const char* bytes;
+    bool reply;
+  } cases[] = {
+      {CSI "?0u", true}, {CSI "?15u", true}, {CSI "97u", false}, {CSI "27u", false},
+      {CSI "?1;2c", false}, {CSI ">1u", false}, {"?0u", false},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder d;
+    std::string out;
+    for (const char* b = c.bytes; *b; ++b) key_feed(d, static_cast<uint8_t>(*b), out);
+    EXPECT_EQ(d.keyboard_protocol_reply, c.reply) << c.bytes + 1;
+  }
+}
+
+// ESCDELAY as ncurses reads it: milliseconds, a whole number.
+TEST(KeyDecoder, EscDelayFromTheEnvironment) {
+  const struct {
+    const char* value;
+    int ms;
+  } cases[] = {
+      {nullptr, 100}, {"", 100},   {"60", 60},  {"0", 0},       {"1000", 1000},
+      {"abc", 100},   {"-5", 100}, {"25ms", 100}, {" 30", 100}, {"99999999999999", 100},
+  };
+  for (const auto& c : cases) EXPECT_EQ(esc_delay_ms(c.value), c.ms) << (c.value ? c.value : "(unset)");
+}
+
 TEST(KeyDecoder, AltLetters) {
   const std::string letters = "QWERTYUIOPASDFGHJKLZXCVBNM";
   const int scans[] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32,
