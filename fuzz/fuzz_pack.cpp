@@ -75,10 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (const PackMember& m : listing.members)
         for (char c : m.name) check(static_cast<unsigned char>(c) >= 32 && c != 127, "clean name");
       check(select_members(listing, "").size() <= listing.members.size(), "shown among them");
-      read_pack_members(path.c_str(), listing.members, kBudget, [](const PackMember&, MemberData& d) {
+      auto take = [](const PackMember&, MemberData& d) {
         check(d.bytes.size() <= kBudget, "read within the budget");
         check(d.problem.empty() || d.bytes.empty(), "no bytes with a problem");
-      });
+      };
+      read_pack_members(path.c_str(), listing.members, kBudget, take);
     }
   }
   close(fd);

@@ -104,20 +104,21 @@ TEST(ViewerPacks, WhatCannotBeReadIsSaid) {
   ArtDir dir;
   dir.write("old.zip", imploded_first(build_pack(PackForm::ZipStored,
                                                  {member("OLD.ANS"), member("NEW.ANS")})));
-  const std::string tar = build_pack(PackForm::Tar, {member("A.ANS"), {"B.ANS", std::string(20000, 'b')},
-                                                     member("C.ANS")});
+  const PackFile big = {"B.ANS", std::string(20000, 'b')};
+  const std::string tar = build_pack(PackForm::Tar, {member("A.ANS"), big, member("C.ANS")});
   dir.write("cut.tar", tar.substr(0, 512 + 1024 + 512 + 5000));
   Harness h(zyrnox(dir, {"old.zip", "cut.tar"}));
   ASSERT_TRUE(wait_member(h, "old.zip", "NEW.ANS")) << h.screen_text();
   h.send_esc();
   ASSERT_TRUE(h.wait_until([&] {
     return h.row_text(1).rfind(glyphs("1 LiNES [old.zip/OLD.ANS]"), 0) == 0 &&
-           h.row_text(2).rfind("OLD.ANS: compressed with Implode, a PKZIP 1 method that cannot be read", 0) == 0;
+           h.row_text(2).rfind("OLD.ANS: compressed with Implode, a PKZIP 1 method that cannot "
+                               "be read", 0) == 0;
   })) << h.screen_text();
   h.send_esc();
   ASSERT_TRUE(wait_member(h, "cut.tar", "A.ANS")) << h.screen_text();
   h.send_esc();
-  ASSERT_TRUE(h.wait_until([&] { return h.row_text(1).find("[cut.tar/B.ANS]") != std::string::npos; }))
+  ASSERT_TRUE(h.wait_until([&] { return h.contains("[cut.tar/B.ANS]"); }))
       << h.screen_text();
   EXPECT_EQ(h.row_text(2).rfind("B.ANS: damaged data (", 0), 0u) << h.screen_text();
   h.send_esc();
@@ -178,8 +179,8 @@ TEST(ViewerPacks, MenuFileEntryNamesAMember) {
   PackDir dir;
   dir.write("mv.dat", "acid-1094.zip/helix.ans The helix\r\n*\r\n");
   Harness h(menu_e2e::zyrnox_in(dir));
-  ASSERT_TRUE(h.wait_until([&] { return h.row_text(17).find("acid-1094.zip/") != std::string::npos; }))
-      << h.screen_text();
+  auto name_shown = [&] { return h.row_text(17).find("acid-1094.zip/") != std::string::npos; };
+  ASSERT_TRUE(h.wait_until(name_shown)) << h.screen_text();
   h.send("\r");
   ASSERT_TRUE(wait_member(h, "acid-1094.zip", "helix.ans")) << h.screen_text();
 }

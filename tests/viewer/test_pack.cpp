@@ -248,9 +248,9 @@ TEST_F(PackDir, MemberBeyondTheBudget) {
 // be skipped by seeking: the listing and reads stop there, with the reason, instead of
 // unpacking it all.
 TEST_F(PackDir, CompressedStreamBeyondThePassBudget) {
-  const std::string path = pack(PackForm::TarZstd, {{"A.ANS", "a"},
-                                                    {"BOMB.ANS", std::string(kPackPassBudget + (1 << 20), '\0')},
-                                                    {"AFTER.ANS", "after"}});
+  const std::string bomb(kPackPassBudget + (1 << 20), '\0');
+  const std::string path =
+      pack(PackForm::TarZstd, {{"A.ANS", "a"}, {"BOMB.ANS", bomb}, {"AFTER.ANS", "after"}});
   PackListing listing;
   ASSERT_TRUE(list_pack(path.c_str(), listing));
   EXPECT_EQ(names_of(listing.members), (std::vector<std::string>{"A.ANS", "BOMB.ANS"}));
@@ -263,7 +263,8 @@ TEST_F(PackDir, CompressedStreamBeyondThePassBudget) {
 // More entries than a listing takes: the first ones, and the reason.
 TEST_F(PackDir, ThousandsOfMembers) {
   std::vector<PackFile> files;
-  for (size_t k = 0; k < kMaxPackEntries + 5; ++k) files.push_back({std::to_string(k) + ".ans", "x"});
+  for (size_t k = 0; k < kMaxPackEntries + 5; ++k)
+    files.push_back({std::to_string(k) + ".ans", "x"});
   PackListing listing;
   ASSERT_TRUE(list_pack(pack(PackForm::ZipStored, files).c_str(), listing));
   EXPECT_EQ(listing.members.size(), kMaxPackEntries);
@@ -368,7 +369,7 @@ TEST_F(PackDir, DamagedAndTruncatedPacks) {
         if (!list_pack(path.c_str(), listing)) continue;  // no longer recognised
         std::vector<PackMember> all = listing.members;
         bool told = !listing.problem.empty() || all.size() < files.size() - 1;
-        read_pack_members(path.c_str(), all, kMemberBudget, [&](const PackMember& m, MemberData& d) {
+        auto take = [&](const PackMember& m, MemberData& d) {
           EXPECT_TRUE(d.problem.empty() || d.bytes.empty());
           told = told || !d.problem.empty();
           if (flip || !d.problem.empty()) return;
@@ -377,7 +378,8 @@ TEST_F(PackDir, DamagedAndTruncatedPacks) {
               EXPECT_EQ(text_of(d), f.bytes) << m.name;
             }
           }
-        });
+        };
+        read_pack_members(path.c_str(), all, kMemberBudget, take);
         // A pack cut where members are lost says so; one cut in its closing records
         // still gives every member whole.
         if (!flip && !told) {

@@ -49,7 +49,8 @@ TEST(PlaceDescription, TitleByAuthorOrGroup) {
       {"Alone", "", "", "Alone"},
       {"", "Zyx", "", "by Zyx"},
       {"", "", "", ""},
-      {"A Title Of Thirty-Five Characters!!", "Someone", "", "A Title Of Thirty-Five Characters!! b"},
+      {"A Title Of Thirty-Five Characters!!", "Someone", "",
+       "A Title Of Thirty-Five Characters!! b"},
       {"Tab\there", "Line\nfeed", "", "Tab here by Line feed"},  // control bytes as blanks
   };
   for (const Case& c : kCases) {
@@ -114,7 +115,8 @@ TEST_F(PlaceDir, MenuOfAFolder) {
   ASSERT_TRUE(build_place_menu(".", menu));
   EXPECT_EQ(menu.entries.at(2).path, "HELIX.ANS");
   EXPECT_FALSE(build_place_menu("nothing-here", menu));
-  EXPECT_EQ(menu.problems, (std::vector<std::string>{"nothing-here: no folder, pack or picture of that name"}));
+  EXPECT_EQ(menu.problems,
+            (std::vector<std::string>{"nothing-here: no folder, pack or picture of that name"}));
 }
 
 // More pictures than the menu holds: the first 99 in order, and the count of the rest.
