@@ -2,6 +2,9 @@
 // first page until the application file has been appended; then the closing screen.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "appform/answers.h"
 #include "appform/app_file.h"
@@ -9,10 +12,45 @@
 #include "appform/fatal.h"
 #include "appform/form.h"
 #include "console/console.h"
+#include "console/console_options.h"
+#include "console/door.h"
+#include "console/visible_text.h"
+
+namespace {
+
+constexpr int kUnknownOptionStatus = 2;
+constexpr const char* kUsage =
+    "usage: zrx_app [OPTION]...\n"
+    "The ZyRNoX application form: your answers are appended to ZYRNOX.APP in the\n"
+    "current folder.\n\n";
+
+// The console options, and --help; anything else ends the program.
+ConsoleOptions options_of(int argc, char** argv) {
+  ConsoleOptions o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "-h" || arg == "--help") {
+      std::fputs(kUsage, stdout);
+      std::fputs(std::string(console_options_help()).c_str(), stdout);
+      std::exit(0);
+    }
+    switch (console_take_option(arg, i + 1 < argc ? argv[i + 1] : nullptr, o)) {
+      case OptionTaken::Yes: continue;
+      case OptionTaken::WithValue: ++i; continue;
+      default:
+        std::fprintf(stderr, "zrx_app: unknown option '%s' (zrx_app --help lists the options)\n",
+                     visible_text(arg).c_str());
+        std::exit(kUnknownOptionStatus);
+    }
+  }
+  return o;
+}
+
+}  // namespace
 
 // Without a display the console stops at the first thing drawn: say so, status 1.
-int main() {
-  console_init(Flavor::Form);
+int main(int argc, char** argv) {
+  console_start(Flavor::Form, options_of(argc, argv));
   try {
     ApplicationAnswers answers;
     init_answers(answers);

@@ -43,6 +43,8 @@ class ConsoleBackend {
   virtual bool write_stdout(std::string_view text, bool page_shown) = 0;
   // Standard input or standard output is not the user's display.
   virtual bool redirected() = 0;
+  // Key bytes from 128 up are code page 437 characters, not UTF-8.
+  virtual bool eight_bit_keys() { return false; }
   // Puts the display back as it was found and ends the program with `status`.
   [[noreturn]] virtual void end(int status) = 0;
   // The same, with `note` written to standard error. This form writes it first, which

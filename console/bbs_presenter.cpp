@@ -48,6 +48,8 @@ struct Writer {
   BbsState& st;
   std::string out;
 
+  const std::array<uint8_t, 256>& sent() const { return bbs::sent_for(st.display); }
+
   // SGR from the client's state to attr: only added parameters, or 0 and then the rest
   // when bold or blink must go off.
   void sgr(uint8_t attr) {
@@ -98,7 +100,7 @@ struct Writer {
         for (int k = st.col; k < c; ++k) {
           const uint8_t* cell = cell_at(next, r, k);
           if (cell[1] != st.attr) break;
-          through.add(static_cast<char>(bbs::kSent[cell[0]]));
+          through.add(static_cast<char>(sent()[cell[0]]));
         }
         if (through.n == c - st.col) rel = through;
       }
@@ -113,7 +115,7 @@ struct Writer {
 
   void put(const uint8_t* cell) {
     sgr(cell[1]);
-    out += static_cast<char>(is_blank(cell[0]) ? ' ' : bbs::kSent[cell[0]]);
+    out += static_cast<char>(is_blank(cell[0]) ? ' ' : sent()[cell[0]]);
     ++st.col;
   }
 

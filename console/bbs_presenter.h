@@ -1,7 +1,8 @@
 // The presenter for code page 437 clients (BBS callers, a code page 437 console): from the
 // frame the client shows to the next one, the bytes to send. Pure, like the terminal
 // presenter, but for what such clients know:
-// - the page's own bytes, no UTF-8 (the few that clients act on swapped, bbs_glyphs.h);
+// - the page's own bytes, no UTF-8 (the few that the display acts on swapped for safe
+//   glyphs, bbs_glyphs.h);
 // - colours as ANSI-BBS SGR 0, 1, 5, 30-37 and 40-47 only (no 22 or 25: turning bold or
 //   blink off resets with 0);
 // - cursor moves CUP, CUU, CUD, CUF, CUB, erasing with ED 2 and EL, inserting with ICH;
@@ -18,11 +19,13 @@
 #include <cstdint>
 #include <string>
 
+#include "console/bbs_glyphs.h"
 #include "console/presenter.h"
 
 inline constexpr int kBbsRows = 25;
 
 struct BbsState {
+  Cp437Display display = Cp437Display::BbsClient;  // which bytes it acts on
   Frame shown;
   bool valid = false;  // false: the next frame repaints everything
   int attr = -1;       // the client's SGR state as an attribute byte, -1 unknown

@@ -5,6 +5,7 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "console/backend.h"
+#include "console/door_clock.h"
 #include "console/keys.h"
 #include "console/stdout_ansi.h"
 #include "console/terminal_backend.h"
@@ -20,6 +22,20 @@ namespace {
 
 constexpr int kMaxLine = 255;
 constexpr int kDiscardReads = 64;  // reads of typed-ahead keys before giving up
+
+// The session limits' notices on the bottom row, and how the program ends after the last.
+constexpr uint8_t kNoticeColour = 0x4F;  // bright white on red
+constexpr int kLimitEndStatus = 0;
+struct Notice {
+  DoorEvent event;
+  std::string_view text;
+};
+constexpr Notice kNotices[] = {
+    {DoorEvent::IdleWarning, "No key for a while: the session ends in a minute unless you press one."},
+    {DoorEvent::IdleEnd, "No key for too long: the session has ended."},
+    {DoorEvent::TimeWarning, "Two minutes of your time are left."},
+    {DoorEvent::TimeEnd, "Your time is up: the session has ended."},
+};
 
 struct Console {
   TextPage page;
@@ -32,6 +48,9 @@ struct Console {
   int esc_ms = kEscTimeoutMs;  // the wait for the rest of a sequence after a lone Esc
   std::deque<uint8_t> keys;  // decoded PC codes waiting to be read
   Frame frame;
+  bool limited = false;      // the session has limits (console_set_limits)
+  DoorClock clock;
+  std::string_view notice;   // shown on the bottom row over the page, or empty
 };
 
 Console C;
@@ -44,7 +63,29 @@ void reset(Flavor flavor, std::unique_ptr<ConsoleBackend> backend) {
   C.esc_ms = C.backend->esc_delay_ms();
   C.active = C.input_ready = C.input_ended = false;
   C.decoder = KeyDecoder{};
+  C.decoder.eight_bit = C.backend->eight_bit_keys();
   C.keys.clear();
+  C.limited = false;
+  C.notice = {};
+}
+
+int64_t now_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The notice over the last row the display shows, centred in its colour.
+void overlay_notice(Frame& f) {
+  if (C.notice.empty()) return;
+  const int row = std::max(1, std::min(f.rows, C.backend->display_rows()));
+  const int start = std::max(0, (kCols - static_cast<int>(C.notice.size())) / 2);
+  for (int c = 0; c < kCols; ++c) {
+    const int i = c - start;
+    const bool in_text = i >= 0 && i < static_cast<int>(C.notice.size());
+    uint8_t* cell = f.cells + cell_offset(row - 1, c);
+    cell[0] = in_text ? static_cast<uint8_t>(C.notice[static_cast<size_t>(i)]) : ' ';
+    cell[1] = kNoticeColour;
+  }
 }
 
 Frame& frame_of_page() {
@@ -54,6 +95,7 @@ Frame& frame_of_page() {
   f.cursor_row = C.page.row;
   f.cursor_col = C.page.col;
   f.cursor_visible = C.page.cursor_visible;
+  overlay_notice(f);
   return f;
 }
 
@@ -75,13 +117,42 @@ void prepare_input() {
   C.input_ready = true;
 }
 
+// A wait of timeout_ms (-1: without end) cut short where a session limit falls due.
+int limited_wait(int timeout_ms) {
+  if (!C.limited) return timeout_ms;
+  const int64_t due = door_clock_wait(C.clock, now_ms());
+  if (due < 0 || (timeout_ms >= 0 && due >= timeout_ms)) return timeout_ms;
+  return static_cast<int>(due);
+}
+
+// A session limit that fell due: its notice, and after the last one the end.
+void act_on_limits(bool key_came) {
+  if (!C.limited) return;
+  const int64_t now = now_ms();
+  if (key_came) {
+    door_clock_key(C.clock, now);
+    if (!C.notice.empty()) {
+      C.notice = {};
+      present();
+    }
+  }
+  const DoorEvent e = door_clock_check(C.clock, now);
+  if (e == DoorEvent::None) return;
+  for (const Notice& n : kNotices)
+    if (n.event == e) C.notice = n.text;
+  present();
+  if (e == DoorEvent::IdleEnd || e == DoorEvent::TimeEnd) console_exit(kLimitEndStatus);
+}
+
 // Reads what the keyboard sends within timeout_ms (-1: until something comes) and
-// decodes it; a half-read sequence waits the Esc timeout for the rest.
+// decodes it; a half-read sequence waits the Esc timeout for the rest. Session limits
+// that fall due meanwhile are acted on.
 void pump_input(int timeout_ms) {
   if (C.input_ended) return;
   uint8_t buf[256];
   std::string codes;
-  int n = C.backend->read_keys(buf, sizeof buf, timeout_ms);
+  int n = C.backend->read_keys(buf, sizeof buf, limited_wait(timeout_ms));
+  act_on_limits(n > 0);
   while (true) {
     if (n < 0) {
       C.input_ended = true;
@@ -137,6 +208,15 @@ void console_init(Flavor flavor) { reset(flavor, make_terminal_backend()); }
 
 void console_init(Flavor flavor, std::unique_ptr<ConsoleBackend> backend) {
   reset(flavor, std::move(backend));
+}
+
+void console_set_limits(int idle_minutes, int time_minutes, int64_t minute_ms) {
+  C.clock = DoorClock{};
+  C.clock.minute_ms = minute_ms;
+  C.clock.idle_minutes = idle_minutes;
+  C.clock.time_minutes = time_minutes;
+  door_clock_start(C.clock, now_ms());
+  C.limited = idle_minutes > 0 || time_minutes >= 0;
 }
 
 const char* console_fault_text(ConsoleFault fault) {

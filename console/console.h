@@ -26,6 +26,12 @@ struct ConsoleFailure {
 // What went wrong, in a few words ("no terminal to draw on").
 const char* console_fault_text(ConsoleFault fault);
 
+// Limits of a session (a door's caller): after `idle_minutes` without a key (0: none)
+// and after `time_minutes` in all (-1: none) the program ends, with a warning on the
+// bottom row one and two minutes before, which the next key takes away again. A minute
+// lasts `minute_ms`. None of this writes anything but the screen.
+void console_set_limits(int idle_minutes, int time_minutes, int64_t minute_ms);
+
 // --- The PC display operations ----------------------------------------------------
 // 80x25 or the tall mode: clears, cursor 1,1, colour back to the start-up colour.
 void set_display_mode(DisplayMode mode);

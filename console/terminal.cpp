@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +17,8 @@
 namespace {
 
 int display_fd = -1;       // where frames go
+int input_fd = 0;          // where keys come from
+bool fixed_line = false;   // a door's line: the display is never looked for elsewhere
 int tty_fd = -1;           // the terminal in raw mode
 bool raw_on = false;
 struct termios saved_mode;
@@ -35,6 +38,10 @@ void wake_up() {
 // save and restore, since the reset homes the cursor) and colours, and show the cursor;
 // the signal handlers write only these.
 const char kRestoreBytes[] = "\x1b[?2026l\x1b" "7\x1b[r\x1b" "8\x1b[0m\x1b[?25h";
+constexpr size_t kMaxRestore = 32;
+char restore_bytes[kMaxRestore];
+size_t restore_length = 0;
+bool restore_set = false;
 
 constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT,
                                  SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -67,7 +74,8 @@ void write_restore_bytes() {
     keys_pushed = 0;
     write_display(kPopKeys, sizeof kPopKeys - 1);
   }
-  write_display(kRestoreBytes, sizeof kRestoreBytes - 1);
+  if (!restore_set) write_display(kRestoreBytes, sizeof kRestoreBytes - 1);
+  else if (restore_length > 0) write_display(restore_bytes, restore_length);
 }
 
 // Termination and crash signals: restore, then let the previous action run.
@@ -163,8 +171,22 @@ void install_handlers() {
 bool term_stdin_is_tty() { return isatty(0) == 1; }
 bool term_stdout_is_tty() { return isatty(1) == 1; }
 
+void term_use_line(int in_fd, int out_fd) {
+  input_fd = in_fd;
+  display_fd = out_fd;
+  fixed_line = true;
+  install_handlers();
+}
+
+void term_set_restore_bytes(std::string_view bytes) {
+  restore_length = std::min(bytes.size(), kMaxRestore);
+  std::memcpy(restore_bytes, bytes.data(), restore_length);
+  restore_set = true;
+}
+
 bool term_open_display() {
   if (display_fd >= 0) return true;
+  if (fixed_line) return false;
   if (isatty(1)) {
     display_fd = 1;
   } else {
@@ -175,8 +197,8 @@ bool term_open_display() {
 
 void term_enter_raw() {
   if (raw_on) return;
-  if (isatty(0)) {
-    tty_fd = 0;
+  if (isatty(input_fd)) {
+    tty_fd = input_fd;
   } else if (term_open_display()) {
     tty_fd = display_fd;
   } else {
@@ -244,7 +266,7 @@ void term_write(const char* data, size_t len) {
 }
 
 int term_read(uint8_t* buf, int cap, int timeout_ms) {
-  struct pollfd p[2] = {{0, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+  struct pollfd p[2] = {{input_fd, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
   int r = poll(p, wake_pipe[0] >= 0 ? 2 : 1, timeout_ms);
   if (r < 0) return errno == EINTR ? 0 : -1;
   if (r == 0) return 0;
@@ -254,10 +276,10 @@ int term_read(uint8_t* buf, int cap, int timeout_ms) {
     }
     return 0;  // a signal asked for a repaint
   }
-  ssize_t n = read(0, buf, static_cast<size_t>(cap));
+  ssize_t n = read(input_fd, buf, static_cast<size_t>(cap));
   if (n > 0) return static_cast<int>(n);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
-  if (isatty(0)) terminal_lost();  // a terminal that reads nothing has hung up
+  if (isatty(input_fd)) terminal_lost();  // a terminal that reads nothing has hung up
   return -1;
 }
 

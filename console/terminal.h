@@ -5,8 +5,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/presenter.h"
+
+// A door's line instead of the terminal: keys come from `in_fd`, frames go to `out_fd`
+// (the standard streams, a pseudo-terminal or pipes, or both the same socket), and no
+// other terminal is looked for. The signal handlers are set up at once: a hang-up ends
+// the program, and a write to a closed line fails instead of raising SIGPIPE.
+void term_use_line(int in_fd, int out_fd);
+
+// What restoring the display writes (at most 32 bytes; empty: nothing), for a display
+// that does not know the default's synchronized output, scroll region and cursor save.
+void term_set_restore_bytes(std::string_view bytes);
 
 // Finds the terminal to draw on: standard output when it is one, else /dev/tty.
 // False when there is none.

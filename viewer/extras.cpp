@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "console/console_options.h"
 #include "console/cp437.h"
 #include "console/visible_text.h"
 #include "viewer/draw.h"
@@ -107,7 +108,10 @@ void add_line(std::string& out, std::string_view label, const std::string& value
 
 }  // namespace
 
-std::string_view options_text() { return kOptionsText; }
+std::string_view options_text() {
+  static const std::string text = std::string(kOptionsText) + std::string(console_options_help());
+  return text;
+}
 
 std::optional<ColorMode> color_mode_named(std::string_view name) {
   for (const ModeName& m : kModeNames)

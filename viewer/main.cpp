@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_options.h"
+#include "console/door.h"
 #include "console/visible_text.h"
 #include "viewer/extras.h"
 #include "viewer/find.h"
@@ -44,6 +46,7 @@ struct Request {
   PrintOptions print;
   PngRequest png;
   std::string place;  // --menu, --make-menu
+  ConsoleOptions console;
   std::vector<const char*> patterns;
 };
 
@@ -171,6 +174,12 @@ Request request_of(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (!options_ended && arg.starts_with('-')) {
+      switch (console_take_option(arg, i + 1 < argc ? argv[i + 1] : nullptr, req.console)) {
+        case OptionTaken::Yes: continue;
+        case OptionTaken::WithValue: ++i; continue;
+        case OptionTaken::Bad: bad_option(arg);
+        case OptionTaken::No: break;
+      }
       if (!take_place(arg, argc, argv, i, req)) options_ended = take_option(arg, req);
     } else {
       req.patterns.push_back(argv[i]);
@@ -275,6 +284,7 @@ int run(int argc, char** argv) {
   if (req.mode == Request::Mode::MakeMenu) return make_menu(req.place);
   if (req.mode != Request::Mode::View && req.mode != Request::Mode::Menu)
     return run_without_terminal(req);
+  console_start(Flavor::Viewer, req.console);
   auto st = std::make_unique<ViewerState>();
   st->ice = req.print.ice;
   st->shape = req.print.shape;

@@ -58,8 +58,8 @@ int bbs_colour(const VTermColor& c, bool fg) {
 
 }  // namespace
 
-std::string bbs_cell_mismatch(const VtCell& got, uint8_t ch, uint8_t attr) {
-  const auto want = static_cast<uint32_t>(test_support::utf8_single(cp437_glyph(bbs::kSent[ch])));
+std::string bbs_cell_mismatch(const VtCell& got, uint8_t ch, uint8_t attr, Cp437Display d) {
+  const auto want = static_cast<uint32_t>(test_support::utf8_single(cp437_glyph(bbs::sent_for(d)[ch])));
   bool erased_blank = got.ch == 0 && want == ' ';
   if (got.ch != want && !erased_blank)
     return "glyph U+" + std::to_string(got.ch) + " want U+" + std::to_string(want);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "console/bbs_glyphs.h"
 #include "console/palette.h"
 #include "tests/support/vt_screen.h"
 
@@ -14,5 +15,7 @@ std::string cell_mismatch(const VtCell& got, uint8_t ch, uint8_t attr, ColorMode
                           bool ice = false);
 
 // The same for a code page 437 client (VtScreen with cp437): the glyph of the byte that
-// is sent for `ch` (console/bbs_glyphs.h), the ANSI-BBS colours (the defaults are 7 on 0).
-std::string bbs_cell_mismatch(const VtCell& got, uint8_t ch, uint8_t attr);
+// is sent for `ch` to display `d` (console/bbs_glyphs.h), the ANSI-BBS colours (the
+// defaults are 7 on 0).
+std::string bbs_cell_mismatch(const VtCell& got, uint8_t ch, uint8_t attr,
+                              Cp437Display d = Cp437Display::BbsClient);

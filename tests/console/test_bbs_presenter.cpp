@@ -16,13 +16,15 @@ namespace {
 // after a glyph in column 80 only an absolute move may follow. Empty when all is well.
 struct StrictClient {
   int row = -1, col = -1;  // -1: unknown
+  std::array<bool, 256> acted_on{};  // bytes the display acts on; 255 is a glyph
+
+  explicit StrictClient(Cp437Display d) {
+    for (const bbs::SafeGlyph& g : bbs::kBbsActedOn) acted_on[g.byte] = g.byte != 0xFF;
+    if (d == Cp437Display::LinuxConsole)
+      for (const bbs::SafeGlyph& g : bbs::kConsoleAlsoActedOn) acted_on[g.byte] = true;
+  }
 
   std::string feed(const std::string& s) {
-    static const auto acted_on = [] {
-      std::array<bool, 256> t{};
-      for (const bbs::SafeGlyph& g : bbs::kActedOn) t[g.byte] = g.byte != 0xFF;
-      return t;
-    }();
     for (size_t i = 0; i < s.size();) {
       const auto b = static_cast<uint8_t>(s[i]);
       if (b == 0x1B) {
@@ -97,6 +99,8 @@ struct BbsLink {
   StrictClient strict;
   BbsState st;
 
+  explicit BbsLink(Cp437Display d = Cp437Display::BbsClient) : strict(d) { st.display = d; }
+
   testing::AssertionResult show(const Frame& f, bool ice = false, std::string* sent = nullptr) {
     std::string out;
     present_bbs(out, st, f, ice);
@@ -106,7 +110,8 @@ struct BbsLink {
     if (!err.empty()) return testing::AssertionFailure() << err;
     for (int r = 1; r <= 25; ++r)
       for (int c = 1; c <= 80; ++c) {
-        std::string m = bbs_cell_mismatch(vt.cell(r, c), char_at(f, r, c), attr_at(f, r, c));
+        std::string m =
+            bbs_cell_mismatch(vt.cell(r, c), char_at(f, r, c), attr_at(f, r, c), st.display);
         if (!m.empty())
           return testing::AssertionFailure() << "row " << r << " col " << c << ": " << m;
       }
@@ -121,7 +126,7 @@ struct BbsLink {
 TEST(BbsPresenter, ClientShowsEveryFrameOfRandomChanges) {
   std::mt19937 rng(437);
   for (int run = 0; run < 6; ++run) {
-    BbsLink link;
+    BbsLink link(run % 2 ? Cp437Display::LinuxConsole : Cp437Display::BbsClient);
     auto f = blank_frame(25);
     for (int step = 0; step < 40; ++step) {
       SCOPED_TRACE("run " + std::to_string(run) + " step " + std::to_string(step));
@@ -137,17 +142,24 @@ TEST(BbsPresenter, ClientShowsEveryFrameOfRandomChanges) {
   }
 }
 
+// A page of all 256 bytes: the strict client sees no byte it would act on, each byte
+// not in the display's table goes out as itself, and each in it as its glyph.
 TEST(BbsPresenter, EveryByteGoesOutAsItselfOrItsSafeGlyph) {
-  BbsLink link;
-  auto f = blank_frame(25);
-  for (int b = 0; b < 256; ++b) set_cell(*f, 2 + b / 64, 1 + b % 64, static_cast<uint8_t>(b), 0x1E);
-  std::string sent;
-  ASSERT_TRUE(link.show(*f, false, &sent));
-  for (int b = 0x80; b < 0xFF; ++b)
-    if (b != 0x9B) {
-      EXPECT_NE(sent.find(static_cast<char>(b)), std::string::npos) << b;
+  for (Cp437Display d : {Cp437Display::BbsClient, Cp437Display::LinuxConsole}) {
+    SCOPED_TRACE(d == Cp437Display::BbsClient ? "bbs client" : "linux console");
+    BbsLink link(d);
+    auto f = blank_frame(25);
+    for (int b = 0; b < 256; ++b) set_cell(*f, 2 + b / 64, 1 + b % 64, static_cast<uint8_t>(b), 0x1E);
+    std::string sent;
+    ASSERT_TRUE(link.show(*f, false, &sent));
+    const auto& table = bbs::sent_for(d);
+    for (int b = 0x01; b < 0xFF; ++b) {
+      if (b == 0x1B) continue;  // ESC: the sequences' own
+      const bool kept = table[static_cast<size_t>(b)] == b;
+      EXPECT_EQ(sent.find(static_cast<char>(b)) != std::string::npos, kept) << b;
     }
-  EXPECT_EQ(sent.find('\xff'), std::string::npos);
+    EXPECT_EQ(sent.find('\xff'), std::string::npos);
+  }
 }
 
 TEST(BbsPresenter, UnchangedFrameSendsNothing) {

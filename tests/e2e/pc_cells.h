@@ -7,6 +7,7 @@
 
 #include "console/cp437.h"
 #include "console/palette.h"
+#include "console/pc.h"
 #include "tests/e2e/harness/harness.h"
 
 namespace e2e {
@@ -37,6 +38,19 @@ inline std::string cells(const Harness& h, int row, int col, int length) {
 // The PC attribute byte a cell shows, with its blink bit; -1 outside the palette.
 inline int pc_attr(const Cell& c) {
   const int fg = vga_of(c.fg), bg = vga_of(c.bg);
+  if (fg < 0 || bg < 0 || bg > 7) return -1;
+  return fg | bg << 4 | (c.blink ? 0x80 : 0);
+}
+
+// The same for a code page 437 client (Options::cp437): ANSI colours 0-15, the defaults
+// 7 on 0 as such clients start.
+inline int bbs_attr(const Cell& c) {
+  auto pc = [](const Colour& col, int otherwise) {
+    if (col.is_default) return otherwise;
+    if (!col.indexed || col.index < 0 || col.index > 15) return -1;
+    return pc_of_ansi(col.index) | (col.index & 8);
+  };
+  const int fg = pc(c.fg, 7), bg = pc(c.bg, 0);
   if (fg < 0 || bg < 0 || bg > 7) return -1;
   return fg | bg << 4 | (c.blink ? 0x80 : 0);
 }

@@ -1,6 +1,6 @@
-// A code page 437 client in front of a UTF-8 terminal (libvterm): the bytes a BBS client
-// or the Linux console acts on pass as they are (0x9B as the CSI it is there), every other
-// byte becomes the UTF-8 of its glyph. Escape sequences are ASCII and pass unchanged.
+// A code page 437 BBS client in front of a UTF-8 terminal (libvterm): the bytes such a
+// client acts on (console/bbs_glyphs.h) pass as they are, every other byte becomes the
+// UTF-8 of its glyph. Escape sequences are ASCII and pass unchanged.
 #pragma once
 #include <string>
 #include <string_view>
@@ -13,7 +13,7 @@ namespace test_support {
 inline std::string cp437_stream_to_utf8(std::string_view bytes) {
   static const auto acted_on = [] {
     std::array<bool, 256> t{};
-    for (const bbs::SafeGlyph& g : bbs::kActedOn) t[g.byte] = true;
+    for (const bbs::SafeGlyph& g : bbs::kBbsActedOn) t[g.byte] = true;
     t[0xFF] = false;  // a blank glyph, no control
     return t;
   }();
@@ -21,8 +21,7 @@ inline std::string cp437_stream_to_utf8(std::string_view bytes) {
   s.reserve(bytes.size() * 2);
   for (char ch : bytes) {
     const auto b = static_cast<uint8_t>(ch);
-    if (b == 0x9B) s += "\x1b[";
-    else if (acted_on[b]) s += ch;
+    if (acted_on[b]) s += ch;
     else s += cp437_glyph(b);
   }
   return s;

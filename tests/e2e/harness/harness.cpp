@@ -113,7 +113,10 @@ Rgb xterm_palette(int index) {
 }
 
 Harness::Harness(const Options& opt)
-    : vt_(std::make_unique<VtScreen>(opt.rows, opt.cols)), rows_(opt.rows), cols_(opt.cols) {
+    : vt_(std::make_unique<VtScreen>(opt.rows, opt.cols, opt.cp437)),
+      rows_(opt.rows),
+      cols_(opt.cols),
+      cp437_(opt.cp437) {
   signal(SIGPIPE, SIG_IGN);  // a child that ended must not kill the test with a write
   // What the terminal answers (cursor reports and the like) goes back to the program.
   vt_->on_reply([this](std::string_view s) {
@@ -210,7 +213,7 @@ void Harness::read_fd(Fd& f, std::string& into, bool to_vterm) {
   if (!to_vterm) return;
   // libvterm 0.1.4 shows a character whose bytes arrive in two writes as replacement
   // characters, one a byte, which shifts the rest of the row: a cut-off tail waits.
-  size_t end = f.eof ? pty_bytes_.size() : test_support::utf8_whole(pty_bytes_, vt_fed_);
+  size_t end = f.eof || cp437_ ? pty_bytes_.size() : test_support::utf8_whole(pty_bytes_, vt_fed_);
   vt_->feed(std::string_view(pty_bytes_).substr(vt_fed_, end - vt_fed_));
   vt_fed_ = end;
 }
@@ -317,6 +320,11 @@ void Harness::send_esc() {
   send("\x1b");
   auto until = after_ms(3 * kEscTimeoutMs + 30);
   while (ms_left(until) > 0) pump_once(std::min(ms_left(until), 20));
+}
+
+void Harness::hang_up() {
+  if (master_.fd >= 0) close(master_.fd);
+  master_ = {-1, true};
 }
 
 void Harness::close_input() {

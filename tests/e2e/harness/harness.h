@@ -48,6 +48,9 @@ struct Options {
   // No terminal at all: a new session without a controlling tty, every Pty stream
   // becomes a pipe. The screen then stays empty.
   bool no_tty = false;
+  // The terminal is a code page 437 client (a BBS caller's): what the program writes is
+  // read as code page 437 bytes, bold makes colours 30-37 bright (tests/support/vt_screen.h).
+  bool cp437 = false;
 };
 
 // A colour as the terminal holds it, and its RGB value.
@@ -110,6 +113,9 @@ class Harness {
   void send_esc();
   // Ends the stdin pipe (end of input).
   void close_input();
+  // Closes the pseudo-terminal's master side, as a modem line hanging up: the program's
+  // reads and writes on it then fail.
+  void hang_up();
 
   // --- Waiting: each returns false when the bound passed first -----------------------
   // Until pred() holds, checked after every chunk of output. Gives up early once the
@@ -172,6 +178,7 @@ class Harness {
   int in_pipe_ = -1;  // write end
   std::unique_ptr<VtScreen> vt_;
   int rows_ = 25, cols_ = 80;
+  bool cp437_ = false;
   termios initial_mode_{};
   std::string pty_bytes_, out_bytes_, err_bytes_;
   size_t vt_fed_ = 0;  // bytes of pty_bytes_ that libvterm has been given

@@ -1,0 +1,69 @@
+#include "console/console_options.h"
+
+namespace {
+
+constexpr int kMaxIdleMinutes = 24 * 60;
+
+struct CharsetName {
+  std::string_view name;
+  Charset charset;
+};
+constexpr CharsetName kCharsets[] = {
+    {"utf-8", Charset::Utf8}, {"utf8", Charset::Utf8},
+    {"cp437", Charset::Cp437}, {"ibm437", Charset::Cp437},
+};
+
+constexpr std::string_view kHelp =
+    "  --charset=CS    cp437: code page 437 and ANSI-BBS colours, for a code page 437\n"
+    "                  console or luit; utf-8 (the default): UTF-8\n"
+    "  --door FILE     run as a BBS door for the call the drop file FILE describes\n"
+    "                  (DOOR32.SYS, DOOR.SYS or DORINFO1.DEF)\n"
+    "  --idle=MINUTES  end after MINUTES without a key, warning a minute before\n"
+    "                  (5 in a door; 0: no limit)\n";
+
+std::optional<Charset> charset_named(std::string_view name) {
+  for (const CharsetName& c : kCharsets)
+    if (c.name == name) return c.charset;
+  return std::nullopt;
+}
+
+std::optional<int> minutes_named(std::string_view text) {
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != text.npos)
+    return std::nullopt;
+  int n = 0;
+  for (char c : text) n = n * 10 + (c - '0');
+  if (n > kMaxIdleMinutes) return std::nullopt;
+  return n;
+}
+
+// The value of "--name=VALUE", or nothing when `arg` is not that option.
+std::optional<std::string_view> value_of(std::string_view arg, std::string_view name) {
+  if (!arg.starts_with(name) || arg.size() <= name.size() || arg[name.size()] != '=')
+    return std::nullopt;
+  return arg.substr(name.size() + 1);
+}
+
+}  // namespace
+
+OptionTaken console_take_option(std::string_view arg, const char* next, ConsoleOptions& o) {
+  if (auto v = value_of(arg, "--charset")) {
+    o.charset = charset_named(*v);
+    return o.charset ? OptionTaken::Yes : OptionTaken::Bad;
+  }
+  if (auto v = value_of(arg, "--idle")) {
+    o.idle_minutes = minutes_named(*v);
+    return o.idle_minutes ? OptionTaken::Yes : OptionTaken::Bad;
+  }
+  if (auto v = value_of(arg, "--door")) {
+    o.door_file = *v;
+    return o.door_file.empty() ? OptionTaken::Bad : OptionTaken::Yes;
+  }
+  if (arg == "--door") {
+    if (!next || !*next) return OptionTaken::Bad;
+    o.door_file = next;
+    return OptionTaken::WithValue;
+  }
+  return OptionTaken::No;
+}
+
+std::string_view console_options_help() { return kHelp; }

@@ -1,0 +1,367 @@
+// The programs as BBS doors: the form's screens through a code page 437 client equal the
+// local run's, a socket door speaks telnet, losing the caller on any page writes no
+// record, and the idle and time limits warn and then end the session.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/door_session.h"
+#include "tests/e2e/form_session.h"
+#include "tests/support/form_scenarios.h"
+
+namespace {
+
+using namespace std::string_literals;
+using door_e2e::door32;
+using door_e2e::DoorOptions;
+using door_e2e::DoorRun;
+using door_e2e::screen_difference;
+using door_e2e::SocketPair;
+using door_e2e::TelnetPeer;
+using form_e2e::FormRun;
+using test_support::FormScenario;
+using test_support::ShownAt;
+using test_support::Stop;
+
+bool shows(const e2e::Harness& h, const Stop& s) {
+  for (const ShownAt& at : s.shown) {
+    if (form_e2e::cells(h, at.row, at.col, static_cast<int>(at.text.size())) != e2e::glyphs(at.text))
+      return false;
+  }
+  return s.cursor_row == 0 || (h.cursor().row == s.cursor_row && h.cursor().col == s.cursor_col);
+}
+
+// Both runs typed the same keys: once both show the stop and are quiet, the screens match.
+void expect_same_screens(e2e::Harness& local, e2e::Harness& door, const Stop& s) {
+  EXPECT_TRUE(local.wait_until([&] { return shows(local, s); })) << local.screen_text();
+  EXPECT_TRUE(door.wait_until([&] { return shows(door, s); })) << door.screen_text();
+  ASSERT_TRUE(local.wait_quiet());
+  ASSERT_TRUE(door.wait_quiet());
+  EXPECT_EQ(screen_difference(local, door), "") << door.screen_text();
+}
+
+class DoorFormScreens : public ::testing::TestWithParam<FormScenario> {};
+
+TEST_P(DoorFormScreens, EqualTheLocalRunCellForCellAndWriteTheSameRecord) {
+  const FormScenario& sc = GetParam();
+  FormRun local;
+  DoorRun door(DoorOptions{});
+  ASSERT_TRUE(local.h.started()) << local.h.error();
+  ASSERT_TRUE(door.h.started()) << door.h.error();
+  expect_same_screens(local.h, door.h, Stop{"", {{3, 16, "Real Name : "}}, 3, 28});
+  int number = 0;
+  for (const Stop& s : sc.stops) {
+    SCOPED_TRACE("stop " + std::to_string(++number));
+    local.h.send(s.keys);
+    door.h.send(s.keys);
+    expect_same_screens(local.h, door.h, s);
+  }
+  local.h.send(sc.finish);
+  door.h.send(sc.finish);
+  ASSERT_TRUE(local.h.wait_exit());
+  ASSERT_TRUE(door.h.wait_exit()) << door.h.screen_text();
+  EXPECT_EQ(screen_difference(local.h, door.h), "") << "the closing screen";
+  EXPECT_EQ(door.h.exit_code(), 0);
+  EXPECT_EQ(door.app_file(), local.app_file());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shared, DoorFormScreens, ::testing::ValuesIn(test_support::form_scenarios()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every page of the form and the keys that lead there from the start.
+struct Page {
+  const char* name;
+  const char* program;
+  std::string keys;  // typed from the start
+  const char* shows; // once there
+};
+const std::string kApplicant = "Jean Tremblay\rTarnwolf\r514)555-0199\r1976-03-14\rMontreal\rnN";
+const std::vector<Page>& pages() {
+  static const std::vector<Page> table = {
+      {"applicant, before any answer", "zrx_app", "", "Real Name : "},
+      {"applicant, in the middle of a field", "zrx_app", "Jean Trem", "Jean Trem"},
+      {"applicant, at a key prompt", "zrx_app", "\r\r\r\r\r", "Have you ever been"},
+      {"rank selection", "zrx_app", kApplicant, "For witch rank"},
+      {"programming", "zrx_app", kApplicant + "ynnnn", "-[Programming Application]-"},
+      {"ansi artist", "zrx_app", kApplicant + "nynnn", "-[ANSi Artist Application]-"},
+      {"vga artist", "zrx_app", kApplicant + "nnynn", "-[VGA Artist Application]-"},
+      {"musician", "zrx_app", kApplicant + "nnnyn", "-[Musician Application]-"},
+      {"distro site", "zrx_app", kApplicant + "nnnny", "-[Distro Site Application]-"},
+      {"operator questions", "zrx_app_extra", kApplicant + "nnnnn", "Question a Definir"},
+  };
+  return table;
+}
+
+const std::string kEarlierRecord = "Real Name : An Earlier Applicant\r\n" + std::string(80, '\xC4');
+
+// The telnet client hangs up (end of the stream) on each page in turn: the program ends
+// at once, and ZYRNOX.APP keeps exactly what it held.
+TEST(DoorCarrierLoss, HangingUpOnEveryPageWritesNoRecord) {
+  for (const Page& p : pages()) {
+    SCOPED_TRACE(p.name);
+    SocketPair sp;
+    DoorOptions o;
+    o.program = p.program;
+    o.drop = door32(2, sp.door, 60, 1);
+    o.app_file = kEarlierRecord;
+    DoorRun run(o);
+    sp.close_door_end();
+    ASSERT_TRUE(run.h.started()) << run.h.error();
+    TelnetPeer peer(sp.peer);
+    peer.send(p.keys);
+    ASSERT_TRUE(peer.wait_until([&] { return peer.shows(p.shows); })) << p.shows;
+    close(sp.peer);
+    sp.peer = -1;
+    ASSERT_TRUE(run.h.wait_exit());
+    EXPECT_EQ(run.h.exit_code(), 1);
+    EXPECT_EQ(run.app_file(), kEarlierRecord);
+  }
+}
+
+// Each way of losing the caller, on the rank selection page with the applicant's answers
+// in hand: the end of the stream, a connection reset, a write to a closed connection, a
+// pseudo-terminal that hangs up, SIGHUP.
+TEST(DoorCarrierLoss, EveryKindOfLossEndsAtOnceWithoutARecord) {
+  enum class Loss { EndOfStream, Reset, BrokenPipe, PtyHangup, Sighup };
+  const struct {
+    const char* name;
+    Loss loss;
+  } cases[] = {{"end of stream", Loss::EndOfStream}, {"connection reset", Loss::Reset},
+               {"broken pipe", Loss::BrokenPipe},    {"pty hang-up", Loss::PtyHangup},
+               {"SIGHUP", Loss::Sighup}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool on_pty = c.loss == Loss::PtyHangup || c.loss == Loss::Sighup;
+    // A reset needs TCP: loopback, with the client's close sending RST.
+    int listener = -1, door_fd = -1, peer_fd = -1;
+    SocketPair sp;
+    if (c.loss == Loss::Reset) {
+      listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      socklen_t len = sizeof a;
+      ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+      ASSERT_EQ(listen(listener, 1), 0);
+      getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+      peer_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      ASSERT_EQ(connect(peer_fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+      door_fd = accept(listener, nullptr, nullptr);  // inherited: no close-on-exec
+      close(listener);
+    } else {
+      door_fd = sp.door;
+      peer_fd = sp.peer;
+    }
+    DoorOptions o;
+    o.drop = on_pty ? door32(0, 0, 60, 1) : door32(2, door_fd, 60, 1);
+    o.app_file = kEarlierRecord;
+    DoorRun run(o);
+    if (c.loss == Loss::Reset) close(door_fd);
+    sp.close_door_end();
+    ASSERT_TRUE(run.h.started()) << run.h.error();
+    if (on_pty) {
+      ASSERT_TRUE(run.h.wait_text("Real Name : "));  // raw mode set: no key is flushed
+      run.h.send(kApplicant);
+      ASSERT_TRUE(run.h.wait_text("For witch rank"));
+      if (c.loss == Loss::PtyHangup) run.h.hang_up();
+      else kill(run.h.pid(), SIGHUP);
+    } else {
+      TelnetPeer peer(peer_fd);
+      peer.send(kApplicant);
+      ASSERT_TRUE(peer.wait_until([&] { return peer.shows("For witch rank"); }));
+      if (c.loss == Loss::Reset) {
+        linger l{1, 0};
+        setsockopt(peer_fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+      }
+      if (c.loss == Loss::BrokenPipe) {
+        shutdown(peer_fd, SHUT_RD);
+        peer.send("y");  // answered: its echo goes to a connection that reads no more
+      } else {
+        close(peer_fd);
+        if (peer_fd == sp.peer) sp.peer = -1;
+      }
+    }
+    ASSERT_TRUE(run.h.wait_exit());
+    if (c.loss == Loss::Sighup) {
+      EXPECT_EQ(run.h.exit_signal(), SIGHUP);
+    } else if (c.loss == Loss::PtyHangup) {  // the kernel's SIGHUP, or the failed read first
+      EXPECT_TRUE(run.h.exit_code() == 1 || run.h.exit_signal() == SIGHUP);
+    } else {
+      EXPECT_EQ(run.h.exit_code(), 1);
+    }
+    EXPECT_EQ(run.app_file(), kEarlierRecord);
+    if (c.loss == Loss::Reset) close(peer_fd);
+  }
+}
+
+// A whole application over a socket with a scripted telnet client: the door's offer
+// first, its answers to the client's options, commands stripped from the keys, CR NUL and
+// CR LF each one Enter, IAC IAC a typed 255; nothing goes to the pseudo-terminal.
+TEST(DoorSocket, TelnetClientFillsTheFormThroughTheSocket) {
+  SocketPair sp;
+  DoorOptions o;
+  o.drop = door32(2, sp.door, 60, 1);
+  DoorRun run(o);
+  sp.close_door_end();
+  ASSERT_TRUE(run.h.started()) << run.h.error();
+  TelnetPeer peer(sp.peer);
+  ASSERT_TRUE(peer.wait_until([&] { return peer.raw().size() >= 6; }));
+  EXPECT_EQ(peer.raw().substr(0, 6), "\xff\xfb\x01\xff\xfb\x03") << "WILL ECHO, WILL SGA first";
+  ASSERT_TRUE(peer.wait_until([&] { return peer.shows("Real Name : "); }));
+
+  // DO ECHO and DO SGA answer the offer; WILL NAWS is refused, DO BINARY agreed to.
+  peer.send("\xff\xfd\x01\xff\xfd\x03\xff\xfb\x1f\xff\xfa\x1f\x00\x50\x00\x19\xff\xf0"
+            "\xff\xfd\x00"s);
+  peer.send("Jean Tremblay\r\0Tarn\xff\xf1wolf\r\n514)555-0199\r\0"s);
+  ASSERT_TRUE(peer.wait_until([&] { return peer.shows("(514)555-0199"); }))
+      << peer.row_text(3) << "\n" << peer.row_text(4) << "\n" << peer.row_text(5);
+  const std::vector<std::string> answers = {"\xff\xfe\x1f", "\xff\xfb" + std::string(1, '\0')};
+  EXPECT_EQ(peer.commands().size(), 4u);
+  if (peer.commands().size() == 4u) {
+    EXPECT_EQ(peer.commands()[2], answers[0]) << "DONT NAWS";
+    EXPECT_EQ(peer.commands()[3], answers[1]) << "WILL BINARY";
+  }
+  peer.send("1976-03-14\r\nMontr\xff\xff" "al\r\0nNnNnNn"s);
+  ASSERT_TRUE(run.h.wait_exit()) << peer.data();
+  EXPECT_EQ(run.h.exit_code(), 0);
+  ASSERT_TRUE(peer.wait_until([&] { return peer.ended(); }));
+  EXPECT_TRUE(peer.shows("Application by Grimlark")) << "the closing screen";
+  EXPECT_EQ(run.app_file(),
+            "Real Name : Jean Tremblay\r\nHandle : Tarnwolf\r\nPhone Number : (514)555-0199\r\n"
+            "Date of Birth : 1976-03-14\r\nCity : Montr\xff" "al\r\n" + std::string(80, '\xC4'));
+  EXPECT_EQ(run.h.output(), "") << "the pseudo-terminal is not the caller's line";
+}
+
+// A caller whose terminal has no ANSI: one line, and nothing else, on either line.
+TEST(DoorNoAnsi, OneClearLineAndNothingElse) {
+  const std::string line =
+      "Sorry, this program needs ANSI: switch your terminal to ANSI and call again.\r\n";
+  {
+    DoorOptions o;
+    o.drop = door32(0, 0, 60, 0);
+    DoorRun run(o);
+    ASSERT_TRUE(run.h.wait_exit());
+    EXPECT_EQ(run.h.exit_code(), 0);
+    std::string shown = run.h.output();  // the pseudo-terminal adds a CR before LF
+    std::erase(shown, '\r');
+    EXPECT_EQ(shown, "Sorry, this program needs ANSI: switch your terminal to ANSI and call again.\n");
+    EXPECT_FALSE(run.app_file_exists());
+  }
+  SocketPair sp;
+  DoorOptions o;
+  o.program = "zyrnox";
+  o.drop = door32(2, sp.door, 60, 0);
+  DoorRun run(o);
+  sp.close_door_end();
+  TelnetPeer peer(sp.peer);
+  ASSERT_TRUE(run.h.wait_exit());
+  ASSERT_TRUE(peer.wait_until([&] { return peer.ended(); }));
+  EXPECT_EQ(peer.raw(), line) << "no telnet offer either";
+  EXPECT_EQ(run.h.output(), "");
+}
+
+// With a minute of 400 ms: --idle=2 warns on the bottom row after a minute without a key;
+// a key takes the warning away; a second minute without a key after the warning ends it.
+TEST(DoorLimits, IdleWarnsAMinuteAheadThenEnds) {
+  DoorOptions o;
+  o.args = {"--idle=2"};
+  o.env = {"ZRX_MINUTE_MS=400"};
+  DoorRun run(o);
+  e2e::Harness& h = run.h;
+  ASSERT_TRUE(h.wait_text("Real Name : "));
+  const std::string warning = "No key for a while";
+  ASSERT_TRUE(h.wait_text(warning));
+  EXPECT_NE(h.row_text(25).find(warning), std::string::npos) << "on the bottom row";
+  EXPECT_EQ(e2e::bbs_attr(h.cell(25, 1)), 0x4F);
+  h.send("J");
+  ASSERT_TRUE(h.wait_until([&] { return !h.contains(warning); })) << "a key takes it away";
+  EXPECT_EQ(form_e2e::cells(h, 3, 28, 2), "J·");
+  ASSERT_TRUE(h.wait_text(warning));
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_code(), 0);
+  EXPECT_TRUE(h.contains("No key for too long: the session has ended."));
+  EXPECT_FALSE(run.app_file_exists());
+}
+
+// The drop file's minutes left, with a minute of 300 ms and 3 minutes: the warning at
+// two minutes left, then the end, whatever keys come meanwhile.
+TEST(DoorLimits, TimeLeftWarnsAtTwoMinutesAndEndsAtZero) {
+  DoorOptions o;
+  o.drop = door32(0, 0, 3, 1);
+  o.env = {"ZRX_MINUTE_MS=300"};
+  o.app_file = kEarlierRecord;
+  DoorRun run(o);
+  e2e::Harness& h = run.h;
+  ASSERT_TRUE(h.wait_text("Two minutes of your time are left."));
+  h.send("Jean\r");
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_code(), 0);
+  EXPECT_TRUE(h.contains("Your time is up: the session has ended."));
+  EXPECT_EQ(run.app_file(), kEarlierRecord);
+}
+
+// The viewer as a door: a picture shows as it does locally, cell for cell.
+TEST(DoorViewer, PictureEqualsTheLocalRun) {
+  const std::string picture = std::string(ZRX_SOURCE_DIR) + "/art/zyrnox.ans";
+  e2e::Options lo;
+  lo.program = ZRX_BINARY_DIR "/zyrnox";
+  lo.args = {picture};
+  lo.colorterm = "truecolor";
+  e2e::Harness local(lo);
+  DoorOptions o;
+  o.program = "zyrnox";
+  o.args = {picture};
+  DoorRun door(o);
+  ASSERT_TRUE(local.wait_quiet(300));
+  ASSERT_TRUE(door.h.wait_quiet(300));
+  EXPECT_EQ(screen_difference(local, door.h), "");
+  for (e2e::Harness* h : {&local, &door.h}) h->send(e2e::key::Down);
+  ASSERT_TRUE(local.wait_quiet(300));
+  ASSERT_TRUE(door.h.wait_quiet(300));
+  EXPECT_EQ(screen_difference(local, door.h), "") << "scrolled";
+}
+
+}  // namespace
+
+namespace {
+
+// --charset=cp437 on a local terminal: the same screen as the UTF-8 run, read by a code
+// page 437 terminal, and the keys of an ANSI-BBS client.
+TEST(LocalCharset, Cp437RunEqualsTheUtf8Run) {
+  FormRun local;
+  test_support::TempDir dir("zrx-cp437");
+  e2e::Options o;
+  o.program = ZRX_BINARY_DIR "/zrx_app";
+  o.args = {"--charset=cp437"};
+  o.cwd = dir.path();
+  o.cp437 = true;
+  e2e::Harness cp437(o);
+  const Stop first{"", {{3, 16, "Real Name : "}}, 3, 28};
+  expect_same_screens(local.h, cp437, first);
+  const Stop typed{"Jean Tr\x7f\x08zz\r", {{3, 28, "Jean zz"}}, 4, 25};
+  local.h.send(typed.keys);
+  cp437.send(typed.keys);
+  expect_same_screens(local.h, cp437, typed);
+}
+
+// Unknown options of zrx_app are refused before anything is drawn.
+TEST(LocalCharset, UnknownOptionOfTheFormIsRefused) {
+  e2e::Options o;
+  o.program = ZRX_BINARY_DIR "/zrx_app";
+  o.args = {"--charset=latin1"};
+  o.err = e2e::Stream::Pipe;
+  e2e::Harness h(o);
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_code(), 2);
+  EXPECT_NE(h.err_bytes().find("unknown option '--charset=latin1'"), std::string::npos);
+  EXPECT_EQ(h.output(), "");
+}
+
+}  // namespace
