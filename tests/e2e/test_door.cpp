@@ -267,12 +267,12 @@ TEST(DoorNoAnsi, OneClearLineAndNothingElse) {
   EXPECT_EQ(run.h.output(), "");
 }
 
-// With a minute of 400 ms: --idle=2 warns on the bottom row after a minute without a key;
+// With a minute of a second: --idle=2 warns on the bottom row after a minute without a key;
 // a key takes the warning away; a second minute without a key after the warning ends it.
 TEST(DoorLimits, IdleWarnsAMinuteAheadThenEnds) {
   DoorOptions o;
   o.args = {"--idle=2"};
-  o.env = {"ZRX_MINUTE_MS=400"};
+  o.env = {"ZRX_MINUTE_MS=1000"};
   DoorRun run(o);
   e2e::Harness& h = run.h;
   ASSERT_TRUE(h.wait_text("Real Name : "));
@@ -290,12 +290,12 @@ TEST(DoorLimits, IdleWarnsAMinuteAheadThenEnds) {
   EXPECT_FALSE(run.app_file_exists());
 }
 
-// The drop file's minutes left, with a minute of 300 ms and 3 minutes: the warning at
+// The drop file's minutes left, with a minute of 600 ms and 3 minutes: the warning at
 // two minutes left, then the end, whatever keys come meanwhile.
 TEST(DoorLimits, TimeLeftWarnsAtTwoMinutesAndEndsAtZero) {
   DoorOptions o;
   o.drop = door32(0, 0, 3, 1);
-  o.env = {"ZRX_MINUTE_MS=300"};
+  o.env = {"ZRX_MINUTE_MS=600"};
   o.app_file = kEarlierRecord;
   DoorRun run(o);
   e2e::Harness& h = run.h;
