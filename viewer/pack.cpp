@@ -112,7 +112,7 @@ class Walk {
       la_ssize_t n = archive_read_data(a_, chunk.data(), chunk.size());
       if (n < 0) {
         out.problem = data_problem(archive_error_string(a_));
-        old_method_ = is_pkzip1_method(archive_error_string(a_));
+        old_method_ = unzip_may_read(archive_error_string(a_));
         out.bytes.clear();
         return;
       }
@@ -128,7 +128,7 @@ class Walk {
     }
   }
 
-  // The last read failed on a PKZIP 1 method.
+  // The last read failed on a method that unzip may read.
   bool old_method() const { return old_method_; }
 
  private:

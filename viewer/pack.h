@@ -57,9 +57,9 @@ bool list_pack(const char* path, PackListing& out);
 
 // Reads the members `wanted` (taken from one listing of `path`, in ascending index
 // order) in one pass, each at most `budget` bytes, and hands each to `take`. A ZIP member
-// in a PKZIP 1 method is unpacked by unzip where it can be (unzip_member.h). A member
-// that cannot be read, or is not reached because the pack ends or is damaged, is handed
-// over with its `problem` set.
+// in a PKZIP 1 method or in Deflate64 is unpacked by unzip where it can be
+// (unzip_member.h). A member that cannot be read, or is not reached because the pack
+// ends or is damaged, is handed over with its `problem` set.
 using MemberSink = std::function<void(const PackMember&, MemberData&)>;
 void read_pack_members(const char* path, std::span<const PackMember> wanted, size_t budget,
                        const MemberSink& take);

@@ -55,9 +55,9 @@ std::string data_problem(const char* libarchive_message) {
   return "damaged data (" + plain(libarchive_message) + ")";
 }
 
-bool is_pkzip1_method(const char* libarchive_message) {
+bool unzip_may_read(const char* libarchive_message) {
   const int number = zip_method_of(libarchive_message ? libarchive_message : "");
-  return number >= 1 && number <= 6;
+  return (number >= 1 && number <= 6) || number == 9;
 }
 
 std::string header_problem(const char* libarchive_message) {

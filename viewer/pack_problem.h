@@ -8,8 +8,9 @@
 // read the reason names the method ("compressed with Implode, a PKZIP 1 method that
 // cannot be read"); other reasons say the data is damaged.
 std::string data_problem(const char* libarchive_message);
-// True when that message is about a PKZIP 1 method (Shrink, Reduce, Implode).
-bool is_pkzip1_method(const char* libarchive_message);
+// True when that message is about a method that Info-ZIP's unzip may read: the PKZIP 1
+// methods (Shrink, Reduce, Implode) and Deflate64.
+bool unzip_may_read(const char* libarchive_message);
 // A header that could not be read: the pack is damaged (or truncated) from there on.
 std::string header_problem(const char* libarchive_message);
 std::string too_many_problem(size_t limit);

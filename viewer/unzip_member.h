@@ -1,5 +1,5 @@
-// ZIP members in the PKZIP 1 methods that libarchive cannot unpack (Shrink, Implode),
-// unpacked by Info-ZIP's unzip instead: `unzip -p` writes the member to a pipe, so
+// ZIP members in the methods that libarchive cannot unpack (PKZIP 1's Shrink and Implode,
+// PKZIP 4's Deflate64), unpacked by Info-ZIP's unzip instead: `unzip -p` writes the member to a pipe, so
 // nothing reaches the disk. The child runs in a session of its own (it can never reach
 // the terminal), with a bare environment, and is stopped once `budget` bytes have come
 // or after a few seconds.

@@ -4,6 +4,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -154,7 +155,25 @@ inline std::string shrunk(std::string_view data) {
   return out;
 }
 
+// Data in Deflate64 (PKZIP 4's method 9) as stored blocks, which it shares with Deflate.
+inline std::string deflate64_stored(std::string_view data) {
+  std::string out;
+  size_t at = 0;
+  do {
+    const size_t n = std::min<size_t>(data.size() - at, 65535);
+    out += char(at + n == data.size() ? 1 : 0);  // the last block's flag; type 0, stored
+    put_le(out, uint32_t(n), 2);
+    put_le(out, uint32_t(~n & 0xFFFF), 2);
+    out += data.substr(at, n);
+    at += n;
+  } while (at < data.size());
+  return out;
+}
+
 }  // namespace pack_detail
+
+// ZIP methods that libarchive cannot unpack: PKZIP 1's Shrink and PKZIP 4's Deflate64.
+enum class OldMethod : uint16_t { Shrink = 1, Deflate64 = 9 };
 
 // One RAR 4 block: its CRC (the low half of the CRC-32 of the rest), then the rest.
 inline std::string rar_block(const std::string& rest) {
@@ -196,17 +215,18 @@ inline std::string rar(const std::vector<PackFile>& files) {
   return out + rar_block(end);
 }
 
-// A ZIP of `files` in PKZIP 1's Shrink method, which libarchive's writer has not.
-inline std::string shrunk_zip(const std::vector<PackFile>& files) {
+// A ZIP of `files` in one of those methods, which libarchive's writer has not either.
+inline std::string old_method_zip(const std::vector<PackFile>& files, OldMethod method) {
   using pack_detail::put_le;
   std::string body, central;
   for (const PackFile& f : files) {
-    const std::string data = pack_detail::shrunk(f.bytes);
+    const std::string data = method == OldMethod::Shrink ? pack_detail::shrunk(f.bytes)
+                                                         : pack_detail::deflate64_stored(f.bytes);
     const uint32_t crc = pack_detail::crc32(f.bytes), offset = uint32_t(body.size());
     std::string common;  // version needed ... name length, shared by both headers
     put_le(common, 10, 2);
     put_le(common, 0, 2);
-    put_le(common, 1, 2);  // Shrink
+    put_le(common, uint16_t(method), 2);
     put_le(common, 0x00001C21, 4);  // 1994-01-01 00:00
     put_le(common, crc, 4);
     put_le(common, uint32_t(data.size()), 4);

@@ -35,6 +35,7 @@ class PackDir : public ::testing::Test {
     EXPECT_FALSE(bytes.empty()) << form_name(form);
     return dir_.write(name, bytes);
   }
+  void old_methods_read_through_unzip(test_support::OldMethod method);
   test_support::TempDir dir_{"zrx-pack"};
 };
 
@@ -319,14 +320,21 @@ TEST_F(PackDir, MethodsThatCannotBeRead) {
   }
 }
 
-// Shrink, which libarchive cannot unpack, comes through unzip: every member whole, its
-// SAUCE record included; nothing is written anywhere.
-TEST_F(PackDir, ShrunkMembersReadThroughUnzip) {
+// Shrink and Deflate64, which libarchive cannot unpack, come through unzip: every member
+// whole, its SAUCE record included; nothing is written anywhere.
+TEST_F(PackDir, OldMethodsReadThroughUnzip) {
+  for (auto method : {test_support::OldMethod::Shrink, test_support::OldMethod::Deflate64}) {
+    SCOPED_TRACE(int(method));
+    old_methods_read_through_unzip(method);
+  }
+}
+
+void PackDir::old_methods_read_through_unzip(test_support::OldMethod method) {
   const std::vector<PackFile> files = {
       {"HELIX.ANS", pack_test::with_sauce(pack_test::art("helix.ans"), "Helix", "Zyx")},
       {"A*B?[C].ANS", "wildcards in a name"},
       {"ART/ZYRNOX.ANS", pack_test::art("zyrnox.ans")}};
-  const std::string path = dir_.write("shrunk.zip", test_support::shrunk_zip(files));
+  const std::string path = dir_.write("old.zip", test_support::old_method_zip(files, method));
   PackListing listing;
   ASSERT_TRUE(list_pack(path.c_str(), listing));
   ASSERT_EQ(listing.members.size(), files.size());
@@ -349,6 +357,7 @@ TEST_F(PackDir, ShrunkMembersReadThroughUnzip) {
   EXPECT_TRUE(text_of(cut) == files[0].bytes.substr(0, 1000));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
                           std::filesystem::directory_iterator()), 1);
+  ASSERT_TRUE(std::filesystem::remove(path));
 }
 
 // Damaged and truncated packs of every format: no crash, no hang, and every member is
