@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     end_unless_appended(append_record_to(kAppFileName, answers, host, wait));
     show_closing_screen();
   } catch (const ConsoleFailure& failure) {
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
+    std::fprintf(stderr, "%s: %s\n", visible_text(program_invocation_short_name).c_str(),
                  console_fault_text(failure.fault));
     console_exit(1);
   }

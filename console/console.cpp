@@ -222,6 +222,8 @@ void console_set_limits(int idle_minutes, int time_minutes, int64_t minute_ms) {
 const char* console_fault_text(ConsoleFault fault) {
   switch (fault) {
     case ConsoleFault::NoDisplay: return "no terminal to draw on";
+    case ConsoleFault::NoCursor:
+      return "this terminal cannot place the cursor (TERM has no cursor addressing)";
   }
   return "console failure";
 }

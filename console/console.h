@@ -19,6 +19,7 @@ void console_init(Flavor flavor);
 // the program decides what to say and how it ends.
 enum class ConsoleFault : uint8_t {
   NoDisplay,  // there is no terminal to draw on
+  NoCursor,   // the terminal cannot place its cursor (TERM=dumb, terminfo without cup)
 };
 struct ConsoleFailure {
   ConsoleFault fault;

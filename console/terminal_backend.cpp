@@ -11,6 +11,8 @@
 
 #include "console/cp437.h"
 #include "console/frame_bytes.h"
+#include "console/console.h"
+#include "console/term_info.h"
 #include "console/terminal.h"
 
 namespace {
@@ -48,9 +50,14 @@ class TerminalBackend final : public ConsoleBackend {
  public:
   bool take_over() override {
     if (!term_open_display()) return false;
-    // What the terminal can show is found once, here.
-    const char* colorterm = std::getenv("COLORTERM");
-    frames_.set_abilities(term_abilities_from_env(colorterm, std::getenv("TERM")));
+    // What the terminal can show is found once, here; one that cannot place its cursor
+    // cannot show a page at all.
+    const char* term = std::getenv("TERM");
+    const TermInfo info = term_info_of(term);
+    if (!term_can_place_cursor(term, info)) throw ConsoleFailure{ConsoleFault::NoCursor};
+    TermAbilities abilities = term_abilities_from_env(std::getenv("COLORTERM"), term);
+    abilities.colors = color_mode_of(std::getenv("COLORTERM"), term, info);
+    frames_.set_abilities(abilities);
     term_enter_raw();
     term_query_keyboard_protocol();
     return true;

@@ -6,6 +6,7 @@
 
 #include "console/console_options.h"
 #include "console/cp437.h"
+#include "console/term_info.h"
 #include "console/visible_text.h"
 #include "viewer/draw.h"
 #include "viewer/paced_out.h"
@@ -121,7 +122,7 @@ std::optional<ColorMode> color_mode_named(std::string_view name) {
 
 int print_targets(const std::vector<Target>& files, const PrintOptions& opt, std::FILE* out,
                   std::FILE* err) {
-  ColorMode mode = opt.colors.value_or(color_mode_from_env());
+  ColorMode mode = opt.colors.value_or(terminal_color_mode());
   // The pages, the picture and the saved cursor serve every file in turn, as in the viewer.
   auto page = std::make_unique<VirtualScreen>();
   auto picture = std::make_unique<Picture>();

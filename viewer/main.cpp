@@ -309,7 +309,7 @@ int main(int argc, char** argv) {
   try {
     return run(argc, argv);
   } catch (const ConsoleFailure& failure) {
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
+    std::fprintf(stderr, "%s: %s\n", visible_text(program_invocation_short_name).c_str(),
                  console_fault_text(failure.fault));
     console_exit(1);
   }

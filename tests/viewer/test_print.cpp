@@ -246,12 +246,14 @@ TEST_F(PrintFiles, ColourFormFromTheEnvironment) {
   unsetenv("COLORTERM");
   setenv("TERM", "xterm-256color", 1);
   print({a}, PrintOptions{});
-  setenv("TERM", "vt100", 1);
+  setenv("TERM", "xterm", 1);  // terminfo: 8 colours, shown as the 16 SGR colours
+  print({a}, PrintOptions{});
+  setenv("TERM", "vt100", 1);  // terminfo: no colours
   print({a}, PrintOptions{});
   for (Saved& s : saved)
     s.value ? setenv(s.name.c_str(), s.value->c_str(), 1) : unsetenv(s.name.c_str());
   EXPECT_EQ(out(), "\x1b[38;2;255;255;85;48;2;0;0;0mA" + kEnd + "\x1b[38;5;227;48;5;16mA" +
-                       kEnd + "\x1b[93;40mA" + kEnd);
+                       kEnd + "\x1b[93;40mA" + kEnd + "A\n");
 }
 
 TEST_F(PrintFiles, InfoOfEachFile) {

@@ -1,0 +1,54 @@
+#include "console/term_info.h"
+
+#include <curses.h>
+#include <term.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kDirectColours = 1 << 24;
+
+bool names_truecolor(const char* colorterm) {
+  return colorterm && (std::strstr(colorterm, "truecolor") || std::strstr(colorterm, "24bit"));
+}
+
+}  // namespace
+
+TermInfo term_info_of(const char* term) {
+  TermInfo info;
+  if (term == nullptr || *term == '\0') return info;
+  int err = 0;
+  TERMINAL* before = cur_term;
+  if (setupterm(term, -1, &err) != OK || err != 1) {
+    set_curterm(before);
+    return info;
+  }
+  info.known = true;
+  char* cup = tigetstr(const_cast<char*>("cup"));
+  info.cursor_addressing = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+  info.colors = tigetnum(const_cast<char*>("colors"));
+  info.rgb = tigetflag(const_cast<char*>("RGB")) > 0;
+  del_curterm(set_curterm(before));
+  return info;
+}
+
+bool term_can_place_cursor(const char* term, const TermInfo& info) {
+  if (term && std::strcmp(term, "dumb") == 0) return false;
+  return !info.known || info.cursor_addressing;
+}
+
+ColorMode color_mode_of(const char* colorterm, const char* term, const TermInfo& info) {
+  if (names_truecolor(colorterm)) return ColorMode::Truecolor;
+  if (!info.known) return color_mode_from_env(colorterm, term);
+  if (info.rgb || info.colors >= kDirectColours) return ColorMode::Truecolor;
+  if (info.colors >= 256) return ColorMode::Colors256;
+  if (info.colors >= 8) return ColorMode::Colors16;
+  return ColorMode::None;
+}
+
+ColorMode terminal_color_mode() {
+  const char* term = std::getenv("TERM");
+  return color_mode_of(std::getenv("COLORTERM"), term, term_info_of(term));
+}

@@ -1,0 +1,28 @@
+// What the terminal database (terminfo, read through tinfo) says of a terminal type, and
+// what the programs take from it: whether the cursor can be placed, and how many colours
+// the terminal shows.
+#pragma once
+#include "console/palette.h"
+
+struct TermInfo {
+  bool known = false;             // terminfo has an entry for the type
+  bool cursor_addressing = true;  // "cup"
+  int colors = -1;                // "colors"; -1 when absent
+  bool rgb = false;               // "RGB": direct colour
+};
+
+// The entry of terminal type `term` (TERM; null when unset). An unknown type, or none,
+// gives `known` false and the other fields as above.
+TermInfo term_info_of(const char* term);
+
+// Whether a full-screen program can draw on the terminal: not TERM=dumb, and not a type
+// whose terminfo entry has no cursor addressing. An unknown type is taken to have it.
+bool term_can_place_cursor(const char* term, const TermInfo& info);
+
+// The colour form: COLORTERM "truecolor" or "24bit" first; then terminfo, 24-bit for RGB
+// or 2^24 colours, 256 for 256 and more, the 16 SGR colours from 8 on, none below; for a
+// type terminfo does not know, the rule of the name (color_mode_from_env).
+ColorMode color_mode_of(const char* colorterm, const char* term, const TermInfo& info);
+
+// The same for the environment (COLORTERM, TERM) and its terminfo entry.
+ColorMode terminal_color_mode();
