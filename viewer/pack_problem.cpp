@@ -32,12 +32,14 @@ int zip_method_of(std::string_view message) {
   return end == digits.c_str() ? -1 : int(n);
 }
 
-// libarchive's own text, with any control byte as '?' so that it reads as one line.
-std::string plain(const char* message) {
-  std::string s = message ? message : "unknown error";
+// `what`, and libarchive's own text in brackets when it gave one, with any control byte
+// as '?' so that it reads as one line.
+std::string with_detail(const char* what, const char* message) {
+  if (message == nullptr || *message == '\0') return what;
+  std::string s = message;
   for (char& c : s)
     if (static_cast<unsigned char>(c) < 32) c = '?';
-  return s;
+  return std::string(what) + " (" + s + ")";
 }
 
 }  // namespace
@@ -52,7 +54,7 @@ std::string data_problem(const char* libarchive_message) {
   }
   if (number >= 0)
     return "compressed with ZIP method " + std::to_string(number) + ", which cannot be read";
-  return "damaged data (" + plain(libarchive_message) + ")";
+  return with_detail("damaged data", libarchive_message);
 }
 
 bool unzip_may_read(const char* libarchive_message) {
@@ -61,7 +63,7 @@ bool unzip_may_read(const char* libarchive_message) {
 }
 
 std::string header_problem(const char* libarchive_message) {
-  return "damaged or truncated pack (" + plain(libarchive_message) + ")";
+  return with_detail("damaged or truncated pack", libarchive_message);
 }
 
 std::string too_many_problem(size_t limit) {

@@ -10,6 +10,7 @@
 #include "tests/viewer/pack_fixture.h"
 #include "viewer/pack.h"
 #include "viewer/pack_path.h"
+#include "viewer/pack_problem.h"
 #include "viewer/sauce.h"
 
 namespace {
@@ -358,6 +359,18 @@ void PackDir::old_methods_read_through_unzip(test_support::OldMethod method) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
                           std::filesystem::directory_iterator()), 1);
   ASSERT_TRUE(std::filesystem::remove(path));
+}
+
+// libarchive's reasons as one line: in brackets when it gave one, control bytes as '?'.
+TEST(PackProblems, OneLineWithOrWithoutADetail) {
+  const std::pair<std::string, std::string> kCases[] = {
+      {header_problem(nullptr), "damaged or truncated pack"},
+      {header_problem(""), "damaged or truncated pack"},
+      {header_problem("Truncated input"), "damaged or truncated pack (Truncated input)"},
+      {data_problem("bad\ndata\x1b[2J"), "damaged data (bad?data?[2J)"},
+      {data_problem(nullptr), "damaged data"},
+  };
+  for (const auto& [got, want] : kCases) EXPECT_EQ(got, want);
 }
 
 // Damaged and truncated packs of every format: no crash, no hang, and every member is
