@@ -20,7 +20,7 @@ DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, VirtualScr
   if (shape.classic() && !pic.is_long) {
     classic.fill(0);
     const RenderResult drawn = render_ansi(pic.text, pic.length, classic, saved);
-    return {{classic.data(), kCols, kVirtualRows}, drawn.max_row};
+    return {{classic.data(), kCols, kVirtualRows}, drawn.max_row, shape};
   }
   store.reset(shape.width, shape.long_rows ? kLongRows : kVirtualRows);
   AnsiStream s;
@@ -31,5 +31,11 @@ DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, VirtualScr
   saved = {int16_t(kept.col), int16_t(kept.row)};
   PageView page = store.view();
   if (shape.long_rows) page.rows = std::min(page.rows, own_rows(s, shape.width));
-  return {page, s.max_row};
+  return {page, s.max_row, shape};
+}
+
+DrawnPage load_and_draw(PictureSource& src, const ShapeOptions& opt, Picture& pic,
+                        VirtualScreen& classic, PageStore& store, TextCursor& saved) {
+  load_picture(src, pic, text_cap(opt));
+  return draw_picture(pic, shape_of(opt, pic), classic, store, saved);
 }

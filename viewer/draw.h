@@ -12,6 +12,7 @@
 struct DrawnPage {
   PageView page;        // the cells drawn: 400 rows, or a long picture's own rows
   int32_t max_row = 0;  // the largest row the cursor stood on
+  PictureShape shape;   // the shape it was drawn in
 };
 
 // Draws `pic` in `shape` with the saved cursor `saved`: the classic shape into `classic`
@@ -20,3 +21,8 @@ struct DrawnPage {
 // drawn), at least 400 and at most kLongRows.
 DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, VirtualScreen& classic,
                        PageStore& store, TextCursor& saved);
+
+// Loads the picture of `src` into `pic` as far as the shape options reach, and draws it
+// in the shape they give it: what the viewer, --print and --png do with every picture.
+DrawnPage load_and_draw(PictureSource& src, const ShapeOptions& opt, Picture& pic,
+                        VirtualScreen& classic, PageStore& store, TextCursor& saved);

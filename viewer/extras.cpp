@@ -133,9 +133,7 @@ int print_targets(const std::vector<Target>& files, const PrintOptions& opt, std
     return opt.baud ? write_paced(to, text, pace) : write_all(to, text);
   };
   auto text_of = [&](const std::string&, PictureSource& source) {
-    load_picture(source, *picture, text_cap(opt.shape));
-    const DrawnPage drawn =
-        draw_picture(*picture, shape_of(opt.shape, *picture), *page, store, saved);
+    const DrawnPage drawn = load_and_draw(source, opt.shape, *picture, *page, store, saved);
     std::string text;
     append_print_picture(text, drawn.page, drawn.max_row, mode,
                          ice_of(opt.ice, opt.shape, *picture));

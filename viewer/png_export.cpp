@@ -81,8 +81,7 @@ Job draw(const PngInput& in, const PngRequest& req, Picture& pic, VirtualScreen&
     job.error = "its PNG " + visible_text(job.png_path) +
                 " would replace the picture itself; not written";
   } else {
-    load_picture(*src, pic, text_cap(req.shape));
-    const DrawnPage drawn = draw_picture(pic, shape_of(req.shape, pic), page, store, saved);
+    const DrawnPage drawn = load_and_draw(*src, req.shape, pic, page, store, saved);
     job.rows = print_last_row(drawn.page, drawn.max_row) + 1;
     const size_t row_bytes = size_t(drawn.page.width) * kCellBytes;
     job.cells.assign(drawn.page.cells, drawn.page.cells + size_t(job.rows) * row_bytes);

@@ -176,10 +176,9 @@ void view_target(ViewerState& st, const Target& target) {
   // A member that cannot be read shows why, as a picture of one line.
   const std::string reason = target.member.name + ": " + problem + "\r\n";
   MemorySource reason_source(reinterpret_cast<const uint8_t*>(reason.data()), reason.size());
-  load_picture(source ? *source : reason_source, st.picture, text_cap(st.shape));
-  const PictureShape shape = shape_of(st.shape, st.picture);
   const TextCursor saved = st.saved;
-  const DrawnPage drawn = draw_picture(st.picture, shape, st.page, st.store, st.saved);
+  const DrawnPage drawn = load_and_draw(source ? *source : reason_source, st.shape, st.picture,
+                                        st.page, st.store, st.saved);
   // A picture made for iCE colours (its SAUCE record says so) gets them without --ice.
   set_ice_colours(ice_of(st.ice, st.shape, st.picture));
 
@@ -187,7 +186,7 @@ void view_target(ViewerState& st, const Target& target) {
   Viewing v{st, name, drawn.max_row, drawn.page};
   write_status(kEntryBanner, status_figure(std::to_string(v.max_row) + " LiNES [", name, "]"));
   st.window = {};
-  if (st.baud != 0) play(st, v, shape, saved);
+  if (st.baud != 0) play(st, v, drawn.shape, saved);
   hold_window(st.window, v.page);
   copy_window(st.window, v.page);
   bool leave = false;
