@@ -45,6 +45,9 @@ class ConsoleBackend {
   virtual bool redirected() = 0;
   // Key bytes from 128 up are code page 437 characters, not UTF-8.
   virtual bool eight_bit_keys() { return false; }
+  // Key bytes from 128 up are characters of a single-byte codeset: the code page 437
+  // byte of each (0: none), 128 entries; null for UTF-8.
+  virtual const uint8_t* high_keys() { return nullptr; }
   // Puts the display back as it was found and ends the program with `status`.
   [[noreturn]] virtual void end(int status) = 0;
   // The same, with `note` written to standard error. This form writes it first, which

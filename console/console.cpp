@@ -14,6 +14,7 @@
 
 #include "console/backend.h"
 #include "console/door_clock.h"
+#include "console/glyph_set.h"
 #include "console/keys.h"
 #include "console/stdout_ansi.h"
 #include "console/terminal_backend.h"
@@ -64,6 +65,7 @@ void reset(Flavor flavor, std::unique_ptr<ConsoleBackend> backend) {
   C.active = C.input_ready = C.input_ended = false;
   C.decoder = KeyDecoder{};
   C.decoder.eight_bit = C.backend->eight_bit_keys();
+  C.decoder.high_keys = C.backend->high_keys();
   C.keys.clear();
   C.limited = false;
   C.notice = {};
@@ -204,7 +206,7 @@ void erase_last(TextPage& p, int start_row, int start_col, uint32_t start_scroll
 
 }  // namespace
 
-void console_init(Flavor flavor) { reset(flavor, make_terminal_backend()); }
+void console_init(Flavor flavor) { reset(flavor, make_terminal_backend(locale_glyph_set())); }
 
 void console_init(Flavor flavor, std::unique_ptr<ConsoleBackend> backend) {
   reset(flavor, std::move(backend));

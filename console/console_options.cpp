@@ -11,11 +11,13 @@ struct CharsetName {
 constexpr CharsetName kCharsets[] = {
     {"utf-8", Charset::Utf8}, {"utf8", Charset::Utf8},
     {"cp437", Charset::Cp437}, {"ibm437", Charset::Cp437},
+    {"ascii", Charset::Ascii},
 };
 
 constexpr std::string_view kHelp =
     "  --charset=CS    cp437: code page 437 and ANSI-BBS colours, for a code page 437\n"
-    "                  console or luit; utf-8 (the default): UTF-8\n"
+    "                  console or luit; utf-8: UTF-8; ascii: ASCII look-alikes;\n"
+    "                  without it: the locale's codeset (C and POSIX: UTF-8)\n"
     "  --door FILE     run as a BBS door for the call the drop file FILE describes\n"
     "                  (DOOR32.SYS, DOOR.SYS or DORINFO1.DEF)\n"
     "  --idle=MINUTES  end after MINUTES without a key, warning a minute before\n"

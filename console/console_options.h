@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-enum class Charset : unsigned char { Utf8, Cp437 };
+enum class Charset : unsigned char { Utf8, Cp437, Ascii };
 
 struct ConsoleOptions {
   std::optional<Charset> charset;  // unset: the terminal's own

@@ -1,5 +1,7 @@
 #include "console/door.h"
 
+#include "console/terminal_backend.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include "console/cp437_backend.h"
 #include "console/drop_file.h"
 #include "console/terminal.h"
+#include "console/terminal_backend.h"
 
 namespace {
 
@@ -85,6 +88,8 @@ void console_start(Flavor flavor, const ConsoleOptions& o) {
   if (!o.door_file.empty()) return start_door(flavor, o);
   if (o.charset == Charset::Cp437)
     console_init(flavor, make_cp437_backend(Cp437Line{false, Cp437Display::LinuxConsole}));
+  else if (o.charset == Charset::Ascii) console_init(flavor, make_terminal_backend(ascii_glyph_set()));
+  else if (o.charset == Charset::Utf8) console_init(flavor, make_terminal_backend(utf8_glyph_set()));
   else console_init(flavor);
   if (o.idle_minutes.value_or(0) > 0) console_set_limits(*o.idle_minutes, -1, minute_ms());
 }

@@ -97,6 +97,10 @@ void ground(KeyDecoder& d, uint8_t b, std::string& out) {
     out += static_cast<char>(b);
     return;
   }
+  if (b >= 0x80 && d.high_keys) {
+    if (const uint8_t c = d.high_keys[b - 0x80]) out += static_cast<char>(c);
+    return;
+  }
   if (b >= 0x80) return utf8_start(d, b);
   if (b == 0) return key_emit_scan(keytab::kCtrlAt, out);  // Ctrl+@ (or Ctrl+Space)
   out += static_cast<char>(b == 127 ? 8 : b);

@@ -38,6 +38,9 @@ struct KeyDecoder {
   uint8_t utf8_need = 0;
   uint32_t utf8_min = 0;  // smallest code point its length may carry (shorter: overlong)
   bool eight_bit = false; // bytes from 128 up are code page 437 characters, not UTF-8
+  // Bytes from 128 up are characters of a single-byte codeset: their code page 437
+  // bytes, 0 for none (the character is dropped). Null: UTF-8.
+  const uint8_t* high_keys = nullptr;
   // The terminal answered the query for the kitty keyboard protocol (CSI ? flags u):
   // it has the protocol. Set by key_feed, cleared by whoever acts on it.
   bool keyboard_protocol_reply = false;

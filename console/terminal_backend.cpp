@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/cp437.h"
 #include "console/frame_bytes.h"
+#include "console/glyph_set.h"
 #include "console/console.h"
 #include "console/term_info.h"
 #include "console/terminal.h"
@@ -48,6 +50,8 @@ std::string with_crlf(std::string_view text) {
 
 class TerminalBackend final : public ConsoleBackend {
  public:
+  explicit TerminalBackend(GlyphSet glyphs) : glyphs_(std::move(glyphs)) {}
+
   bool take_over() override {
     if (!term_open_display()) return false;
     // What the terminal can show is found once, here; one that cannot place its cursor
@@ -72,7 +76,10 @@ class TerminalBackend final : public ConsoleBackend {
   void present(const Frame& frame, bool ice_colours) override {
     if (term_take_repaint()) frames_.invalidate();
     const std::string& out = frames_.next(frame, ice_colours, term_size());
-    if (!out.empty()) term_write(out.data(), out.size());
+    if (out.empty()) return;
+    if (glyphs_.utf8) return term_write(out.data(), out.size());
+    const std::string sent = in_glyph_set(out, glyphs_);
+    term_write(sent.data(), sent.size());
   }
 
   void beep() override { frames_.beep(); }
@@ -89,7 +96,7 @@ class TerminalBackend final : public ConsoleBackend {
       return true;
     }
     if (page_shown) return false;
-    term_write_stdout(to_terminal_text(text));
+    term_write_stdout(in_glyph_set(to_terminal_text(text), glyphs_));
     return true;
   }
 
@@ -104,12 +111,17 @@ class TerminalBackend final : public ConsoleBackend {
     std::exit(status);
   }
 
+  const uint8_t* high_keys() override {
+    return glyphs_.high_keys ? glyphs_.high_keys->data() : nullptr;
+  }
+
  private:
+  GlyphSet glyphs_;  // what the terminal takes for the page's glyphs
   FrameBytes frames_;
 };
 
 }  // namespace
 
-std::unique_ptr<ConsoleBackend> make_terminal_backend() {
-  return std::make_unique<TerminalBackend>();
+std::unique_ptr<ConsoleBackend> make_terminal_backend(GlyphSet glyphs) {
+  return std::make_unique<TerminalBackend>(std::move(glyphs));
 }

@@ -4,5 +4,7 @@
 #include <memory>
 
 #include "console/backend.h"
+#include "console/glyph_set.h"
 
-std::unique_ptr<ConsoleBackend> make_terminal_backend();
+// Over the user's terminal, sending the page's glyphs as `glyphs` has them.
+std::unique_ptr<ConsoleBackend> make_terminal_backend(GlyphSet glyphs);

@@ -18,6 +18,7 @@ TEST(ConsoleOptions, TakesItsOwnAndLeavesTheRest) {
       {"--charset=cp437", nullptr, OptionTaken::Yes},
       {"--charset=ibm437", nullptr, OptionTaken::Yes},
       {"--charset=utf-8", nullptr, OptionTaken::Yes},
+      {"--charset=ascii", nullptr, OptionTaken::Yes},
       {"--charset=latin1", nullptr, OptionTaken::Bad},
       {"--charset=", nullptr, OptionTaken::Bad},
       {"--charset", "cp437", OptionTaken::No},
