@@ -1,6 +1,7 @@
 #include "console/door.h"
 
 #include "console/terminal_backend.h"
+#include "console/visible_text.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,7 +37,8 @@ int64_t minute_ms() {
 }
 
 [[noreturn]] void refuse(const std::string& file, const std::string& why) {
-  std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, file.c_str(), why.c_str());
+  std::fprintf(stderr, "%s: %s: %s\n", visible_text(program_invocation_short_name).c_str(),
+               visible_text(file).c_str(), visible_text(why).c_str());
   std::exit(kDoorFailed);
 }
 

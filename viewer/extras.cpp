@@ -51,7 +51,7 @@ constexpr std::string_view kOptionsText =
     "  --version       the name and version\n";
 
 void report(std::FILE* err, const std::string& name, const std::string& problem) {
-  std::fprintf(err, "zyrnox: %s: %s\n", visible_text(name).c_str(), problem.c_str());
+  std::fprintf(err, "zyrnox: %s: %s\n", visible_text(name).c_str(), visible_text(problem).c_str());
 }
 
 std::vector<Target> targets_named(const std::vector<std::string>& names) {

@@ -30,6 +30,8 @@ const NameCase kCases[] = {
     {{"--print", "gone\x1b[2J\x1b[Hz.ans"}, "", "zyrnox: gone\\033[2J\\033[Hz.ans: No such file or directory", 1},
     // The stderr line of --info, with a C1 CSI (malformed UTF-8) and a well-formed one.
     {{"--info", "c\x9b" "31mz\xC2\x9b" "0m.ans"}, "", "zyrnox: c\\x9b31mz\\xc2\\x9b0m.ans: No such file or directory", 1},
+    // The drop file named for a door.
+    {{"--door", "gone\x1b[2Jz"}, "", "zyrnox: gone\\033[2Jz: No such file or directory", 1},
     // The unknown-option message.
     {{"--x\x1b[31mred"}, "", "zyrnox: unknown option '--x\\033[31mred' (zyrnox --help shows the usage)", 2},
 };
