@@ -248,11 +248,13 @@ std::string left_out_note(const std::string& place, size_t count) {
 int make_menu(const std::string& place) {
   PlaceMenu menu;
   if (!place_pictures(place, menu)) return kFailedStatus;
-  std::vector<std::string> blanks;
-  const std::string file = place_menu_file(menu, blanks);
+  std::vector<std::string> unfit;
+  const std::string file = place_menu_file(menu, unfit);
   std::fwrite(file.data(), 1, file.size(), stdout);
   std::vector<std::string> notes = menu.problems;
-  for (const std::string& b : blanks) notes.push_back(b + ": a name with blanks cannot stand in mv.dat; left out");
+  for (const std::string& name : unfit)
+    notes.push_back(name + ": a name with blanks, control bytes or a leading * cannot stand in "
+                           "mv.dat; left out");
   if (menu.left_out > 0) notes.push_back(left_out_note(place, menu.left_out));
   std::fputs(note_lines(notes).c_str(), stderr);
   return std::fflush(stdout) == 0 ? 0 : kFailedStatus;

@@ -142,10 +142,26 @@ bool build_place_menu(const std::string& place, PlaceMenu& out) {
   return true;
 }
 
+namespace {
+
+// A path that the menu's reader takes back as one whole entry name: no blank, no control
+// byte (a line end, the Ctrl-Z that ends the file, an escape that would reach a terminal
+// when the file is written to one), and not a leading '*', which reads as the closing line.
+bool stands_in_menu_file(const std::string& path) {
+  if (path.empty() || path[0] == '*') return false;
+  for (char c : path) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b <= ' ' || b == 127) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string place_menu_file(const PlaceMenu& menu, std::vector<std::string>& left_out) {
   std::string s;
   for (const PlaceEntry& e : menu.entries) {
-    if (e.path.find_first_of(" \t\n\v\f\r") != std::string::npos) {
+    if (!stands_in_menu_file(e.path)) {
       left_out.push_back(e.path);
       continue;
     }

@@ -36,5 +36,6 @@ std::string place_description(const std::optional<SauceRecord>& rec);
 
 // The menu as an mv.dat: one "NAME DESCRIPTION" line per entry, NAME the entry's
 // path, then the closing line "*"; every line ended by CR LF. An entry whose path holds
-// whitespace cannot stand as the first word of a line: its path goes to `left_out`.
+// whitespace or a control byte, or begins with '*', cannot stand as the first word of a
+// line: its path goes to `left_out`.
 std::string place_menu_file(const PlaceMenu& menu, std::vector<std::string>& left_out);

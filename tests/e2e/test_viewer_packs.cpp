@@ -248,7 +248,8 @@ TEST(ViewerPacks, MakeMenuWritesTheListFile) {
   }
   EXPECT_EQ(h.out_bytes(), want + "*\r\n");
   EXPECT_EQ(h.err_bytes(),
-            "zyrnox: big.zip/MY PIC.ANS: a name with blanks cannot stand in mv.dat; left out\n"
+            "zyrnox: big.zip/MY PIC.ANS: a name with blanks, control bytes or a leading * cannot "
+            "stand in mv.dat; left out\n"
             "zyrnox: big.zip: 2 more pictures left out (a menu holds 99)\n");
   EXPECT_EQ(h.exit_code(), 0);
 

@@ -161,4 +161,37 @@ TEST_F(PlaceDir, MenuFileReadsBack) {
   EXPECT_EQ(words[2], "");  // the closing line's slot
 }
 
+// Paths that the menu's reader would not take back as one entry name, or that would put
+// a terminal's escape on standard output, are left out of the file.
+TEST_F(PlaceDir, MenuFileLeavesOutNamesItCannotHold) {
+  struct Row {
+    const char* path;
+    bool kept;
+  };
+  const Row rows[] = {
+      {"P.ZIP/PLAIN.ANS", true},
+      {"P.ZIP/CAF\xC3\x89.ANS", true},      // bytes above 127 are glyphs
+      {"P.ZIP/STAR*.ANS", true},              // '*' only ends the list as a first byte
+      {"*STAR.ANS", false},                   // a bare name in the current folder
+      {"x\x1b]0;PWNED\x07y.ANS", false},     // an escape to the terminal
+      {"CUT\x1aOFF.ANS", false},              // Ctrl-Z ends the file for the reader
+      {"LINE\nBREAK.ANS", false},
+      {"DEL\x7f.ANS", false},
+      {"MY PIC.ANS", false},
+  };
+  for (const Row& row : rows) {
+    PlaceMenu menu;
+    menu.entries = {{row.path, row.path, "d"}};
+    std::vector<std::string> left_out;
+    const std::string file = place_menu_file(menu, left_out);
+    if (row.kept) {
+      EXPECT_EQ(file, std::string(row.path) + " d\r\n*\r\n") << row.path;
+      EXPECT_TRUE(left_out.empty()) << row.path;
+    } else {
+      EXPECT_EQ(file, "*\r\n") << row.path;
+      EXPECT_EQ(left_out, (std::vector<std::string>{row.path})) << row.path;
+    }
+  }
+}
+
 }  // namespace
