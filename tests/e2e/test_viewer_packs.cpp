@@ -222,9 +222,12 @@ TEST(ViewerPacks, MenuLeavesOutWhatItCannotHold) {
   ArtDir dir;
   dir.write("big.zip", build_pack(PackForm::ZipDeflated, numbered_members(120)));
   Harness h(zyrnox(dir, {"--menu", "big.zip"}));
-  ASSERT_TRUE(h.wait_until([&] { return h.row_text(17).find("P001.ANS") != std::string::npos; }))
-      << h.screen_text();
-  EXPECT_NE(h.row_text(17).find("Picture 1 by Zyx"), std::string::npos);
+  // The whole row, not only its name: a frame may reach the terminal in more than one read.
+  ASSERT_TRUE(h.wait_until([&] {
+    const std::string row = h.row_text(17);
+    return row.find("P001.ANS") != std::string::npos &&
+           row.find("Picture 1 by Zyx") != std::string::npos;
+  })) << h.screen_text();
   h.send_esc();
   ASSERT_TRUE(h.wait_exit()) << h.screen_text();
   EXPECT_TRUE(h.contains("zyrnox: big.zip: 21 more pictures left out (a menu holds 99)"))
