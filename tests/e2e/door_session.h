@@ -31,9 +31,11 @@ inline std::string door32(int comm, int handle, int minutes, int emulation) {
 struct DoorOptions {
   const char* program = "zrx_app";
   std::string drop = door32(0, 0, 60, 1);  // the drop file's text
+  std::string drop_name = "DOOR32.SYS";
   std::vector<std::string> args;           // after --door FILE
   std::vector<std::string> env;
   std::string app_file;                    // ZYRNOX.APP before the run; "": none
+  e2e::Stream stream = e2e::Stream::Pty;   // standard input and output
 };
 
 // One door run in its own folder: the drop file there, the program started with
@@ -46,16 +48,17 @@ class DoorRun {
 
  private:
   static e2e::Options options(const test_support::TempDir& dir, const DoorOptions& o) {
-    test_support::write_file(dir.file("DOOR32.SYS"), o.drop);
+    test_support::write_file(dir.file(o.drop_name), o.drop);
     if (!o.app_file.empty()) test_support::write_file(dir.file("ZYRNOX.APP"), o.app_file);
     e2e::Options opt;
     opt.program = std::string(ZRX_BINARY_DIR "/") + o.program;
-    opt.args = {"--door", dir.file("DOOR32.SYS")};
+    opt.args = {"--door", dir.file(o.drop_name)};
     opt.args.insert(opt.args.end(), o.args.begin(), o.args.end());
     opt.cwd = dir.path();
     opt.cp437 = true;
     opt.term = "ansi-bbs";  // whatever the board says: the door sends code page 437
     opt.env = o.env;
+    opt.in = opt.out = o.stream;
     return opt;
   }
   test_support::TempDir dir_{"zrx-door"};

@@ -239,6 +239,63 @@ TEST(DoorSocket, TelnetClientFillsTheFormThroughTheSocket) {
   EXPECT_EQ(run.h.output(), "") << "the pseudo-terminal is not the caller's line";
 }
 
+// DOOR.SYS and DORINFO1.DEF start the door on standard I/O as DOOR32.SYS does, and say
+// whether the caller has ANSI their own way.
+TEST(DoorDropFiles, EveryLayoutStartsTheDoorOrRefusesACallerWithoutAnsi) {
+  auto door_sys = [](const char* graphics) {  // 52 lines: port, rate, -, node; 19, 20
+    std::string out;
+    int line = 1;
+    for (const char* field : {"COM1:", "38400", "8", "2"}) out += std::string(field) + "\r\n", ++line;
+    for (; line <= 52; ++line) out += std::string(line == 19 ? "30" : line == 20 ? graphics : "") + "\r\n";
+    return out;
+  };
+  auto dorinfo = [](const char* graphics) {
+    return "ZyRNoX BBS\r\nSys\r\nOp\r\nCOM0\r\n38400 BAUD,N,8,1\r\n 0\r\nJean\r\nTremblay\r\n"
+           "Montreal\r\n" + std::string(graphics) + "\r\n50\r\n30\r\n";
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    bool ansi;
+  } cases[] = {
+      {"DOOR.SYS", door_sys("GR"), true},   {"door.sys", door_sys("NG"), false},
+      {"DORINFO1.DEF", dorinfo("1"), true}, {"dorinfo1.def", dorinfo("0"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DoorOptions o;
+    o.drop_name = c.name;
+    o.drop = c.text;
+    DoorRun run(o);
+    if (c.ansi) {
+      EXPECT_TRUE(run.h.wait_text("Real Name : "));
+    } else {
+      ASSERT_TRUE(run.h.wait_exit());
+      EXPECT_TRUE(run.h.contains("Sorry, this program needs ANSI"));
+    }
+  }
+}
+
+// Standard I/O doors on pipes: the same code page 437 bytes, the keys from the pipe, and
+// the end of the input ends the run without a record.
+TEST(DoorPipes, FormRunsOverPipesAndEndsAtTheEndOfInput) {
+  for (bool complete : {true, false}) {
+    SCOPED_TRACE(complete ? "complete" : "cut off");
+    DoorOptions o;
+    o.stream = e2e::Stream::Pipe;
+    DoorRun run(o);
+    e2e::Harness& h = run.h;
+    h.send(kApplicant + (complete ? "nnnnn" : "n"));
+    h.close_input();
+    ASSERT_TRUE(h.wait_exit());
+    EXPECT_EQ(h.exit_code(), complete ? 0 : 1);
+    EXPECT_EQ(run.app_file_exists(), complete);
+    EXPECT_NE(h.out_bytes().find("Real Name : \x1b[30m\xFA\xFA\xFA"), std::string::npos)
+        << "code page 437 guides after the label";
+    EXPECT_EQ(h.out_bytes().find("\xC2\xB7"), std::string::npos) << "no UTF-8";
+  }
+}
+
 // A caller whose terminal has no ANSI: one line, and nothing else, on either line.
 TEST(DoorNoAnsi, OneClearLineAndNothingElse) {
   const std::string line =
