@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 #include "console/bbs_glyphs.h"
 #include "console/painter.h"
@@ -16,6 +17,10 @@ constexpr int kMinErase = 4;
 // Below this many bytes of changes a full repaint (reset, clear, home: 14 bytes, then
 // every cell that is not blank) is not worth working out.
 constexpr size_t kRepaintMayPay = 64;
+// Scrolls of the whole screen by up to this many rows are tried, where all but this many
+// of the rows that stay on the screen are right after it (a status row, a new row).
+constexpr int kMaxScroll = 3;
+constexpr int kScrollMisses = 2;
 
 // A short sequence built without allocating: cursor moves and SGR are a few bytes.
 struct Seq {
@@ -207,21 +212,69 @@ BbsState update(std::string& out, const BbsState& from, const Frame& next) {
   return st;
 }
 
+// Rows r + k of the shown frame that the next one holds at row r: how much a scroll of
+// the whole screen by k rows would leave right.
+int rows_kept_by_scroll(const Frame& shown, const Frame& next, int k) {
+  int kept = 0;
+  for (int r = 1; r + k <= kBbsRows; ++r)
+    kept += std::memcmp(cell_at(shown, r + k, 1), cell_at(next, r, 1), kRowBytes) == 0;
+  return kept;
+}
+
+// The whole screen scrolled up by k rows first, with line feeds on the last row (which
+// every client obeys; the rows that come in are blank in the colours of SGR 0), then
+// what still differs.
+BbsState scroll_then_update(std::string& out, const BbsState& from, const Frame& next, int k) {
+  BbsState st = from;
+  auto moved = std::make_unique<Frame>(from.shown);  // what the client shows after it
+  std::memmove(moved->cells, cell_at(from.shown, 1 + k, 1),
+               static_cast<size_t>((kBbsRows - k) * kRowBytes));
+  for (int r = kBbsRows - k + 1; r <= kBbsRows; ++r)
+    for (int c = 0; c < kCols; ++c) {
+      moved->cells[cell_offset(r - 1, c)] = ' ';
+      moved->cells[cell_offset(r - 1, c) + 1] = kResetAttr;
+    }
+  Writer w{next, st, {}};
+  w.move_to(kBbsRows, 1);
+  w.sgr(kResetAttr);
+  w.out.append(static_cast<size_t>(k), '\n');
+  w.paint_rows(moved.get(), rows_of(next));
+  w.place_cursor();
+  out = std::move(w.out);
+  return st;
+}
+
+// The shortest way from `st` to `next` when the client shows `st.shown`.
+BbsState best_update(std::string& out, const BbsState& st, const Frame& next, bool ice) {
+  BbsState after = update(out, st, next);
+  if (out.size() <= kRepaintMayPay) return after;  // a repaint is never shorter
+  if (rows_of(next) == kBbsRows && rows_of(st.shown) == kBbsRows) {
+    for (int k = 1; k <= kMaxScroll; ++k) {
+      if (rows_kept_by_scroll(st.shown, next, k) < kBbsRows - k - kScrollMisses) continue;
+      std::string scrolled;
+      BbsState after_scroll = scroll_then_update(scrolled, st, next, k);
+      if (scrolled.size() < out.size()) {
+        out = std::move(scrolled);
+        after = after_scroll;
+      }
+    }
+  }
+  std::string full;
+  BbsState after_full = repaint(full, st, next, ice);
+  if (full.size() < out.size()) {
+    out = std::move(full);
+    after = after_full;
+  }
+  return after;
+}
+
 }  // namespace
 
 void present_bbs(std::string& out, BbsState& st, const Frame& next, bool ice) {
   std::string bytes;
   BbsState after;
   if (st.valid && st.ice == ice) {
-    after = update(bytes, st, next);
-    if (bytes.size() > kRepaintMayPay) {  // a repaint is never shorter than a few cells
-      std::string full;
-      BbsState after_full = repaint(full, st, next, ice);
-      if (full.size() < bytes.size()) {
-        bytes = std::move(full);
-        after = after_full;
-      }
-    }
+    after = best_update(bytes, st, next, ice);
   } else {
     after = repaint(bytes, st, next, ice);
   }

@@ -5,7 +5,8 @@
 //   glyphs, bbs_glyphs.h);
 // - colours as ANSI-BBS SGR 0, 1, 5, 30-37 and 40-47 only (no 22 or 25: turning bold or
 //   blink off resets with 0);
-// - cursor moves CUP, CUU, CUD, CUF, CUB, erasing with ED 2 and EL, inserting with ICH;
+// - cursor moves CUP, CUU, CUD, CUF, CUB, erasing with ED 2 and EL, inserting with ICH,
+//   and line feeds on the last row where scrolling the whole screen up sends less;
 // - no private modes but cursor hide and show, and the iCE switch below;
 // - a screen of exactly 80x25, whatever the client or pseudo-terminal says.
 // After a glyph in column 80 clients differ (wrap at once or later), so the cursor is then

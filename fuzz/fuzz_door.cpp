@@ -66,7 +66,7 @@ void frames(const uint8_t* data, size_t size) {
     f.cursor_visible = size % 2;
     std::string out;
     present_bbs(out, st, f, size % 3 == 0);
-    for (char ch : out) check(ch != '\x0a' && ch != '\x0d' && ch != '\x07' && ch != '\x08');
+    for (char ch : out) check(ch != '\x0d' && ch != '\x07' && ch != '\x08' && ch != '\x0c');
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -33,6 +34,10 @@ struct StrictClient {
         continue;
       }
       ++i;
+      if (b == '\n') {  // used to scroll the whole screen: only on the last row, column 1
+        if (row != 25 || col != 1) return "line feed off the last row's first column";
+        continue;
+      }
       if (acted_on[b]) return "control byte " + std::to_string(b) + " sent as a glyph";
       if (row < 0 || col < 0) return "glyph written at an unknown position";
       if (row == 25 && col == 80) return "glyph written in the last cell";
@@ -238,6 +243,30 @@ TEST(BbsPresenter, IceSwitchIsSentOnlyForIceAndWhenItChanges) {
   EXPECT_EQ(sent, "");
   ASSERT_TRUE(link.show(*f, false, &sent));
   EXPECT_TRUE(sent.starts_with("\x1b[?33l")) << sent;
+}
+
+// The viewer's scroll by a row or two: line feeds on the last row move the screen, then
+// the status row and the new rows are painted, far fewer bytes than every cell.
+TEST(BbsPresenter, WholeScreenScrollsWithLineFeedsOnTheLastRow) {
+  for (int k : {1, 2, 3}) {
+    SCOPED_TRACE(k);
+    BbsLink link;
+    std::mt19937 rng(static_cast<unsigned>(k));
+    auto page = blank_frame(50);
+    for (int r = 1; r <= 50; ++r)
+      for (int c = 1; c <= 80; ++c) randomize_cell(*page, r, c, rng);
+    auto window = [&](int top) {  // row 1 a status row, then page rows from `top`
+      auto f = blank_frame(25);
+      for (int c = 1; c <= 80; ++c) set_cell(*f, 1, c, static_cast<uint8_t>('A' + top), 0x71);
+      std::memcpy(f->cells + kRowBytes, page->cells + (top - 1) * kRowBytes, 24 * kRowBytes);
+      return f;
+    };
+    ASSERT_TRUE(link.show(*window(1)));
+    std::string sent;
+    ASSERT_TRUE(link.show(*window(1 + k), false, &sent));
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), '\n'), k);
+    EXPECT_LT(sent.size(), 1400u * static_cast<size_t>(k)) << "about a row of cells a row";
+  }
 }
 
 TEST(BbsPresenter, SmallChangeCostsLittle) {
