@@ -1,8 +1,5 @@
 #include "console/door.h"
 
-#include "console/terminal_backend.h"
-#include "console/visible_text.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +15,7 @@
 #include "console/drop_file.h"
 #include "console/terminal.h"
 #include "console/terminal_backend.h"
+#include "console/visible_text.h"
 
 namespace {
 

@@ -276,6 +276,19 @@ TEST(DoorDropFiles, EveryLayoutStartsTheDoorOrRefusesACallerWithoutAnsi) {
   }
 }
 
+// A DOOR32.SYS socket handle that is no socket in the door (a board that runs standard
+// I/O doors names its own): the door takes standard I/O instead.
+TEST(DoorDropFiles, SocketHandleThatIsNoSocketLeavesStandardIo) {
+  DoorOptions o;
+  o.drop = door32(2, 987, 60, 1);  // no such descriptor in the program
+  DoorRun run(o);
+  ASSERT_TRUE(run.h.wait_text("Real Name : "));
+  run.h.send(kApplicant + "nnnnn");
+  ASSERT_TRUE(run.h.wait_exit());
+  EXPECT_EQ(run.h.exit_code(), 0);
+  EXPECT_TRUE(run.app_file_exists());
+}
+
 // Standard I/O doors on pipes: the same code page 437 bytes, the keys from the pipe, and
 // the end of the input ends the run without a record.
 TEST(DoorPipes, FormRunsOverPipesAndEndsAtTheEndOfInput) {
