@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "tests/support/pack_builder.h"
 #include "viewer/ansi.h"
 #include "viewer/picture.h"
@@ -116,10 +117,6 @@ BENCHMARK(BM_PackMenuEntries)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  std::filesystem::remove_all(std::filesystem::path(pack_path(0)).parent_path(), ec);
-  return 0;
+  return bench_main::run_then_remove(argc, argv,
+                                     std::filesystem::path(pack_path(0)).parent_path());
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench_art.h"
+#include "bench/bench_main.h"
 #include "image/png_page.h"
 #include "viewer/png_export.h"
 #include "viewer/print.h"
@@ -158,11 +159,4 @@ BENCHMARK(BM_PngFile9Dots)->Apply(corpus_args)->ArgName("file");
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove_all(out_dir(), ec);
-  return 0;
-}
+int main(int argc, char** argv) { return bench_main::run_then_remove(argc, argv, out_dir()); }

@@ -1,14 +1,11 @@
 #include "image/pc_fonts.h"
 
+#include "console/name_table.h"
 #include "image/font_tables.h"
 
 namespace {
 
-struct FontName {
-  std::string_view name;
-  PcFontId id;
-};
-constexpr FontName kFontNames[] = {
+constexpr NamedValue<PcFontId> kFontNames[] = {
     {"vga", PcFontId::Vga},
     {"ega", PcFontId::Ega},
     {"bios", PcFontId::Bios},
@@ -27,7 +24,5 @@ const PcFont kFonts[] = {
 const PcFont& pc_font(PcFontId id) { return kFonts[static_cast<int>(id)]; }
 
 std::optional<PcFontId> pc_font_named(std::string_view name) {
-  for (const FontName& f : kFontNames)
-    if (f.name == name) return f.id;
-  return std::nullopt;
+  return value_named(kFontNames, name);
 }

@@ -6,6 +6,7 @@
 
 #include "console/console_options.h"
 #include "console/cp437.h"
+#include "console/name_table.h"
 #include "console/term_info.h"
 #include "console/visible_text.h"
 #include "viewer/draw.h"
@@ -15,11 +16,7 @@
 
 namespace {
 
-struct ModeName {
-  std::string_view name;
-  ColorMode mode;
-};
-constexpr ModeName kModeNames[] = {
+constexpr NamedValue<ColorMode> kModeNames[] = {
     {"24bit", ColorMode::Truecolor},
     {"256", ColorMode::Colors256},
     {"16", ColorMode::Colors16},
@@ -115,9 +112,7 @@ std::string_view options_text() {
 }
 
 std::optional<ColorMode> color_mode_named(std::string_view name) {
-  for (const ModeName& m : kModeNames)
-    if (m.name == name) return m.mode;
-  return std::nullopt;
+  return value_named(kModeNames, name);
 }
 
 int print_targets(const std::vector<Target>& files, const PrintOptions& opt, std::FILE* out,

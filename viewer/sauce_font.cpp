@@ -2,15 +2,13 @@
 
 #include <string_view>
 
+#include "console/name_table.h"
+
 namespace {
 
 // The IBM font names of the SAUCE font list that this program has glyphs for. Each may
 // carry the code page " 437"; other code pages have other glyphs and are left alone.
-struct FontName {
-  std::string_view name;
-  PcFontId font;
-};
-constexpr FontName kFontNames[] = {
+constexpr NamedValue<PcFontId> kFontNames[] = {
     {"IBM VGA", PcFontId::Vga},   {"IBM VGA50", PcFontId::Bios},
     {"IBM EGA", PcFontId::Ega},   {"IBM EGA43", PcFontId::Bios},
 };
@@ -23,9 +21,7 @@ constexpr int kSpacing8 = 1, kSpacing9 = 2;
 
 std::optional<PcFontId> font_named(std::string_view name) {
   if (name.ends_with(kCodePageSuffix)) name.remove_suffix(kCodePageSuffix.size());
-  for (const FontName& f : kFontNames)
-    if (f.name == name) return f.font;
-  return std::nullopt;
+  return value_named(kFontNames, name);
 }
 
 }  // namespace

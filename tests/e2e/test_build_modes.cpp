@@ -9,21 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/shell_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using test_support::read_file;
 
-// Output of a shell command, and its exit status.
 int run(const std::string& command, std::string& output) {
-  output.clear();
-  std::FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) return -1;
-  char buf[512];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) output.append(buf, n);
-  int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return test_support::run_shell(command, output);
 }
 
 // Every "command" line of compile_commands.json that compiles a source of the programs.

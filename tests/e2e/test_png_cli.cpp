@@ -7,29 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/harness/harness.h"
+#include "tests/e2e/batch_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string err, out;
-};
-
-Outcome zyrnox(const std::string& cwd, std::vector<std::string> args) {
-  e2e::Options o;
-  o.program = ZRX_BINARY_DIR "/zyrnox";
-  o.cwd = cwd;
-  o.args = std::move(args);
-  o.no_tty = true;
-  e2e::Harness h(o);
-  h.close_input();
-  if (!h.wait_exit()) return {-1, "no exit", ""};
-  return {h.exit_code(), h.err_bytes(), h.out_bytes()};
-}
+using e2e::Outcome;
+using e2e::zyrnox_batch;
 
 std::vector<std::string> files_in(const std::string& dir) {
   std::vector<std::string> names;
@@ -69,7 +55,7 @@ TEST(PngCommand, OptionsStatusAndTheFilesLeft) {
     dir.write("a.ans", "\x1b[1;33mA\n");
     dir.write("b.ans", "\x1b[44mB\n");
     fs::create_directory(dir.file("out"));
-    const Outcome r = zyrnox(dir.path(), c.args);
+    const Outcome r = zyrnox_batch(dir.path(), c.args);
     EXPECT_EQ(r.status, c.status) << c.name;
     EXPECT_EQ(r.err, c.err) << c.name;
     EXPECT_EQ(r.out, "") << c.name;

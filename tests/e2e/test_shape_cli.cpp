@@ -5,28 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/harness/harness.h"
+#include "tests/e2e/batch_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/sauce_bytes.h"
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string err, out;
-};
-
-Outcome zyrnox(const std::string& cwd, std::vector<std::string> args) {
-  e2e::Options o;
-  o.program = ZRX_BINARY_DIR "/zyrnox";
-  o.cwd = cwd;
-  o.args = std::move(args);
-  o.no_tty = true;
-  e2e::Harness h(o);
-  h.close_input();
-  if (!h.wait_exit()) return {-1, "no exit", ""};
-  return {h.exit_code(), h.err_bytes(), h.out_bytes()};
-}
+using e2e::Outcome;
+using e2e::zyrnox_batch;
 
 std::string refused(const std::string& option) {
   return "zyrnox: unknown option '" + option + "' (zyrnox --help shows the usage)\n";
@@ -65,7 +51,7 @@ TEST(ShapeCommand, PrintWithTheShapeOptions) {
   dir.write("wide.ans", row + "\r\n\x1a" + sauce_test::record(f));
   dir.write("bare.ans", row + "\r\n");
   for (const auto& c : kCases) {
-    const Outcome r = zyrnox(dir.path(), c.args);
+    const Outcome r = zyrnox_batch(dir.path(), c.args);
     EXPECT_EQ(r.status, c.status) << c.name;
     EXPECT_EQ(r.err, c.err) << c.name;
     EXPECT_EQ(r.out, c.out) << c.name;

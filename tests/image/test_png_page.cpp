@@ -10,7 +10,7 @@
 #include "console/palette.h"
 #include "console/pc.h"
 #include "image/png_page.h"
-#include "tests/support/png_decode.h"
+#include "tests/support/page_png.h"
 
 namespace {
 
@@ -30,32 +30,8 @@ std::vector<uint8_t> page_of(int rows, std::initializer_list<Cell> cells) {
   return page;
 }
 
-// The page as a PNG written to memory and decoded.
-DecodedPng png_of(const std::vector<uint8_t>& page, int rows, const ImageOptions& opt) {
-  char* data = nullptr;
-  size_t size = 0;
-  std::FILE* out = open_memstream(&data, &size);
-  std::string error;
-  const bool ok = out && write_page_png(out, page.data(), rows, opt, error);
-  if (out) std::fclose(out);
-  std::string bytes(data ? data : "", size);
-  std::free(data);
-  DecodedPng d = test_support::decode_png(bytes);
-  if (!ok) {
-    d.ok = false;
-    d.error = error;
-  }
-  return d;
-}
-
-// Dot d (0 = leftmost) of row r of the glyph of ch in the table the options choose, with
-// the 9th dot as the display makes it.
-bool dot(const ImageOptions& opt, uint8_t ch, int r, int d) {
-  const PcFont& f = pc_font(opt.font);
-  const uint8_t bits = (opt.nine_dots ? f.glyphs9 : f.glyphs)[ch * f.height + r];
-  if (d == 8) return repeats_8th_dot(ch) && (bits & 1);
-  return (bits >> (7 - d)) & 1;
-}
+using test_support::glyph_dot;
+using test_support::page_png;
 
 // Every pixel of every cell: the glyph's dot in the cell's foreground or background.
 // `row_of(y)` is the font row that pixel row y of a cell shows.
@@ -73,7 +49,7 @@ void expect_cells(const DecodedPng& png, const std::vector<uint8_t>& page, int r
       const uint8_t ch = page[size_t(cell_offset(row, col))];
       const uint8_t attr = page[size_t(cell_offset(row, col)) + 1];
       const int bg = opt.ice ? attr >> 4 : (attr >> 4) & 7;
-      const bool ink = dot(opt, ch, row_of(y % cell_h), x % cell_w / scale);
+      const bool ink = glyph_dot(opt, ch, row_of(y % cell_h), x % cell_w / scale);
       const Rgb want = vga_rgb(ink ? attr & 15 : bg);
       if (png.at(x, y) == want) continue;
       ++wrong;
@@ -107,7 +83,7 @@ class PagePng : public ::testing::TestWithParam<OptionCase> {};
 
 TEST_P(PagePng, EveryCellIsItsGlyphInItsColours) {
   const ImageOptions& opt = GetParam().opt;
-  const DecodedPng png = png_of(kMixed, 2, opt);
+  const DecodedPng png = page_png(kMixed, 2, opt);
   EXPECT_EQ(png.bit_depth, 4);
   EXPECT_EQ(png.colour_type, PNG_COLOR_TYPE_PALETTE);
   EXPECT_EQ(png.palette_entries, 16);
@@ -129,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
 // checker above and the writer still shows.
 TEST(PagePng, BlinkIsDrawnVisibleAndIceBrightensTheBackground) {
   const auto page = page_of(1, {{0, 0, ' ', 0x9E}, {0, 1, 0xDB, 0x9E}});
-  const DecodedPng blink = png_of(page, 1, {});
-  const DecodedPng ice = png_of(page, 1, {PcFontId::Vga, false, 1, false, true});
+  const DecodedPng blink = page_png(page, 1, {});
+  const DecodedPng ice = page_png(page, 1, {PcFontId::Vga, false, 1, false, true});
   ASSERT_TRUE(blink.ok && ice.ok);
   EXPECT_EQ(blink.at(3, 5), vga_rgb(1));   // blank: background blue, blink bit dropped
   EXPECT_EQ(ice.at(3, 5), vga_rgb(9));     // blank: background bright blue
@@ -145,7 +121,7 @@ TEST(PagePng, NineDotLineGraphicsJoinTheirNeighbours) {
     page[size_t(cell_offset(0, c))] = c == 40 ? 'H' : 0xC4;
     page[size_t(cell_offset(0, c)) + 1] = 0x0F;
   }
-  const DecodedPng png = png_of(page, 1, {PcFontId::Vga, true, 1, false, false});
+  const DecodedPng png = page_png(page, 1, {PcFontId::Vga, true, 1, false, false});
   ASSERT_TRUE(png.ok) << png.error;
   ASSERT_EQ(png.width, 720);
   int line_row = -1;
@@ -161,7 +137,7 @@ TEST(PagePng, NineDotLineGraphicsJoinTheirNeighbours) {
 }
 
 TEST(PagePng, AnEmptyPageIsOneBlackRow) {
-  const DecodedPng png = png_of({}, 0, {});
+  const DecodedPng png = page_png({}, 0, {});
   ASSERT_TRUE(png.ok) << png.error;
   EXPECT_EQ(png.width, 640);
   EXPECT_EQ(png.height, 16);
@@ -187,7 +163,7 @@ TEST_P(AspectPng, CellsGrowByWholeRepeatedRows) {
   for (int y = 0; y < c.cell_h; ++y) rows_of.push_back(y * h / c.cell_h);
   ASSERT_EQ(rows_of.back(), h - 1);
   for (int y = 1; y < c.cell_h; ++y) ASSERT_LE(rows_of[size_t(y)] - rows_of[size_t(y) - 1], 1);
-  const DecodedPng png = png_of(kMixed, 2, c.opt);
+  const DecodedPng png = page_png(kMixed, 2, c.opt);
   expect_cells(png, kMixed, 2, c.opt, c.cell_w, c.cell_h,
                [&](int y) { return rows_of[size_t(y)]; });
 }

@@ -10,7 +10,7 @@
 #include "console/palette.h"
 #include "console/pc.h"
 #include "image/png_page.h"
-#include "tests/support/png_decode.h"
+#include "tests/support/page_png.h"
 
 namespace {
 
@@ -24,27 +24,8 @@ std::vector<uint8_t> wide_page(int rows, int columns) {
   return page;
 }
 
-test_support::DecodedPng png_of(const std::vector<uint8_t>& page, int rows,
-                                const ImageOptions& opt) {
-  char* data = nullptr;
-  size_t size = 0;
-  std::FILE* out = open_memstream(&data, &size);
-  std::string error;
-  const bool ok = out && write_page_png(out, page.data(), rows, opt, error);
-  if (out) std::fclose(out);
-  std::string bytes(data ? data : "", size);
-  std::free(data);
-  test_support::DecodedPng d = test_support::decode_png(bytes);
-  if (!ok) d.ok = false, d.error = error;
-  return d;
-}
-
-bool dot(const ImageOptions& opt, uint8_t ch, int r, int d) {
-  const PcFont& f = pc_font(opt.font);
-  const uint8_t bits = (opt.nine_dots ? f.glyphs9 : f.glyphs)[ch * f.height + r];
-  if (d == 8) return repeats_8th_dot(ch) && (bits & 1);
-  return (bits >> (7 - d)) & 1;
-}
+using test_support::glyph_dot;
+using test_support::page_png;
 
 TEST(PngWide, EveryPixelOfWidePages) {
   struct Case {
@@ -59,7 +40,7 @@ TEST(PngWide, EveryPixelOfWidePages) {
     opt.nine_dots = c.nine;
     opt.scale = c.scale;
     const std::vector<uint8_t> page = wide_page(rows, c.columns);
-    const test_support::DecodedPng png = png_of(page, rows, opt);
+    const test_support::DecodedPng png = page_png(page, rows, opt);
     ASSERT_TRUE(png.ok) << png.error;
     const int cell_w = (c.nine ? 9 : 8) * c.scale, cell_h = 16 * c.scale;
     ASSERT_EQ(png.width, c.columns * cell_w) << c.columns;
@@ -69,7 +50,7 @@ TEST(PngWide, EveryPixelOfWidePages) {
       for (int x = 0; x < png.width && wrong < 3; ++x) {
         const size_t at = (size_t(y / cell_h) * size_t(c.columns) + size_t(x / cell_w)) * 2;
         const uint8_t ch = page[at], attr = page[at + 1];
-        const bool ink = dot(opt, ch, y % cell_h / c.scale, x % cell_w / c.scale);
+        const bool ink = glyph_dot(opt, ch, y % cell_h / c.scale, x % cell_w / c.scale);
         if (png.at(x, y) == vga_rgb(ink ? attr & 15 : (attr >> 4) & 7)) continue;
         ++wrong;
         ADD_FAILURE() << c.columns << " columns, " << (c.nine ? 9 : 8) << " dots, scale "
