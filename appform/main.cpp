@@ -22,7 +22,9 @@ constexpr int kUnknownOptionStatus = 2;
 constexpr const char* kUsage =
     "usage: zrx_app [OPTION]...\n"
     "The ZyRNoX application form: your answers are appended to ZYRNOX.APP in the\n"
-    "current folder.\n\n";
+    "current folder.\n\n"
+    "Options:\n"
+    "  -h, --help      this list\n";
 
 // The console options, and --help; anything else ends the program.
 ConsoleOptions options_of(int argc, char** argv) {

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "console/console_options.h"
 #include "console/cp437.h"
 #include "console/name_table.h"
 #include "console/term_info.h"
@@ -24,28 +23,6 @@ constexpr NamedValue<ColorMode> kModeNames[] = {
 };
 
 constexpr int kLabelWidth = 13;  // "iCE colours: "
-
-constexpr std::string_view kOptionsText =
-    "Options:\n"
-    "  --print         write the pictures to standard output as UTF-8 text in colour\n"
-    "  --colors=FORM   the colours of --print: 24bit, 256, 16 or none\n"
-    "  --info          write the SAUCE record (title, author, group...) of each file\n"
-    "  --ice           bright backgrounds instead of blinking (iCE colours)\n"
-    "  --png           write each picture as FILE.png in the VGA font, with:\n"
-    "    --output=DIR  into DIR instead of the current directory\n"
-    "    --9px         9-dot cells, as the VGA shows them\n"
-    "    --font=FONT   vga (8x16), ega (8x14) or bios (8x8)\n"
-    "    --scale=N     N pixels a dot, 1 to 8\n"
-    "    --aspect      the 4:3 shape of the monitor\n"
-    "  --baud=N        draw as a modem of N bits a second brought it (300 to 115200)\n"
-    "  --columns=N     wrap at N columns (80 to 255), not at 80 or the SAUCE width\n"
-    "  --long          past 400 rows and 60000 characters, to 100000 rows and 16 MiB\n"
-    "  --dos           no SAUCE hints (width, iCE colours, font): the 1994 view\n"
-    "  --menu PLACE    the picture menu of a folder's or a pack's pictures\n"
-    "  --make-menu PLACE  write an mv.dat for them to standard output\n"
-    "  A pack (ZIP, LHA, RAR, 7z, tar) stands for its pictures; PACK/*.ANS for some\n"
-    "  -h, --help      the usage screen and this list\n"
-    "  --version       the name and version\n";
 
 void report(std::FILE* err, const std::string& name, const std::string& problem) {
   std::fprintf(err, "zyrnox: %s: %s\n", visible_text(name).c_str(), visible_text(problem).c_str());
@@ -105,11 +82,6 @@ void add_line(std::string& out, std::string_view label, const std::string& value
 }
 
 }  // namespace
-
-std::string_view options_text() {
-  static const std::string text = std::string(kOptionsText) + std::string(console_options_help());
-  return text;
-}
 
 std::optional<ColorMode> color_mode_named(std::string_view name) {
   return value_named(kModeNames, name);

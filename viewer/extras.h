@@ -41,9 +41,5 @@ int info_targets(const std::vector<Target>& targets, std::FILE* out, std::FILE* 
 int run_info(const std::vector<std::string>& files, std::FILE* out, std::FILE* err);
 int run_info(const std::vector<std::string>& files);  // stdout, stderr
 
-// The short list of options that --help writes after the usage screen, one per line,
-// each ended by a line feed.
-std::string_view options_text();
-
 // The --info text of one record (texts shown as UTF-8, control bytes as their glyphs).
 std::string sauce_info_text(const SauceRecord& rec);

@@ -20,6 +20,7 @@
 #include "console/console_options.h"
 #include "console/door.h"
 #include "console/visible_text.h"
+#include "viewer/command_line.h"
 #include "viewer/extras.h"
 #include "viewer/find.h"
 #include "viewer/menu.h"
@@ -40,26 +41,6 @@ constexpr std::string_view kExitLine = "ZyRNoX ANSi Viewer - [\xEA\xE5]/[ZyRNoX]
 constexpr int kUnknownOptionStatus = 2;
 constexpr int kFailedStatus = 1;
 
-// What the command line asks for besides its patterns.
-struct Request {
-  enum class Mode : uint8_t { View, Print, Info, Png, Menu, MakeMenu } mode = Mode::View;
-  PrintOptions print;
-  PngRequest png;
-  std::string place;  // --menu, --make-menu
-  ConsoleOptions console;
-  std::vector<const char*> patterns;
-};
-
-// The options that take the next argument as their value.
-struct PlaceOption {
-  std::string_view name;
-  Request::Mode mode;
-};
-constexpr PlaceOption kPlaceOptions[] = {
-    {"--menu", Request::Mode::Menu},
-    {"--make-menu", Request::Mode::MakeMenu},
-};
-
 [[noreturn]] void usage_and_end() {
   show_usage();
   console_exit(0);
@@ -77,115 +58,24 @@ constexpr PlaceOption kPlaceOptions[] = {
   console_exit(kUnknownOptionStatus);
 }
 
-constexpr std::string_view kColorsOption = "--colors=";
-constexpr std::string_view kOutputOption = "--output=";
-constexpr std::string_view kFontOption = "--font=";
-constexpr std::string_view kScaleOption = "--scale=";
-constexpr std::string_view kBaudOption = "--baud=";
-constexpr std::string_view kColumnsOption = "--columns=";
-
-// The N of --scale=N: a whole number from 1 to kMaxScale.
-std::optional<int> scale_named(std::string_view text) {
-  if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != text.npos)
-    return std::nullopt;
-  const int n = std::stoi(std::string(text));
-  if (n < 1 || n > kMaxScale) return std::nullopt;
-  return n;
-}
-
-// The options of --png; false for any other argument.
-bool take_png_option(std::string_view arg, Request& req) {
-  if (arg == "--png") {
-    req.mode = Request::Mode::Png;
-  } else if (arg == "--9px") {
-    req.png.nine_dots = true;
-  } else if (arg == "--aspect") {
-    req.png.aspect = true;
-  } else if (arg.starts_with(kOutputOption) && arg.size() > kOutputOption.size()) {
-    req.png.output_dir = arg.substr(kOutputOption.size());
-  } else if (arg.starts_with(kFontOption)) {
-    req.png.font = pc_font_named(arg.substr(kFontOption.size()));
-    if (!req.png.font) bad_option(arg);
-  } else if (arg.starts_with(kScaleOption)) {
-    const std::optional<int> n = scale_named(arg.substr(kScaleOption.size()));
-    if (!n) bad_option(arg);
-    req.png.scale = *n;
-  } else {
-    return false;
-  }
-  return true;
-}
-
 [[noreturn]] void missing_place(std::string_view option) {
   std::fprintf(stderr, "zyrnox: %s needs a folder or a pack\n", std::string(option).c_str());
   console_exit(kUnknownOptionStatus);
 }
 
-// Takes the value of a place option from argv[i + 1]; false when `arg` is none.
-bool take_place(std::string_view arg, int argc, char** argv, int& i, Request& req) {
-  for (const PlaceOption& o : kPlaceOptions) {
-    if (arg != o.name) continue;
-    if (i + 1 >= argc) missing_place(arg);
-    req.mode = o.mode;
-    req.place = argv[++i];
-    return true;
-  }
-  return false;
-}
-
-// Acts on one option; true for "--", which ends the options.
-bool take_option(std::string_view arg, Request& req) {
-  if (arg == "-h" || arg == "--help") help_and_end();
-  if (arg == "--version") {
-    std::fputs(kVersionLine, stdout);
-    console_exit(0);
-  }
-  if (arg == "--") return true;
-  if (arg == "--print") {
-    req.mode = Request::Mode::Print;
-  } else if (arg == "--info") {
-    req.mode = Request::Mode::Info;
-  } else if (arg == "--ice") {
-    req.print.ice = true;
-  } else if (arg == "--long") {
-    req.print.shape.long_pictures = true;
-  } else if (arg == "--dos") {
-    req.print.shape.dos = true;
-  } else if (arg.starts_with(kBaudOption)) {
-    const std::optional<int> baud = baud_named(arg.substr(kBaudOption.size()));
-    if (!baud) bad_option(arg);
-    req.print.baud = *baud;
-  } else if (arg.starts_with(kColumnsOption)) {
-    req.print.shape.columns = columns_named(arg.substr(kColumnsOption.size()));
-    if (!req.print.shape.columns) bad_option(arg);
-  } else if (arg.starts_with(kColorsOption)) {
-    req.print.colors = color_mode_named(arg.substr(kColorsOption.size()));
-    if (!req.print.colors) bad_option(arg);
-  } else if (!take_png_option(arg, req)) {
-    bad_option(arg);
-  }
-  return false;
-}
-
-// The options act as they are met; every other argument is a pattern, in order.
+// The request of the command line; --help, --version and a refused option end the program.
 Request request_of(int argc, char** argv) {
-  Request req;
-  bool options_ended = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (!options_ended && arg.starts_with('-')) {
-      switch (console_take_option(arg, i + 1 < argc ? argv[i + 1] : nullptr, req.console)) {
-        case OptionTaken::Yes: continue;
-        case OptionTaken::WithValue: ++i; continue;
-        case OptionTaken::Bad: bad_option(arg);
-        case OptionTaken::No: break;
-      }
-      if (!take_place(arg, argc, argv, i, req)) options_ended = take_option(arg, req);
-    } else {
-      req.patterns.push_back(argv[i]);
-    }
+  const CommandLine cl = read_command_line(argc, argv);
+  switch (cl.outcome) {
+    case CommandLine::Outcome::Run: break;
+    case CommandLine::Outcome::Help: help_and_end();
+    case CommandLine::Outcome::Version:
+      std::fputs(kVersionLine, stdout);
+      console_exit(0);
+    case CommandLine::Outcome::Refused: bad_option(cl.arg);
+    case CommandLine::Outcome::NoPlace: missing_place(cl.arg);
   }
-  return req;
+  return cl.req;
 }
 
 // One line per note, names shown only as glyphs.

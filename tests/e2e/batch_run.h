@@ -1,5 +1,5 @@
-// zyrnox run without a terminal, as --print, --info, --png and the refusals run: its exit
-// status and what it wrote to standard error and standard output.
+// A program run without a terminal, as zyrnox's --print, --info, --png, --help and the
+// refusals run: its exit status and what it wrote to standard error and standard output.
 #pragma once
 #include <string>
 #include <vector>
@@ -13,10 +13,11 @@ struct Outcome {
   std::string err, out;
 };
 
-// zyrnox with `args` in `cwd`, standard input closed; status -1 when it does not end.
-inline Outcome zyrnox_batch(const std::string& cwd, std::vector<std::string> args) {
+// `program` with `args` in `cwd`, standard input closed; status -1 when it does not end.
+inline Outcome batch_run(const std::string& program, const std::string& cwd,
+                         std::vector<std::string> args) {
   Options o;
-  o.program = ZRX_BINARY_DIR "/zyrnox";
+  o.program = program;
   o.cwd = cwd;
   o.args = std::move(args);
   o.no_tty = true;
@@ -24,6 +25,11 @@ inline Outcome zyrnox_batch(const std::string& cwd, std::vector<std::string> arg
   h.close_input();
   if (!h.wait_exit()) return {-1, "no exit", ""};
   return {h.exit_code(), h.err_bytes(), h.out_bytes()};
+}
+
+// The same for zyrnox.
+inline Outcome zyrnox_batch(const std::string& cwd, std::vector<std::string> args) {
+  return batch_run(ZRX_BINARY_DIR "/zyrnox", cwd, std::move(args));
 }
 
 }  // namespace e2e

@@ -10,7 +10,7 @@
 #include "tests/support/page_rows.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/usage_rows.h"
-#include "viewer/extras.h"
+#include "viewer/command_line.h"
 #include "viewer/usage.h"
 
 namespace {

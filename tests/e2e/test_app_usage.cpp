@@ -1,0 +1,37 @@
+// `zrx_app --help` and a refused option, without a terminal: the list names every option
+// the form takes (its own and the console's), within 80 columns.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "console/console_options.h"
+#include "tests/e2e/batch_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+TEST(AppUsage, HelpListsEveryOptionWithinEightyColumns) {
+  test_support::TempDir dir("zrx-app-usage");
+  for (const char* help : {"-h", "--help"}) {
+    const e2e::Outcome r = e2e::batch_run(ZRX_BINARY_DIR "/zrx_app", dir.path(), {help});
+    EXPECT_EQ(r.status, 0) << help;
+    EXPECT_EQ(r.err, "") << help;
+    EXPECT_NE(r.out.find("usage: zrx_app [OPTION]...\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n  -h, --help "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(console_options_help()), std::string::npos) << r.out;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+  }
+  EXPECT_TRUE(test_support::read_file(dir.file("ZYRNOX.APP")).empty());
+}
+
+TEST(AppUsage, AnUnknownOptionIsOneLineAndStatusTwo) {
+  test_support::TempDir dir("zrx-app-usage");
+  const e2e::Outcome r = e2e::batch_run(ZRX_BINARY_DIR "/zrx_app", dir.path(), {"--bogus"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "zrx_app: unknown option '--bogus' (zrx_app --help lists the options)\n");
+  EXPECT_EQ(r.out, "");
+}
+
+}  // namespace

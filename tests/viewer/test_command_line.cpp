@@ -1,0 +1,129 @@
+// zyrnox's command line read through its option table: every option of the table is
+// taken and listed by --help, every option --help lists is taken, the list fits 80
+// columns, and the outcomes of the line that ends early.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "viewer/command_line.h"
+
+namespace {
+
+using Outcome = CommandLine::Outcome;
+
+CommandLine read(std::vector<std::string> args) {
+  args.insert(args.begin(), "zyrnox");
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  return read_command_line(int(argv.size()), argv.data());
+}
+
+// The option's arguments with its example value.
+std::vector<std::string> with_example(const ViewerOption& o) {
+  const std::string name(o.name);
+  if (o.value.starts_with('=')) return {name + "=" + std::string(o.example)};
+  if (o.value.starts_with(' ')) return {name, std::string(o.example)};
+  return {name};
+}
+
+std::vector<std::string> lines_of(std::string_view text) {
+  std::vector<std::string> lines;
+  std::istringstream in{std::string(text)};
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(CommandLine, EveryOptionOfTheTableIsTakenAndListed) {
+  const std::string text(options_text());
+  for (const ViewerOption& o : viewer_options()) {
+    if (o.name.empty()) continue;
+    SCOPED_TRACE(std::string(o.name));
+    std::vector<std::string> args = with_example(o);
+    args.push_back("pic.ans");
+    const CommandLine cl = read(args);
+    EXPECT_NE(cl.outcome, Outcome::Refused);
+    EXPECT_NE(cl.outcome, Outcome::NoPlace);
+    EXPECT_NE(text.find(" " + std::string(o.name) + std::string(o.value) + " "),
+              std::string::npos);
+  }
+}
+
+// A name --help lists is taken by the viewer's table or by the console's options: none is
+// refused as unknown. Values stand as written in the list ("--font=FONT").
+TEST(CommandLine, EveryOptionTheListNamesIsKnown) {
+  int names = 0;
+  for (const std::string& line : lines_of(options_text())) {
+    std::istringstream words(line);
+    for (std::string w; words >> w && w.starts_with('-');) {
+      if (w.ends_with(',')) w.pop_back();
+      ++names;
+      SCOPED_TRACE(w);
+      ConsoleOptions console;
+      const bool console_knows = console_take_option(w, "x", console) != OptionTaken::No;
+      std::string_view name = w;
+      name = name.substr(0, name.find('='));
+      bool table_knows = false;
+      for (const ViewerOption& o : viewer_options())
+        table_knows = table_knows || (!o.name.empty() && (o.name == name || o.alias == name));
+      EXPECT_TRUE(console_knows || table_knows);
+    }
+  }
+  EXPECT_GE(names, int(viewer_options().size()));
+}
+
+TEST(CommandLine, TheListFitsEightyColumns) {
+  for (const std::string& line : lines_of(options_text())) EXPECT_LE(line.size(), 80u) << line;
+}
+
+TEST(CommandLine, RequestsAndEndings) {
+  const CommandLine png = read({"--png", "--9px", "--scale=3", "--font=bios", "--output=o",
+                                "--aspect", "--ice", "--columns=120", "--long", "a", "b"});
+  EXPECT_EQ(png.outcome, Outcome::Run);
+  EXPECT_EQ(png.req.mode, Request::Mode::Png);
+  EXPECT_TRUE(png.req.png.nine_dots && png.req.png.aspect && png.req.print.ice);
+  EXPECT_EQ(png.req.png.scale, 3);
+  EXPECT_EQ(png.req.png.font, PcFontId::Bios);
+  EXPECT_EQ(png.req.png.output_dir, "o");
+  EXPECT_EQ(png.req.print.shape.columns, 120);
+  EXPECT_TRUE(png.req.print.shape.long_pictures);
+  ASSERT_EQ(png.req.patterns.size(), 2u);
+
+  const CommandLine menu = read({"--make-menu", "--dos"});  // the next argument is the place
+  EXPECT_EQ(menu.req.mode, Request::Mode::MakeMenu);
+  EXPECT_EQ(menu.req.place, "--dos");
+  EXPECT_FALSE(menu.req.print.shape.dos);
+
+  const CommandLine dashed = read({"--", "-x.ans", "--help"});
+  EXPECT_EQ(dashed.outcome, Outcome::Run);
+  EXPECT_EQ(dashed.req.patterns.size(), 2u);
+
+  struct Case {
+    std::vector<std::string> args;
+    Outcome outcome;
+    std::string arg;
+  };
+  const Case cases[] = {
+      {{"-h", "--bogus"}, Outcome::Help, ""},  // the options act as they are met
+      {{"--bogus", "-h"}, Outcome::Refused, "--bogus"},
+      {{"--version"}, Outcome::Version, ""},
+      {{"-"}, Outcome::Refused, "-"},
+      {{"--menu"}, Outcome::NoPlace, "--menu"},
+      {{"--scale=9"}, Outcome::Refused, "--scale=9"},
+      {{"--scale=0"}, Outcome::Refused, "--scale=0"},
+      {{"--font=cga"}, Outcome::Refused, "--font=cga"},
+      {{"--output="}, Outcome::Refused, "--output="},
+      {{"--colors=8"}, Outcome::Refused, "--colors=8"},
+      {{"--png=1"}, Outcome::Refused, "--png=1"},
+      {{"--baud"}, Outcome::Refused, "--baud"},
+      {{"--idle=x"}, Outcome::Refused, "--idle=x"},  // a console option's bad value
+  };
+  for (const Case& c : cases) {
+    const CommandLine cl = read(c.args);
+    EXPECT_EQ(cl.outcome, c.outcome) << c.args[0];
+    EXPECT_EQ(cl.arg, c.arg) << c.args[0];
+  }
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// zyrnox's option table, its reading of the command line and its --help lines.
+#include "viewer/command_line.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "image/page_image.h"
+#include "image/pc_fonts.h"
+#include "viewer/pace.h"
+#include "viewer/shape.h"
+
+namespace {
+
+using Mode = Request::Mode;
+using Outcome = CommandLine::Outcome;
+
+constexpr size_t kHelpColumn = 18;  // where the text of an option's line starts
+
+// The N of --scale=N: a whole number from 1 to kMaxScale.
+std::optional<int> scale_named(std::string_view text) {
+  if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != text.npos)
+    return std::nullopt;
+  const int n = std::stoi(std::string(text));
+  if (n < 1 || n > kMaxScale) return std::nullopt;
+  return n;
+}
+
+template <Mode M>
+bool set_mode(std::string_view, CommandLine& cl) {
+  cl.req.mode = M;
+  return true;
+}
+
+template <Mode M>
+bool set_place(std::string_view place, CommandLine& cl) {
+  cl.req.mode = M;
+  cl.req.place = place;
+  return true;
+}
+
+template <Outcome O>
+bool end_with(std::string_view, CommandLine& cl) {
+  cl.outcome = O;
+  return true;
+}
+
+// Sets `field` to `value` when it is there.
+template <class T, class Field>
+bool set_if(std::optional<T> value, Field& field) {
+  if (value) field = *value;
+  return value.has_value();
+}
+
+bool take_colors(std::string_view v, CommandLine& cl) {
+  return set_if(color_mode_named(v), cl.req.print.colors);
+}
+bool take_output(std::string_view v, CommandLine& cl) {
+  cl.req.png.output_dir = v;
+  return !v.empty();
+}
+bool take_font(std::string_view v, CommandLine& cl) {
+  return set_if(pc_font_named(v), cl.req.png.font);
+}
+bool take_scale(std::string_view v, CommandLine& cl) {
+  return set_if(scale_named(v), cl.req.png.scale);
+}
+bool take_baud(std::string_view v, CommandLine& cl) {
+  return set_if(baud_named(v), cl.req.print.baud);
+}
+bool take_columns(std::string_view v, CommandLine& cl) {
+  return set_if(columns_named(v), cl.req.print.shape.columns);
+}
+
+// The switches: each sets one flag of the request.
+bool set_ice(std::string_view, CommandLine& cl) { return cl.req.print.ice = true; }
+bool set_long(std::string_view, CommandLine& cl) { return cl.req.print.shape.long_pictures = true; }
+bool set_dos(std::string_view, CommandLine& cl) { return cl.req.print.shape.dos = true; }
+bool set_nine_dots(std::string_view, CommandLine& cl) { return cl.req.png.nine_dots = true; }
+bool set_aspect(std::string_view, CommandLine& cl) { return cl.req.png.aspect = true; }
+
+// A row with its defaults: no value, no example, not under another option, no alias.
+ViewerOption row(std::string_view name, std::string_view value, std::string_view help,
+                 bool (*take)(std::string_view, CommandLine&) = nullptr,
+                 std::string_view example = {}, bool under = false, std::string_view alias = {}) {
+  return ViewerOption{name, value, help, take, example, under, alias};
+}
+
+const std::vector<ViewerOption> kOptions = {
+    row("--print", "", "write the pictures to standard output as UTF-8 text in colour",
+        set_mode<Mode::Print>),
+    row("--colors", "=FORM", "the colours of --print: 24bit, 256, 16 or none", take_colors, "256"),
+    row("--info", "", "write the SAUCE record (title, author, group...) of each file",
+        set_mode<Mode::Info>),
+    row("--ice", "", "bright backgrounds instead of blinking (iCE colours)", set_ice),
+    row("--png", "", "write each picture as FILE.png in the VGA font, with:", set_mode<Mode::Png>),
+    row("--output", "=DIR", "into DIR instead of the current directory", take_output, "out", true),
+    row("--9px", "", "9-dot cells, as the VGA shows them", set_nine_dots, "", true),
+    row("--font", "=FONT", "vga (8x16), ega (8x14) or bios (8x8)", take_font, "ega", true),
+    row("--scale", "=N", "N pixels a dot, 1 to 8", take_scale, "2", true),
+    row("--aspect", "", "the 4:3 shape of the monitor", set_aspect, "", true),
+    row("--baud", "=N", "draw as a modem of N bits a second brought it (300 to 115200)", take_baud,
+        "2400"),
+    row("--columns", "=N", "wrap at N columns (80 to 255), not at 80 or the SAUCE width",
+        take_columns, "160"),
+    row("--long", "", "past 400 rows and 60000 characters, to 100000 rows and 16 MiB", set_long),
+    row("--dos", "", "no SAUCE hints (width, iCE colours, font): the 1994 view", set_dos),
+    row("--menu", " PLACE", "the picture menu of a folder's or a pack's pictures",
+        set_place<Mode::Menu>, "art"),
+    row("--make-menu", " PLACE", "write an mv.dat for them to standard output",
+        set_place<Mode::MakeMenu>, "art"),
+    row("", "", "A pack (ZIP, LHA, RAR, 7z, tar) stands for its pictures; PACK/*.ANS for some"),
+    row("--help", "", "the usage screen and this list", end_with<Outcome::Help>, "", false, "-h"),
+    row("--version", "", "the name and version", end_with<Outcome::Version>),
+};
+
+// The row `arg` names, with its value (from `next` for a " VALUE" option); null for none.
+const ViewerOption* option_of(std::string_view arg, std::string_view& value) {
+  for (const ViewerOption& o : kOptions) {
+    if (o.name.empty()) continue;
+    if (o.value.starts_with('=')) {
+      if (arg.size() > o.name.size() && arg.starts_with(o.name) && arg[o.name.size()] == '=') {
+        value = arg.substr(o.name.size() + 1);
+        return &o;
+      }
+    } else if (arg == o.name || (!o.alias.empty() && arg == o.alias)) {
+      value = {};
+      return &o;
+    }
+  }
+  return nullptr;
+}
+
+// Acts on the option argv[i], moving i past a value it takes from the next argument;
+// false when the line ends there.
+bool take_option(int argc, const char* const* argv, int& i, CommandLine& cl) {
+  const std::string_view arg = argv[i];
+  switch (console_take_option(arg, i + 1 < argc ? argv[i + 1] : nullptr, cl.req.console)) {
+    case OptionTaken::Yes: return true;
+    case OptionTaken::WithValue: ++i; return true;
+    case OptionTaken::Bad: cl.outcome = Outcome::Refused, cl.arg = arg; return false;
+    case OptionTaken::No: break;
+  }
+  std::string_view value;
+  const ViewerOption* o = option_of(arg, value);
+  if (o && o->value.starts_with(' ')) {
+    if (i + 1 >= argc) {
+      cl.outcome = Outcome::NoPlace, cl.arg = arg;
+      return false;
+    }
+    value = argv[++i];
+  }
+  if (!o || !o->take(value, cl)) {
+    cl.outcome = Outcome::Refused, cl.arg = arg;
+    return false;
+  }
+  return cl.outcome == Outcome::Run;
+}
+
+// "  --name=VALUE    help", the help from kHelpColumn on, or two blanks after a long name.
+void add_option_line(std::string& text, const ViewerOption& o) {
+  std::string line = o.under ? "    " : "  ";
+  if (!o.alias.empty()) line += std::string(o.alias) + ", ";
+  line += std::string(o.name) + std::string(o.value);
+  line.resize(std::max(line.size() + 2, kHelpColumn), ' ');
+  text += line + std::string(o.help) + "\n";
+}
+
+std::string table_text() {
+  std::string text = "Options:\n";
+  for (const ViewerOption& o : kOptions) {
+    if (o.name.empty())
+      text += "  " + std::string(o.help) + "\n";
+    else
+      add_option_line(text, o);
+  }
+  return text + std::string(console_options_help());
+}
+
+}  // namespace
+
+CommandLine read_command_line(int argc, const char* const* argv) {
+  CommandLine cl;
+  bool options_ended = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (options_ended || !arg.starts_with('-')) {
+      cl.req.patterns.push_back(argv[i]);
+    } else if (arg == "--") {
+      options_ended = true;
+    } else if (!take_option(argc, argv, i, cl)) {
+      return cl;
+    }
+  }
+  return cl;
+}
+
+const std::vector<ViewerOption>& viewer_options() { return kOptions; }
+
+std::string_view options_text() {
+  static const std::string text = table_text();
+  return text;
+}

@@ -1,0 +1,58 @@
+// zyrnox's command line: what it asks for, read through one table of options that also
+// writes the option list of --help, so that no option can be taken and not listed.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console_options.h"
+#include "viewer/extras.h"
+#include "viewer/png_export.h"
+
+// What the command line asks for besides its patterns.
+struct Request {
+  enum class Mode : uint8_t { View, Print, Info, Png, Menu, MakeMenu } mode = Mode::View;
+  PrintOptions print;
+  PngRequest png;
+  std::string place;  // --menu, --make-menu
+  ConsoleOptions console;
+  std::vector<const char*> patterns;
+};
+
+// The command line read up to what ends it: all of it, or --help, --version, or the first
+// argument refused.
+struct CommandLine {
+  enum class Outcome : uint8_t {
+    Run,      // req holds it all
+    Help,     // -h, --help
+    Version,  // --version
+    Refused,  // `arg` is no option, or its value is refused
+    NoPlace,  // `arg` (--menu, --make-menu) is the last argument
+  } outcome = Outcome::Run;
+  std::string arg;
+  Request req;
+};
+
+// The options act as they are met; every other argument is a pattern, in order, and so
+// is every argument after "--".
+CommandLine read_command_line(int argc, const char* const* argv);
+
+// One option of the table. Its value, when it has one, is written "--name=VALUE" when
+// `value` starts with '=', and "--name VALUE" (the next argument) when with a blank.
+struct ViewerOption {
+  std::string_view name;                                            // "" for a line of `help` alone
+  std::string_view value;                                           // "=FONT", " PLACE" or ""
+  std::string_view help;                                            // one line
+  bool (*take)(std::string_view value, CommandLine& cl) = nullptr;  // false: refused
+  std::string_view example;                                         // a value it takes
+  bool under = false;      // an option of the option above it (--png's)
+  std::string_view alias;  // another name, as "-h"
+};
+
+// The table, in the order --help lists it.
+const std::vector<ViewerOption>& viewer_options();
+
+// The list of options that --help writes after the usage screen: the table's, then the
+// console's, each line ended by a line feed.
+std::string_view options_text();
