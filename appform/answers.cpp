@@ -1,3 +1,4 @@
+// The application form's record of answers, set to its starting values.
 #include "appform/answers.h"
 
 // The build decides the operator questions page (CMake options ZRX_EXTRA_*).

@@ -1,3 +1,4 @@
+// The closing screen drawn after the application file is written.
 #include "appform/closing.h"
 
 #include "console/console.h"

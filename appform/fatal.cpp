@@ -1,3 +1,4 @@
+// The fatal-error stop of the application file writer.
 #include "appform/fatal.h"
 
 #include <chrono>

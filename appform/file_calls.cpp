@@ -1,3 +1,4 @@
+// The host's system calls for the application file writer.
 #include "appform/file_calls.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The messages and fixed places of the application file writer's failures.
 #include "appform/file_error.h"
 
 #include <cerrno>

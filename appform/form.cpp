@@ -1,3 +1,4 @@
+// The form's pages run in their order.
 #include "appform/form.h"
 
 #include "appform/pages.h"

@@ -1,3 +1,4 @@
+// What every page of the form uses: the title line, the line field, yes/no prompts.
 #include "appform/form_io.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The wait while another run holds the application file.
 #include "appform/lock_wait.h"
 
 #include <chrono>

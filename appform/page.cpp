@@ -1,3 +1,4 @@
+// Runs a form page given as data: its rows, then its steps.
 #include "appform/page.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The console options both programs take: --charset, --door and --idle.
 #include "console/console_options.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// Starts the console as the command line asks: the user's terminal or a BBS door's line.
 #include "console/door.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// The idle limit and time left of a door session, as a pure clock.
 #include "console/door_clock.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The bytes a byte-stream display is sent for each frame.
 #include "console/frame_bytes.h"
 
 const std::string& FrameBytes::next(const Frame& frame, bool ice_colours, TermSize size) {

@@ -1,3 +1,4 @@
+// The glyphs the user's terminal is sent and the text it types, by its character set.
 #include "console/glyph_set.h"
 
 #include <iconv.h>

@@ -1,3 +1,4 @@
+// What terminfo says of a terminal type: cursor addressing and colours.
 #include "console/term_info.h"
 
 #include <curses.h>

@@ -1,3 +1,4 @@
+// The user's tty: raw mode and its restore, the size, timed reads, writes.
 #include "console/terminal.h"
 
 #include <fcntl.h>

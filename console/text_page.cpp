@@ -1,3 +1,4 @@
+// The emulated PC colour text page: cells, cursor and colour.
 #include "console/text_page.h"
 
 #include <algorithm>

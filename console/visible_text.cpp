@@ -1,3 +1,4 @@
+// Text from outside made safe for a terminal: control bytes shown as glyphs.
 #include "console/visible_text.h"
 
 #include <cstdint>

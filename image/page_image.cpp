@@ -1,3 +1,4 @@
+// A page of text cells as pixels of a PC font in the 16 VGA colours.
 #include "image/page_image.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The PC text fonts a picture can be drawn in, found by name.
 #include "image/pc_fonts.h"
 
 #include "console/name_table.h"

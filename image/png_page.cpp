@@ -1,3 +1,4 @@
+// A page of text cells written as an indexed PNG through libpng.
 #include "image/png_page.h"
 
 #include <png.h>

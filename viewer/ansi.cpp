@@ -1,3 +1,4 @@
+// The ANSI interpreter that draws a picture's text into the 400-row page of 80 columns.
 #include "viewer/ansi.h"
 
 #include "console/pc.h"

@@ -1,3 +1,4 @@
+// The stepped interpreter over a page of any shape, resumed as more of the text arrives.
 #include "viewer/ansi_stream.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// DOS text rules: carriage returns dropped, the first Ctrl-Z ends the text.
 #include "viewer/dos_text.h"
 
 bool take_dos_text(const uint8_t* in, size_t n, uint8_t* buf, size_t cap, size_t& length) {

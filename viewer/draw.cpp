@@ -1,3 +1,4 @@
+// Draws a loaded picture in its shape: the classic page or a page of its own.
 #include "viewer/draw.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// --print and --info: pictures as coloured UTF-8 text, SAUCE records as labelled lines.
 #include "viewer/extras.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// find-first / find-next over a DOS wildcard pattern on a Unix file system.
 #include "viewer/find.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// Which members of a pack or folder are shown, by name first and then by content.
 #include "viewer/member_kind.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A pack member read into memory once, as a source of a picture's bytes.
 #include "viewer/member_source.h"
 
 MemberSource::MemberSource(MemberData data)

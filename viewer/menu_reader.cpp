@@ -1,3 +1,4 @@
+// Reads mv.dat into the menu's list of pictures and descriptions.
 #include "viewer/menu_reader.h"
 
 #include <unistd.h>

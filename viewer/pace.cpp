@@ -1,3 +1,4 @@
+// The playback clock: characters a second at a baud rate, and frames to show them in.
 #include "viewer/pace.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// --print --baud=N: standard output written at a modem's pace.
 #include "viewer/paced_out.h"
 
 #include <time.h>

@@ -1,3 +1,4 @@
+// Art packs read through libarchive: members listed and read into memory, every read bounded.
 #include "viewer/pack.h"
 
 #include <archive.h>

@@ -1,3 +1,4 @@
+// Names that reach into a pack: the whole pack, one member, or a pattern of members.
 #include "viewer/pack_path.h"
 
 #include <sys/stat.h>

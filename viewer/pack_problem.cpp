@@ -1,3 +1,4 @@
+// Short texts for why a pack or a member cannot be read.
 #include "viewer/pack_problem.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Loads a picture: its text under the DOS rules, cut to its cap, and its SAUCE record.
 #include "viewer/picture.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Picture sources: the bytes of a file on disk.
 #include "viewer/picture_source.h"
 
 #include <fcntl.h>

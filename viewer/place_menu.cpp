@@ -1,3 +1,4 @@
+// A picture menu made from a folder, a pack or a pattern, and the mv.dat written for it.
 #include "viewer/place_menu.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// --baud=N in the viewer: a picture drawn as a caller's modem brought it in.
 #include "viewer/playback.h"
 
 #include <algorithm>

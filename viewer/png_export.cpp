@@ -1,3 +1,4 @@
+// --png: each picture written as a PNG file in the PC's font.
 #include "viewer/png_export.h"
 
 #include <sys/stat.h>

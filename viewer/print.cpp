@@ -1,3 +1,4 @@
+// A drawn page as UTF-8 text with SGR colours, one line per row.
 #include "viewer/print.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Reads the SAUCE record and its comment block from the end of a file, defensively.
 #include "viewer/sauce.h"
 
 #include <cstring>

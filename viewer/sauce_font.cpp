@@ -1,3 +1,4 @@
+// The font and letter spacing a SAUCE record asks for.
 #include "viewer/sauce_font.h"
 
 #include <string_view>

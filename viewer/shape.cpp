@@ -1,3 +1,4 @@
+// The shape a picture is drawn in, from its SAUCE record and --columns, --long, --dos.
 #include "viewer/shape.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// What the names on the command line and in menus stand for: files and pack members.
 #include "viewer/targets.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// ZIP members in the old methods, unpacked by Info-ZIP's unzip into a pipe.
 #include "viewer/unzip_member.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The window of a picture page on the display: which page rows and columns show.
 #include "viewer/window.h"
 
 #include <algorithm>
