@@ -4,9 +4,11 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "console/console_options.h"
 #include "tests/e2e/batch_run.h"
+#include "tests/support/option_names.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -24,6 +26,25 @@ TEST(AppUsage, HelpListsEveryOptionWithinEightyColumns) {
     for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
   }
   EXPECT_TRUE(test_support::read_file(dir.file("ZYRNOX.APP")).empty());
+}
+
+// Every option the list names is the form's own or the console's, and has its entry in
+// the manual page.
+TEST(AppUsage, EveryListedOptionIsTakenAndInTheManualPage) {
+  test_support::TempDir dir("zrx-app-usage");
+  const e2e::Outcome r = e2e::batch_run(ZRX_BINARY_DIR "/zrx_app", dir.path(), {"--help"});
+  const std::string man = test_support::read_file(ZRX_SOURCE_DIR "/man/zrx_app.1");
+  ASSERT_FALSE(man.empty());
+  const std::vector<std::string> names = test_support::option_names(r.out);
+  EXPECT_GE(names.size(), 5u) << r.out;  // -h, --help and the console's
+  for (const std::string& name : names) {
+    ConsoleOptions o;
+    const bool taken = name == "-h" || name == "--help" ||
+                       console_take_option(name + "=x", "x", o) != OptionTaken::No ||
+                       console_take_option(name, "x", o) != OptionTaken::No;
+    EXPECT_TRUE(taken) << name;
+    EXPECT_TRUE(test_support::man_names_option(man, name)) << name;
+  }
 }
 
 TEST(AppUsage, AnUnknownOptionIsOneLineAndStatusTwo) {

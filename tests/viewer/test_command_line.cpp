@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/option_names.h"
+#include "tests/support/temp_dir.h"
 #include "viewer/command_line.h"
 
 namespace {
 
 using Outcome = CommandLine::Outcome;
+using test_support::man_names_option;
+using test_support::option_names;
 
 CommandLine read(std::vector<std::string> args) {
   args.insert(args.begin(), "zyrnox");
@@ -51,26 +55,29 @@ TEST(CommandLine, EveryOptionOfTheTableIsTakenAndListed) {
 }
 
 // A name --help lists is taken by the viewer's table or by the console's options: none is
-// refused as unknown. Values stand as written in the list ("--font=FONT").
+// refused as unknown.
 TEST(CommandLine, EveryOptionTheListNamesIsKnown) {
-  int names = 0;
-  for (const std::string& line : lines_of(options_text())) {
-    std::istringstream words(line);
-    for (std::string w; words >> w && w.starts_with('-');) {
-      if (w.ends_with(',')) w.pop_back();
-      ++names;
-      SCOPED_TRACE(w);
-      ConsoleOptions console;
-      const bool console_knows = console_take_option(w, "x", console) != OptionTaken::No;
-      std::string_view name = w;
-      name = name.substr(0, name.find('='));
-      bool table_knows = false;
-      for (const ViewerOption& o : viewer_options())
-        table_knows = table_knows || (!o.name.empty() && (o.name == name || o.alias == name));
-      EXPECT_TRUE(console_knows || table_knows);
-    }
+  const std::vector<std::string> names = option_names(options_text());
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    ConsoleOptions console;
+    const bool console_knows = console_take_option(name + "=x", "x", console) != OptionTaken::No ||
+                               console_take_option(name, "x", console) != OptionTaken::No;
+    bool table_knows = false;
+    for (const ViewerOption& o : viewer_options())
+      table_knows = table_knows || (!o.name.empty() && (o.name == name || o.alias == name));
+    EXPECT_TRUE(console_knows || table_knows);
   }
-  EXPECT_GE(names, int(viewer_options().size()));
+  EXPECT_GE(names.size(), viewer_options().size());
+}
+
+TEST(CommandLine, TheManualPageHasEveryOption) {
+  const std::string man = test_support::read_file(ZRX_SOURCE_DIR "/man/zyrnox.1");
+  ASSERT_FALSE(man.empty());
+  for (const std::string& name : option_names(options_text()))
+    EXPECT_TRUE(man_names_option(man, name)) << name;
+  EXPECT_FALSE(man_names_option(man, "--no-such-option"));
+  EXPECT_FALSE(man_names_option(man, "--make"));  // a part of --make-menu is not an entry
 }
 
 TEST(CommandLine, TheListFitsEightyColumns) {
