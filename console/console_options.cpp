@@ -1,15 +1,13 @@
 // The console options both programs take: --charset, --door and --idle.
 #include "console/console_options.h"
 
+#include "console/name_table.h"
+
 namespace {
 
 constexpr int kMaxIdleMinutes = 24 * 60;
 
-struct CharsetName {
-  std::string_view name;
-  Charset charset;
-};
-constexpr CharsetName kCharsets[] = {
+constexpr NamedValue<Charset> kCharsets[] = {
     {"utf-8", Charset::Utf8}, {"utf8", Charset::Utf8},
     {"cp437", Charset::Cp437}, {"ibm437", Charset::Cp437},
     {"ascii", Charset::Ascii},
@@ -25,18 +23,11 @@ constexpr std::string_view kHelp =
     "                  (5 in a door; 0: no limit)\n";
 
 std::optional<Charset> charset_named(std::string_view name) {
-  for (const CharsetName& c : kCharsets)
-    if (c.name == name) return c.charset;
-  return std::nullopt;
+  return value_named(kCharsets, name);
 }
 
 std::optional<int> minutes_named(std::string_view text) {
-  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != text.npos)
-    return std::nullopt;
-  int n = 0;
-  for (char c : text) n = n * 10 + (c - '0');
-  if (n > kMaxIdleMinutes) return std::nullopt;
-  return n;
+  return number_within(text, 0, kMaxIdleMinutes);
 }
 
 // The value of "--name=VALUE", or nothing when `arg` is not that option.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "console/name_table.h"
 #include "image/page_image.h"
 #include "image/pc_fonts.h"
 #include "viewer/pace.h"
@@ -17,13 +18,7 @@ using Outcome = CommandLine::Outcome;
 constexpr size_t kHelpColumn = 18;  // where the text of an option's line starts
 
 // The N of --scale=N: a whole number from 1 to kMaxScale.
-std::optional<int> scale_named(std::string_view text) {
-  if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != text.npos)
-    return std::nullopt;
-  const int n = std::stoi(std::string(text));
-  if (n < 1 || n > kMaxScale) return std::nullopt;
-  return n;
-}
+std::optional<int> scale_named(std::string_view text) { return number_within(text, 1, kMaxScale); }
 
 template <Mode M>
 bool set_mode(std::string_view, CommandLine& cl) {

@@ -2,21 +2,16 @@
 #include "viewer/pace.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 
+#include "console/name_table.h"
 namespace {
 constexpr int64_t kBitsPerChar = 10;  // a start bit, 8 data bits, a stop bit
 constexpr int64_t kUsPerSecond = 1000000;
 }  // namespace
 
 std::optional<int> baud_named(std::string_view digits) {
-  int value = 0;
-  const char* end = digits.data() + digits.size();
-  auto [at, error] = std::from_chars(digits.data(), end, value);
-  if (digits.empty() || error != std::errc{} || at != end) return std::nullopt;
-  if (value < kMinBaud || value > kMaxBaud) return std::nullopt;
-  return value;
+  return number_within(digits, kMinBaud, kMaxBaud);
 }
 
 int64_t chars_carried(int baud, int64_t elapsed_us) {

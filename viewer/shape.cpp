@@ -1,8 +1,7 @@
 // The shape a picture is drawn in, from its SAUCE record and --columns, --long, --dos.
 #include "viewer/shape.h"
 
-#include <charconv>
-
+#include "console/name_table.h"
 #include "viewer/page_store.h"
 
 namespace {
@@ -11,12 +10,7 @@ constexpr uint8_t kAsciiFile = 0, kAnsiFile = 1;
 }  // namespace
 
 std::optional<int> columns_named(std::string_view digits) {
-  int value = 0;
-  const char* end = digits.data() + digits.size();
-  auto [at, error] = std::from_chars(digits.data(), end, value);
-  if (digits.empty() || error != std::errc{} || at != end) return std::nullopt;
-  if (value < kMinColumns || value > kMaxColumns) return std::nullopt;
-  return value;
+  return number_within(digits, kMinColumns, kMaxColumns);
 }
 
 std::optional<int> sauce_width(const SauceRecord& rec) {
