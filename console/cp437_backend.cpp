@@ -3,8 +3,6 @@
 #include "console/cp437_backend.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -78,13 +76,10 @@ class Cp437Backend final : public ConsoleBackend {
 
   bool eight_bit_keys() override { return true; }
 
-  [[noreturn]] void end(int status) override { end_with_note(status, {}); }
+  [[noreturn]] void end(int status) override { term_exit(status, {}); }
 
   [[noreturn]] void end_with_note(int status, std::string_view note) override {
-    term_restore();
-    std::fflush(stdout);
-    if (!note.empty()) std::fwrite(note.data(), 1, note.size(), stderr);
-    std::exit(status);
+    term_exit(status, note);
   }
 
  private:

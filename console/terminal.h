@@ -38,6 +38,10 @@ void term_use_keyboard_protocol();
 // Restores the terminal: cooked mode, default colours, cursor visible. Idempotent.
 void term_restore();
 
+// Restores the terminal, flushes standard output, writes `note` to standard error once
+// the display is back, and ends the program with `status`.
+[[noreturn]] void term_exit(int status, std::string_view note);
+
 TermSize term_size();
 
 // Writes all bytes to the display. The terminal going away ends the program.

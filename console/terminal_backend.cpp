@@ -4,7 +4,6 @@
 // is shown, UTF-8 at the shell's cursor; once the page is shown, onto the page.
 #include "console/terminal_backend.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -102,13 +101,10 @@ class TerminalBackend final : public ConsoleBackend {
 
   bool redirected() override { return !term_stdin_is_tty() || !term_stdout_is_tty(); }
 
-  [[noreturn]] void end(int status) override { end_with_note(status, {}); }
+  [[noreturn]] void end(int status) override { term_exit(status, {}); }
 
   [[noreturn]] void end_with_note(int status, std::string_view note) override {
-    term_restore();
-    std::fflush(stdout);
-    if (!note.empty()) std::fwrite(note.data(), 1, note.size(), stderr);
-    std::exit(status);
+    term_exit(status, note);
   }
 
   const uint8_t* high_keys() override {
