@@ -2,7 +2,6 @@
 // each failure, and the files it leaves (read back with libpng where it wrote some).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,13 +15,6 @@ namespace fs = std::filesystem;
 
 using e2e::Outcome;
 using e2e::zyrnox_batch;
-
-std::vector<std::string> files_in(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST(PngCommand, OptionsStatusAndTheFilesLeft) {
   const struct {
@@ -59,8 +51,8 @@ TEST(PngCommand, OptionsStatusAndTheFilesLeft) {
     EXPECT_EQ(r.status, c.status) << c.name;
     EXPECT_EQ(r.err, c.err) << c.name;
     EXPECT_EQ(r.out, "") << c.name;
-    EXPECT_EQ(files_in(dir.file("out")), c.out_files) << c.name;
-    EXPECT_EQ(files_in(dir.path()), c.here_files) << c.name;
+    EXPECT_EQ(test_support::names_in(dir.file("out")), c.out_files) << c.name;
+    EXPECT_EQ(test_support::names_in(dir.path()), c.here_files) << c.name;
   }
 }
 

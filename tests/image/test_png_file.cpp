@@ -17,14 +17,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::names_in;
 using test_support::TempDir;
-
-std::vector<std::string> names_in(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 std::vector<uint8_t> red_block_page() {
   std::vector<uint8_t> page(kRowBytes, 0);

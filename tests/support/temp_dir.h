@@ -1,6 +1,6 @@
 // File helpers shared by the test programs: a fresh directory removed with everything in
-// it at the end, a working directory entered for a test and left again, and whole files
-// read and written in one call.
+// it at the end, a working directory entered for a test and left again, whole files
+// read and written in one call, and the names a folder holds.
 #pragma once
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace test_support {
 
@@ -37,6 +39,16 @@ inline bool write_file(const std::string& path, std::string_view bytes) {
 inline bool write_file(const std::string& path, std::string_view bytes, mode_t mode) {
   const bool written = write_file(path, bytes);
   return chmod(path.c_str(), mode) == 0 && written;
+}
+
+// The names of the entries of the folder `dir`, sorted; none when it cannot be read.
+inline std::vector<std::string> names_in(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+    names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // A fresh directory <temporary folder>/<prefix>-XXXXXX, removed with everything in it

@@ -188,10 +188,8 @@ TEST(PngExport, PicturesThatFailGiveALineAndTheOthersAreWritten) {
                             "/self.ans.png would replace the picture itself; not written\n");
   EXPECT_EQ(test_support::read_file(self), "S");
   EXPECT_TRUE(r.png("good.ans.png").ok);
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(r.out)) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"good.ans.png", "self.ans.png"}));
+  EXPECT_EQ(test_support::names_in(r.out),
+            (std::vector<std::string>{"good.ans.png", "self.ans.png"}));
 }
 
 }  // namespace
