@@ -14,12 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_check.h"
 #include "console/pc.h"
 #include "viewer/ansi.h"
 #include "viewer/picture.h"
-
-// Keeps the model's own branches out of the fuzzer's coverage.
-#define NO_PROBES __attribute__((no_sanitize("coverage")))
 
 namespace {
 
@@ -118,12 +116,7 @@ struct Model {
   }
 };
 
-NO_PROBES void check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "mismatch: %s\n", what);
-    std::abort();
-  }
-}
+using fuzz::check;
 
 // The DOS text of the input, as the loader must give it: carriage returns dropped, the
 // first Ctrl-Z ends it, at most 60000 bytes.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_check.h"
 #include "tests/support/pack_builder.h"
 #include "viewer/pack.h"
 #include "viewer/pack_path.h"
@@ -21,12 +22,7 @@ namespace {
 
 constexpr size_t kBudget = 4096;
 
-void check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "broken promise: %s\n", what);
-    std::abort();
-  }
-}
+using fuzz::check;
 
 constexpr test_support::PackForm kForms[] = {
     test_support::PackForm::ZipStored, test_support::PackForm::ZipDeflated,

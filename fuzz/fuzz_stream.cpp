@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/fuzz_check.h"
 #include "viewer/ansi.h"
 #include "viewer/ansi_stream.h"
 
@@ -18,12 +19,7 @@ namespace {
 
 constexpr int kRows = 300;
 
-void check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "mismatch: %s\n", what);
-    std::abort();
-  }
-}
+using fuzz::check;
 
 // The same text through render_ansi and through a 400-row page of 80 columns.
 void check_classic(const uint8_t* text, int length) {
