@@ -100,9 +100,11 @@ int print_targets(const std::vector<Target>& files, const PrintOptions& opt, std
   auto write = [&](std::FILE* to, const std::string& text) {
     return opt.baud ? write_paced(to, text, pace) : write_all(to, text);
   };
-  auto text_of = [&](const std::string&, PictureSource& source) {
+  // One output buffer for every file: a picture's text is built in room already grown.
+  std::string text;
+  auto text_of = [&](const std::string&, PictureSource& source) -> const std::string& {
     const DrawnPage drawn = load_and_draw(source, opt.shape, *picture, *page, store, saved);
-    std::string text;
+    text.clear();
     append_print_picture(text, drawn.page, drawn.max_row, mode,
                          ice_of(opt.ice, opt.shape, *picture));
     return text;

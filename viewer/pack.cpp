@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "viewer/pack_problem.h"
 #include "viewer/unzip_member.h"
@@ -36,6 +37,29 @@ constexpr Support kFormats[] = {
     archive_read_support_format_7zip, archive_read_support_format_tar,
 };
 
+// Text never starts like a pack: a pack's first block holds a zero byte (the headers of
+// tar, ZIP, RAR, 7z, LHA, xz and lzma all do) or begins with a signature of its own. A
+// file whose first block has neither is not handed to libarchive, which costs far more to
+// set up than this look. Self-extracting packs begin with the "MZ" of a program.
+constexpr size_t kSniffBytes = 512;
+constexpr std::string_view kLeadSignatures[] = {
+    "PK", "Rar!", "7z\xBC\xAF", "\x1F\x8B", "\x1F\x9D", "BZh", "\xFD" "7zXZ", "LZIP",
+    "\x28\xB5\x2F\xFD", "MZ",
+};
+
+bool might_be_pack(int fd) {
+  uint8_t head[kSniffBytes];
+  ssize_t n;
+  do n = pread(fd, head, sizeof head, 0); while (n < 0 && errno == EINTR);
+  if (n <= 0) return n < 0;  // an empty file is no pack; a read error is libarchive's to tell
+  const std::string_view block(reinterpret_cast<const char*>(head), static_cast<size_t>(n));
+  if (block.find('\0') != std::string_view::npos) return true;
+  for (std::string_view sig : kLeadSignatures)
+    if (block.starts_with(sig)) return true;
+  // LHA: a level 2 header may hold no zero byte this early; its method id stands at 2.
+  return block.size() >= 5 && block[2] == '-' && block[3] == 'l' && (block[4] == 'h' || block[4] == 'z');
+}
+
 struct ReaderFree {
   void operator()(archive* a) const { archive_read_free(a); }
 };
@@ -59,7 +83,7 @@ bool open_pack(const char* path, Pack& pack, std::string& problem) {
     problem = std::strerror(errno);
     return false;
   }
-  if (!S_ISREG(st.st_mode)) {
+  if (!S_ISREG(st.st_mode) || !might_be_pack(pack.fd)) {
     problem = "not a pack";
     return false;
   }
