@@ -16,6 +16,7 @@
 #include "bench/bench_main.h"
 #include "tests/support/pack_builder.h"
 #include "viewer/ansi.h"
+#include "viewer/extras.h"
 #include "viewer/picture.h"
 #include "viewer/place_menu.h"
 #include "viewer/targets.h"
@@ -113,6 +114,38 @@ void BM_PackMenuEntries(benchmark::State& state) {
   pack_counters(state);
 }
 BENCHMARK(BM_PackMenuEntries)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// `zyrnox --info PACK` over a pack of 2000 small stored members: every member read for
+// its SAUCE record, in the order of their names. Read one at a time from the pack's
+// start, this took about 19 s on this machine; one pass takes milliseconds.
+void BM_PackInfoWalk(benchmark::State& state) {
+  static const std::string path = [] {
+    std::vector<test_support::PackFile> files;
+    for (int k = 1999; k >= 0; --k) {
+      char name[16];
+      std::snprintf(name, sizeof name, "F%04d.ANS", k);
+      files.push_back({name, "row " + std::to_string(k) + "\r\n"});
+    }
+    std::string p = std::filesystem::path(pack_path(1)).parent_path() / "many.zip";
+    std::FILE* f = std::fopen(p.c_str(), "wb");
+    std::string bytes = test_support::build_pack(test_support::PackForm::ZipStored, files);
+    if (f) {
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+    }
+    return p;
+  }();
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  for (auto _ : state) {
+    std::vector<std::string> notes;
+    std::vector<Target> targets = targets_of(path, notes);
+    if (targets.size() != 2000 || info_targets(targets, sink, sink) != 0)
+      state.SkipWithError("pack not read whole");
+  }
+  if (sink) std::fclose(sink);
+  state.counters["members"] = 2000;
+}
+BENCHMARK(BM_PackInfoWalk)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "viewer/paced_out.h"
 #include "viewer/picture.h"
 #include "viewer/print.h"
+#include "viewer/target_reader.h"
 
 namespace {
 
@@ -46,9 +47,11 @@ template <class Write, class TextOf>
 int write_each_file(const std::vector<Target>& targets, std::FILE* out, std::FILE* err,
                     Write write, TextOf text_of, size_t budget = kMemberBudget) {
   int status = 0;
-  for (const Target& target : targets) {
+  TargetReader reader(targets, budget);
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const Target& target = targets[i];
     std::string problem;
-    std::unique_ptr<PictureSource> source = open_target(target, problem, budget);
+    std::unique_ptr<PictureSource> source = reader.open(i, problem);
     if (!source) {
       report(err, target.name, problem);
       status = 1;

@@ -17,6 +17,7 @@
 #include "viewer/draw.h"
 #include "viewer/print.h"
 #include "viewer/sauce_font.h"
+#include "viewer/target_reader.h"
 
 namespace {
 
@@ -157,10 +158,13 @@ std::vector<PngInput> png_inputs_of_files(const std::vector<std::string>& files)
 
 std::vector<PngInput> png_inputs_of_targets(const std::vector<Target>& targets) {
   std::vector<PngInput> inputs;
-  for (const Target& t : targets) {
+  // The pictures are opened one after the other, in this order (run_png).
+  auto reader = std::make_shared<TargetReader>(targets);
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const Target& t = targets[i];
     const bool member = !t.pack.empty();
     inputs.push_back({t.name, member ? png_file_name(t.member.name, t.pack) : png_file_name(t.name),
-                      [t](std::string& problem) { return open_target(t, problem); },
+                      [reader, i](std::string& problem) { return reader->open(i, problem); },
                       member ? t.pack : t.name});
   }
   return inputs;
