@@ -4,6 +4,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,8 +65,26 @@ struct ReaderFree {
   void operator()(archive* a) const { archive_read_free(a); }
 };
 
+// Names flagged UTF-8 (ZIP, pax, 7z) are converted by libarchive into the locale's codeset,
+// which in the C locale that the viewer runs in fails for every letter beyond ASCII and
+// leaves the member nameless. While a pack is read, this thread's codeset is UTF-8; names
+// without the flag come through as their bytes either way.
+struct Utf8Names {
+  locale_t old = nullptr;
+  Utf8Names() {
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    if (utf8) old = uselocale(utf8);
+  }
+  ~Utf8Names() {
+    if (old) uselocale(old);
+  }
+  Utf8Names(const Utf8Names&) = delete;
+  Utf8Names& operator=(const Utf8Names&) = delete;
+};
+
 // An open pack: the reader over a descriptor that outlives it.
 struct Pack {
+  Utf8Names names;
   std::unique_ptr<archive, ReaderFree> reader;
   int fd = -1;
   ~Pack() {

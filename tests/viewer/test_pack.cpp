@@ -172,6 +172,24 @@ TEST_F(PackDir, HostileNamesWriteNothing) {
                           std::filesystem::directory_iterator()), 1);
 }
 
+// A ZIP member whose name is flagged UTF-8 (as today's zip tools write letters beyond
+// ASCII) keeps its name: the viewer's C locale has no form for it.
+TEST_F(PackDir, NamesFlaggedUtf8KeepTheirLetters) {
+  std::string bytes = build_pack(PackForm::ZipStored, {{"ReQQ.ans", "e acute"}});
+  for (size_t at = 0; (at = bytes.find("ReQQ.ans", at)) != std::string::npos;)
+    bytes.replace(at, 4, "Re\xC3\xA9");
+  for (const auto& [magic, flags_at] : {std::pair{"PK\x03\x04", 6}, std::pair{"PK\x01\x02", 8}})
+    for (size_t at = 0; (at = bytes.find(magic, at)) != std::string::npos; at += 4)
+      bytes[at + flags_at + 1] = char(bytes[at + flags_at + 1] | 0x08);  // bit 11: UTF-8
+  const std::string path = dir_.write("utf8.zip", bytes);
+  PackListing listing;
+  ASSERT_TRUE(list_pack(path.c_str(), listing));
+  EXPECT_EQ(names_of(listing.members), std::vector<std::string>{"Re\xC3\xA9.ans"});
+  ASSERT_EQ(listing.members.size(), 1u);
+  EXPECT_EQ(text_of(read_pack_member(path.c_str(), listing.members[0], kMemberBudget)),
+            "e acute");
+}
+
 struct SelectCase {
   const char* inner;
   std::vector<std::string> expected;
