@@ -78,9 +78,12 @@ void start_door(Flavor flavor, const ConsoleOptions& o) {
     write_all(out, kNoAnsiLine);
     std::exit(0);
   }
-  term_use_line(in, out);
+  // A caller whose socket takes no output for the idle limit is as gone as one who types
+  // nothing for that long.
+  const int idle = o.idle_minutes.value_or(kDoorIdleMinutes);
+  term_use_line(in, out, socket && idle > 0 ? static_cast<int>(idle * minute_ms()) : -1);
   console_init(flavor, make_cp437_backend(Cp437Line{socket, Cp437Display::BbsClient}));
-  console_set_limits(o.idle_minutes.value_or(kDoorIdleMinutes), r.file.minutes_left, minute_ms());
+  console_set_limits(idle, r.file.minutes_left, minute_ms());
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,6 +22,8 @@ namespace {
 int display_fd = -1;       // where frames go
 int input_fd = 0;          // where keys come from
 bool fixed_line = false;   // a door's line: the display is never looked for elsewhere
+bool line_socket = false;  // the display is a socket: written without blocking
+int line_stall_ms = -1;    // a socket that takes nothing for this long is lost (-1: never)
 int tty_fd = -1;           // the terminal in raw mode
 bool raw_on = false;
 struct termios saved_mode;
@@ -57,9 +61,15 @@ constexpr char kPopKeys[] = "\x1b[<u";
 volatile sig_atomic_t keys_wanted = 0;
 volatile sig_atomic_t keys_pushed = 0;
 
+// One write to the display; on a socket it never blocks, so that a caller who stopped
+// reading cannot hold a write (a signal handler's included).
+ssize_t write_some(const char* bytes, size_t n) {
+  return line_socket ? send(display_fd, bytes, n, MSG_DONTWAIT) : write(display_fd, bytes, n);
+}
+
 void write_display(const char* bytes, size_t n) {
   if (display_fd >= 0) {
-    ssize_t r = write(display_fd, bytes, n);
+    ssize_t r = write_some(bytes, n);
     (void)r;
   }
 }
@@ -172,10 +182,13 @@ void install_handlers() {
 bool term_stdin_is_tty() { return isatty(0) == 1; }
 bool term_stdout_is_tty() { return isatty(1) == 1; }
 
-void term_use_line(int in_fd, int out_fd) {
+void term_use_line(int in_fd, int out_fd, int stall_ms) {
   input_fd = in_fd;
   display_fd = out_fd;
   fixed_line = true;
+  struct stat st {};
+  line_socket = fstat(out_fd, &st) == 0 && S_ISSOCK(st.st_mode);
+  line_stall_ms = stall_ms;
   install_handlers();
 }
 
@@ -258,7 +271,7 @@ TermSize term_size() {
 void term_write(const char* data, size_t len) {
   if (display_fd < 0) return;
   while (len > 0) {
-    ssize_t n = write(display_fd, data, len);
+    ssize_t n = write_some(data, len);
     if (n > 0) {
       data += n;
       len -= static_cast<size_t>(n);
@@ -266,7 +279,8 @@ void term_write(const char* data, size_t len) {
       continue;
     } else if (n < 0 && errno == EAGAIN) {
       struct pollfd p {display_fd, POLLOUT, 0};
-      poll(&p, 1, 100);
+      if (!line_socket) poll(&p, 1, 100);
+      else if (poll(&p, 1, line_stall_ms) == 0) terminal_lost();
     } else {
       terminal_lost();
     }

@@ -12,8 +12,10 @@
 // A door's line instead of the terminal: keys come from `in_fd`, frames go to `out_fd`
 // (the standard streams, a pseudo-terminal or pipes, or both the same socket), and no
 // other terminal is looked for. The signal handlers are set up at once: a hang-up ends
-// the program, and a write to a closed line fails instead of raising SIGPIPE.
-void term_use_line(int in_fd, int out_fd);
+// the program, and a write to a closed line fails instead of raising SIGPIPE. A socket
+// that takes no byte for `stall_ms` (-1: no bound) is a lost caller too: one who stopped
+// reading would otherwise hold the program in a write past every session limit.
+void term_use_line(int in_fd, int out_fd, int stall_ms = -1);
 
 // What restoring the display writes (at most 32 bytes; empty: nothing), for a display
 // that does not know the default's synchronized output, scroll region and cursor save.

@@ -377,6 +377,29 @@ TEST(DoorLimits, TimeLeftWarnsAtTwoMinutesAndEndsAtZero) {
   EXPECT_EQ(run.app_file(), kEarlierRecord);
 }
 
+// A caller whose client stops reading while it still types: the socket fills with the
+// echo, and the door, which can write nothing more, ends as at the idle limit instead of
+// waiting in a write for ever. No record is written.
+TEST(DoorLimits, CallerWhoStopsReadingEndsAtTheIdleLimit) {
+  SocketPair sp;
+  DoorOptions o;
+  o.drop = door32(2, sp.door, 60, 1);
+  o.args = {"--idle=1"};
+  o.env = {"ZRX_MINUTE_MS=1000"};
+  DoorRun run(o);
+  sp.close_door_end();
+  ASSERT_TRUE(run.h.started()) << run.h.error();
+  TelnetPeer peer(sp.peer);
+  ASSERT_TRUE(peer.wait_until([&] { return peer.shows("Real Name : "); }));
+  fcntl(sp.peer, F_SETFL, O_NONBLOCK);
+  const std::string keys(4096, 'a');
+  size_t sent = 0;
+  while (sent < (64u << 20) && write(sp.peer, keys.data(), keys.size()) > 0) sent += keys.size();
+  ASSERT_TRUE(run.h.wait_exit()) << "still writing to a caller who reads nothing";
+  EXPECT_EQ(run.h.exit_code(), 1);
+  EXPECT_FALSE(run.app_file_exists());
+}
+
 // The viewer as a door: a picture shows as it does locally, cell for cell.
 TEST(DoorViewer, PictureEqualsTheLocalRun) {
   const std::string picture = std::string(ZRX_SOURCE_DIR) + "/art/zyrnox.ans";
