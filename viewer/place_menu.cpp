@@ -147,12 +147,15 @@ namespace {
 
 // A path that the menu's reader takes back as one whole entry name: no blank, no control
 // byte (a line end, the Ctrl-Z that ends the file, an escape that would reach a terminal
-// when the file is written to one), and not a leading '*', which reads as the closing line.
+// when the file is written to one, C1 in UTF-8 included), and not a leading '*', which
+// reads as the closing line.
 bool stands_in_menu_file(const std::string& path) {
   if (path.empty() || path[0] == '*') return false;
-  for (char c : path) {
-    const auto b = static_cast<unsigned char>(c);
+  for (size_t i = 0; i < path.size(); ++i) {
+    const auto b = static_cast<unsigned char>(path[i]);
     if (b <= ' ' || b == 127) return false;
+    const auto next = static_cast<unsigned char>(i + 1 < path.size() ? path[i + 1] : 0);
+    if (b == 0xC2 && next >= 0x80 && next <= 0x9F) return false;
   }
   return true;
 }

@@ -174,6 +174,8 @@ TEST_F(PlaceDir, MenuFileLeavesOutNamesItCannotHold) {
       {"P.ZIP/STAR*.ANS", true},              // '*' only ends the list as a first byte
       {"*STAR.ANS", false},                   // a bare name in the current folder
       {"x\x1b]0;PWNED\x07y.ANS", false},     // an escape to the terminal
+      {"P.ZIP/\xC2\x9B" "2J.ANS", false},     // CSI as a UTF-8 terminal reads it
+      {"P.ZIP/\x9B\xC2\xA2.ANS", true},      // code page 437 and UTF-8 cent signs
       {"CUT\x1aOFF.ANS", false},              // Ctrl-Z ends the file for the reader
       {"LINE\nBREAK.ANS", false},
       {"DEL\x7f.ANS", false},
