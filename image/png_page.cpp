@@ -101,6 +101,8 @@ bool write_page_png(std::FILE* out, const uint8_t* cells, int rows, const ImageO
     return false;
   }
   png_init_io(png, out);
+  // libpng's default bound of a million pixel rows is below the images of long pages.
+  png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
   const ImageShape shape = image_shape(rows, opt);
   std::vector<uint8_t> pixels(size_t(shape.width)), packed(size_t(shape.width + 1) / 2);
   const std::vector<uint8_t> blank(size_t(kMaxImageColumns) * kCellBytes, 0);

@@ -145,6 +145,18 @@ TEST(PagePng, AnEmptyPageIsOneBlackRow) {
     for (int x = 0; x < png.width; ++x) ASSERT_EQ(png.at(x, y), vga_rgb(0));
 }
 
+// A long page (--long gives up to 100000 rows) of 62501 rows: 1000016 pixel rows, just
+// past libpng's default bound of a million.
+TEST(PagePng, ALongPageIsWrittenWhole) {
+  constexpr int kRows = 62501;
+  const std::vector<uint8_t> page(size_t(kRows) * kCols * 2, 0);
+  std::FILE* out = std::fopen("/dev/null", "wb");
+  ASSERT_NE(out, nullptr);
+  std::string error;
+  EXPECT_TRUE(write_page_png(out, page.data(), kRows, {}, error)) << error;
+  std::fclose(out);
+}
+
 // The 4:3 shape: each cell is taller by whole repeated dot rows, each dot row shown once
 // or twice, in order, the same in every cell.
 struct AspectCase {
