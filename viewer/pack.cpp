@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -120,7 +121,12 @@ bool open_pack(const char* path, Pack& pack, std::string& problem) {
   return true;
 }
 
-bool is_folder(archive_entry* e) { return archive_entry_filetype(e) == AE_IFDIR; }
+// Folders, links and devices hold no text of their own; every other entry is a member.
+constexpr unsigned kNoContent[] = {AE_IFDIR, AE_IFLNK, AE_IFCHR, AE_IFBLK, AE_IFIFO, AE_IFSOCK};
+bool has_content(archive_entry* e) {
+  const unsigned type = archive_entry_filetype(e);
+  return std::find(std::begin(kNoContent), std::end(kNoContent), type) == std::end(kNoContent);
+}
 
 // A walk over the entries of an open pack. libarchive skips the rest of a member by
 // seeking where it can; in a compressed stream (a .tar.gz) or a solid pack (7z, RAR) it
@@ -252,7 +258,7 @@ bool list_pack(const char* path, PackListing& out) {
       out.problem = too_many_problem(kMaxPackEntries);
       break;
     }
-    if (!is_folder(e)) out.members.push_back(member_of(walk, e, index));
+    if (has_content(e)) out.members.push_back(member_of(walk, e, index));
   }
   return true;
 }

@@ -190,6 +190,34 @@ TEST_F(PackDir, NamesFlaggedUtf8KeepTheirLetters) {
             "e acute");
 }
 
+// A tar's symbolic link and device entries hold no text: they are not listed, and the
+// link's target is never read.
+TEST_F(PackDir, LinksAndDevicesAreNoMembers) {
+  std::string bytes;
+  archive* a = archive_write_new();
+  archive_write_set_format_pax_restricted(a);
+  archive_write_open(a, &bytes, nullptr, test_support::pack_detail::append, nullptr);
+  const std::pair<const char*, unsigned> kEntries[] = {
+      {"LINK.ANS", AE_IFLNK}, {"DEV.ANS", AE_IFCHR}, {"FIFO.ANS", AE_IFIFO}, {"REAL.ANS", AE_IFREG}};
+  for (const auto& [name, type] : kEntries) {
+    archive_entry* e = archive_entry_new();
+    archive_entry_set_pathname(e, name);
+    archive_entry_set_filetype(e, type);
+    archive_entry_set_perm(e, 0644);
+    if (type == AE_IFLNK) archive_entry_set_symlink(e, "/etc/passwd");
+    archive_entry_set_size(e, type == AE_IFREG ? 4 : 0);
+    archive_write_header(a, e);
+    if (type == AE_IFREG) archive_write_data(a, "real", 4);
+    archive_entry_free(e);
+  }
+  archive_write_close(a);
+  archive_write_free(a);
+  const std::string path = dir_.write("links.tar", bytes);
+  PackListing listing;
+  ASSERT_TRUE(list_pack(path.c_str(), listing));
+  EXPECT_EQ(names_of(listing.members), std::vector<std::string>{"REAL.ANS"});
+}
+
 struct SelectCase {
   const char* inner;
   std::vector<std::string> expected;
