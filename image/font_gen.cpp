@@ -43,31 +43,31 @@ bool dot(const FT_Bitmap& b, unsigned row, unsigned col) {
 
 // Sets the pixel size so that the face's line height is `height` pixels; gives the
 // baseline row, counted from the top of the cell.
-int size_face(FT_Face face, const FontSpec& spec) {
+int size_face(FT_Face face, const FontSpec& want) {
   const long units = face->height;
-  if (units <= 0 || face->units_per_EM * spec.height % units != 0)
-    fail(spec.file + ": line height does not give whole pixels");
-  const FT_UInt ppem = FT_UInt(face->units_per_EM * spec.height / units);
-  if (FT_Set_Pixel_Sizes(face, 0, ppem)) fail(spec.file + ": cannot set the size");
+  if (units <= 0 || face->units_per_EM * want.height % units != 0)
+    fail(want.file + ": line height does not give whole pixels");
+  const FT_UInt ppem = FT_UInt(face->units_per_EM * want.height / units);
+  if (FT_Set_Pixel_Sizes(face, 0, ppem)) fail(want.file + ": cannot set the size");
   return int(face->ascender * long(ppem) / face->units_per_EM);
 }
 
-Glyph rasterise(FT_Face face, const FontSpec& spec, int baseline, int byte) {
-  Glyph g(size_t(spec.height), 0);
+Glyph rasterise(FT_Face face, const FontSpec& want, int baseline, int byte) {
+  Glyph g(size_t(want.height), 0);
   const uint32_t cp = cp437::glyph_code_point(uint8_t(byte));
   if (cp == ' ') return g;  // 0, 32 and 255 are blanks
   const FT_UInt index = FT_Get_Char_Index(face, cp);
-  if (index == 0) fail(spec.file + ": no glyph for byte " + std::to_string(byte));
+  if (index == 0) fail(want.file + ": no glyph for byte " + std::to_string(byte));
   if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME))
-    fail(spec.file + ": cannot render byte " + std::to_string(byte));
+    fail(want.file + ": cannot render byte " + std::to_string(byte));
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& bm = slot->bitmap;
   for (unsigned r = 0; r < bm.rows; ++r)
     for (unsigned c = 0; c < bm.width; ++c) {
       if (!dot(bm, r, c)) continue;
       const int y = baseline - slot->bitmap_top + int(r), x = slot->bitmap_left + int(c);
-      if (y < 0 || y >= spec.height || x < 0 || x >= spec.dots)
-        fail(spec.file + ": byte " + std::to_string(byte) + " has a dot outside its cell");
+      if (y < 0 || y >= want.height || x < 0 || x >= want.dots)
+        fail(want.file + ": byte " + std::to_string(byte) + " has a dot outside its cell");
       g[size_t(y)] |= 1u << (kMaxDots - 1 - x);
     }
   return g;
@@ -79,16 +79,16 @@ unsigned ninth_dot(int byte, unsigned row) {
   return repeats ? (row >> 1) & 1 : 0;
 }
 
-std::vector<Glyph> load_font(FT_Library lib, const FontSpec& spec) {
+std::vector<Glyph> load_font(FT_Library lib, const FontSpec& want) {
   FT_Face face;
-  if (FT_New_Face(lib, spec.file.c_str(), 0, &face)) fail(spec.file + ": cannot open");
-  const int baseline = size_face(face, spec);
+  if (FT_New_Face(lib, want.file.c_str(), 0, &face)) fail(want.file + ": cannot open");
+  const int baseline = size_face(face, want);
   std::vector<Glyph> glyphs;
   for (int b = 0; b < kGlyphs; ++b) {
-    Glyph g = rasterise(face, spec, baseline, b);
+    Glyph g = rasterise(face, want, baseline, b);
     for (unsigned& row : g) {
-      if (spec.dots == 9 && (row & 1) != ninth_dot(b, row))
-        fail(spec.file + ": 9th column of byte " + std::to_string(b) + " is not the display's");
+      if (want.dots == 9 && (row & 1) != ninth_dot(b, row))
+        fail(want.file + ": 9th column of byte " + std::to_string(b) + " is not the display's");
       row >>= 1;  // keep the first 8 columns
     }
     glyphs.push_back(g);
@@ -97,13 +97,13 @@ std::vector<Glyph> load_font(FT_Library lib, const FontSpec& spec) {
   return glyphs;
 }
 
-void write_font(std::ofstream& out, const FontSpec& spec, const std::vector<Glyph>& glyphs) {
-  out << "\nextern const uint8_t " << spec.name << "[256][" << spec.height << "];\n";
-  out << "const uint8_t " << spec.name << "[256][" << spec.height << "] = {\n";
+void write_font(std::ofstream& out, const FontSpec& want, const std::vector<Glyph>& glyphs) {
+  out << "\nextern const uint8_t " << want.name << "[256][" << want.height << "];\n";
+  out << "const uint8_t " << want.name << "[256][" << want.height << "] = {\n";
   char hex[8];
   for (int b = 0; b < kGlyphs; ++b) {
     out << "    {";
-    for (int r = 0; r < spec.height; ++r) {
+    for (int r = 0; r < want.height; ++r) {
       std::snprintf(hex, sizeof hex, "0x%02X", glyphs[size_t(b)][size_t(r)]);
       out << (r ? ", " : "") << hex;
     }
