@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/in_temp_dir.h"
 #include "tests/viewer/pack_fixture.h"
 #include "viewer/menu_reader.h"
 #include "viewer/place_menu.h"
@@ -31,12 +32,9 @@ std::vector<Row> rows_of(const PlaceMenu& menu) {
   return rows;
 }
 
-class PlaceDir : public ::testing::Test {
+class PlaceDir : public test_support::InTempDir {
  protected:
-  void SetUp() override { ASSERT_TRUE(cwd_.enter(dir_.path())); }
-  void TearDown() override { EXPECT_TRUE(cwd_.leave()); }
-  test_support::TempDir dir_{"zrx-place"};
-  test_support::WorkingDir cwd_;
+  PlaceDir() : InTempDir("zrx-place") {}
 };
 
 TEST(PlaceDescription, TitleByAuthorOrGroup) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/in_temp_dir.h"
 #include "tests/viewer/pack_fixture.h"
 #include "viewer/target_reader.h"
 
@@ -33,12 +34,9 @@ Opened opened(std::unique_ptr<PictureSource> src, const std::string& problem) {
   return r;
 }
 
-class TargetReaderDir : public ::testing::Test {
+class TargetReaderDir : public test_support::InTempDir {
  protected:
-  void SetUp() override { ASSERT_TRUE(cwd_.enter(dir_.path())); }
-  void TearDown() override { EXPECT_TRUE(cwd_.leave()); }
-  test_support::TempDir dir_{"zrx-target-reader"};
-  test_support::WorkingDir cwd_;
+  TargetReaderDir() : InTempDir("zrx-target-reader") {}
 };
 
 TEST_F(TargetReaderDir, OpensWhatEachTargetOpenedAloneOpens) {

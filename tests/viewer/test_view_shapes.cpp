@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/headless_console.h"
+#include "tests/support/in_temp_dir.h"
 #include "tests/support/page_rows.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/sauce_bytes.h"
@@ -32,10 +33,9 @@ std::string numbered(int rows) {
   return s;
 }
 
-class ViewShapes : public ::testing::Test {
+class ViewShapes : public test_support::InTempDir {
  protected:
-  void SetUp() override { ASSERT_TRUE(cwd_.enter(dir_.path())); }
-  void TearDown() override { EXPECT_TRUE(cwd_.leave()); }
+  ViewShapes() : InTempDir("zrx-view-shapes") {}
 
   // Views `name` with the keys; -1 when view_file returned.
   int view(const std::string& name, const Keys& keys) {
@@ -52,8 +52,6 @@ class ViewShapes : public ::testing::Test {
   static int shown_row(int row) { return std::stoi(row_text(row).substr(0, 5)); }
 
   std::unique_ptr<ViewerState> st_ = std::make_unique<ViewerState>();
-  test_support::TempDir dir_{"zrx-view-shapes"};
-  test_support::WorkingDir cwd_;
 };
 
 // At 300 baud these 3000 characters would take 100 seconds. The first key (a Down)
