@@ -13,8 +13,8 @@
 #include "appform/form.h"
 #include "console/console.h"
 #include "console/console_options.h"
-#include "console/door.h"
-#include "console/visible_text.h"
+#include "door/door.h"
+#include "pc/visible_text.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <random>
 #include <string>
 
-#include "console/cp437.h"
-#include "console/palette.h"
+#include "pc/cp437.h"
+#include "pc/palette.h"
 #include "console/presenter.h"
-#include "viewer/ansi.h"
-#include "viewer/picture.h"
+#include "picture/ansi.h"
+#include "picture/picture.h"
 
 namespace bench_art {
 

@@ -15,11 +15,11 @@
 
 #include "bench/bench_main.h"
 #include "tests/support/pack_builder.h"
-#include "viewer/ansi.h"
-#include "viewer/extras.h"
-#include "viewer/picture.h"
+#include "picture/ansi.h"
+#include "output/extras.h"
+#include "picture/picture.h"
 #include "viewer/place_menu.h"
-#include "viewer/targets.h"
+#include "sources/targets.h"
 
 namespace {
 

@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "console/pc.h"
-#include "viewer/ansi_stream.h"
-#include "viewer/page_store.h"
+#include "pc/pc.h"
+#include "picture/ansi_stream.h"
+#include "picture/page_store.h"
 
 namespace {
 

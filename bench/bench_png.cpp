@@ -14,8 +14,8 @@
 #include "bench/bench_art.h"
 #include "bench/bench_main.h"
 #include "image/png_page.h"
-#include "viewer/png_export.h"
-#include "viewer/print.h"
+#include "output/png_export.h"
+#include "output/print.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "bench/bench_art.h"
-#include "viewer/ansi.h"
-#include "viewer/extras.h"
-#include "viewer/picture.h"
-#include "viewer/print.h"
+#include "picture/ansi.h"
+#include "output/extras.h"
+#include "picture/picture.h"
+#include "output/print.h"
 
 namespace {
 

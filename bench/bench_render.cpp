@@ -17,8 +17,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "viewer/ansi.h"
-#include "viewer/picture.h"
+#include "picture/ansi.h"
+#include "picture/picture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The console options both programs take: --charset, --door and --idle.
 #include "console/console_options.h"
 
-#include "console/name_table.h"
+#include "pc/name_table.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <iterator>
 
-#include "console/cp437.h"
+#include "pc/cp437.h"
 #include "console/key_tables.h"
 
 using namespace keytab;

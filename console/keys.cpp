@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "console/cp437.h"
+#include "pc/cp437.h"
 #include "console/key_sequences.h"
 #include "console/key_tables.h"
 

@@ -2,7 +2,7 @@
 // feed, or rewriting the few cells in between) is costed and the shortest is sent.
 #include "console/painter.h"
 
-#include "console/cp437.h"
+#include "pc/cp437.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "console/palette.h"
-#include "console/pc.h"
+#include "pc/palette.h"
+#include "pc/pc.h"
 #include "console/presenter.h"
 
 inline const uint8_t* cell_at(const Frame& f, int row, int col) {  // 1-based

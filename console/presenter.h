@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/palette.h"
+#include "pc/palette.h"
 #include "console/text_page.h"
 
 // One frame: what the page holds and where the terminal's cursor must end.

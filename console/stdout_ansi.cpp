@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "console/pc.h"
+#include "pc/pc.h"
 
 namespace {
 

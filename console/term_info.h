@@ -2,7 +2,7 @@
 // what the programs take from it: whether the cursor can be placed, and how many colours
 // the terminal shows.
 #pragma once
-#include "console/palette.h"
+#include "pc/palette.h"
 
 struct TermInfo {
   bool known = false;             // terminfo has an entry for the type

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "console/cp437.h"
+#include "pc/cp437.h"
 #include "console/frame_bytes.h"
 #include "console/glyph_set.h"
 #include "console/console.h"

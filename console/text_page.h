@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/pc.h"
+#include "pc/pc.h"
 
 inline constexpr int kMaxRows = 50;
 inline constexpr int kPageBytes = kMaxRows * kRowBytes;

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "console/pc.h"
-#include "viewer/ansi.h"
-#include "viewer/picture.h"
+#include "pc/pc.h"
+#include "picture/ansi.h"
+#include "picture/picture.h"
 
 namespace {
 

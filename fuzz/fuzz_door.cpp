@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "console/bbs_presenter.h"
-#include "console/drop_file.h"
-#include "console/telnet.h"
+#include "door/drop_file.h"
+#include "door/telnet.h"
 
 namespace {
 

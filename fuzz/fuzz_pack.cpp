@@ -15,8 +15,8 @@
 
 #include "fuzz/fuzz_check.h"
 #include "tests/support/pack_builder.h"
-#include "viewer/pack.h"
-#include "viewer/pack_path.h"
+#include "sources/pack.h"
+#include "sources/pack_path.h"
 
 namespace {
 

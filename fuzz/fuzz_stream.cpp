@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "viewer/ansi.h"
-#include "viewer/ansi_stream.h"
+#include "picture/ansi.h"
+#include "picture/ansi_stream.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
+#include "pc/cp437.h"
 
 namespace {
 

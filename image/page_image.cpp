@@ -5,7 +5,7 @@
 #include <array>
 #include <cstring>
 
-#include "console/pc.h"
+#include "pc/pc.h"
 
 namespace {
 

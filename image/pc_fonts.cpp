@@ -1,7 +1,7 @@
 // The PC text fonts a picture can be drawn in, found by name.
 #include "image/pc_fonts.h"
 
-#include "console/name_table.h"
+#include "pc/name_table.h"
 #include "image/font_tables.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "console/palette.h"
-#include "console/pc.h"
+#include "pc/palette.h"
+#include "pc/pc.h"
 
 namespace {
 

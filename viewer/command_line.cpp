@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "console/name_table.h"
+#include "pc/name_table.h"
 #include "image/page_image.h"
 #include "image/pc_fonts.h"
-#include "viewer/pace.h"
-#include "viewer/shape.h"
+#include "output/pace.h"
+#include "picture/shape.h"
 
 namespace {
 

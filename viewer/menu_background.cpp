@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "console/cp437.h"
-#include "console/pc.h"
+#include "pc/cp437.h"
+#include "pc/pc.h"
 
 namespace {
 

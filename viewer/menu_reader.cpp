@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "viewer/dos_text.h"
-#include "viewer/picture_source.h"
+#include "picture/dos_text.h"
+#include "picture/picture_source.h"
 
 namespace {
 

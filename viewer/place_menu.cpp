@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "viewer/find.h"
-#include "viewer/member_kind.h"
-#include "viewer/pack_path.h"
-#include "viewer/picture.h"
-#include "viewer/picture_source.h"
+#include "sources/find.h"
+#include "sources/member_kind.h"
+#include "sources/pack_path.h"
+#include "picture/picture.h"
+#include "picture/picture_source.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/sauce.h"
+#include "picture/sauce.h"
 
 inline constexpr size_t kPlaceMenuEntries = 99;  // the menu's entries
 inline constexpr size_t kPlaceNameChars = 14;

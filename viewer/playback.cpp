@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "console/console.h"
-#include "viewer/pace.h"
+#include "output/pace.h"
 
 bool play_picture(const Playback& p, PageView frame, Window& w) {
   AnsiStream stream;

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "viewer/ansi_stream.h"
+#include "picture/ansi_stream.h"
 #include "viewer/window.h"
 
 struct Playback {

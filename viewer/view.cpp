@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "viewer/pack_problem.h"
-#include "viewer/draw.h"
-#include "viewer/picture.h"
+#include "sources/pack_problem.h"
+#include "picture/draw.h"
+#include "picture/picture.h"
 #include "viewer/playback.h"
 #include "viewer/window.h"
 

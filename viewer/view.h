@@ -1,6 +1,6 @@
 // The file viewer: one ANSI art file as a scrollable picture.
 #pragma once
-#include "viewer/targets.h"
+#include "sources/targets.h"
 #include "viewer/viewer_state.h"
 
 // Shows the file `name` (opened as given) in the state's page and display mode, and

@@ -3,10 +3,10 @@
 // saved cursor (kept from file to file) and the iCE choice of --ice.
 #pragma once
 #include "console/console.h"
-#include "viewer/ansi.h"
-#include "viewer/page_store.h"
-#include "viewer/picture.h"
-#include "viewer/shape.h"
+#include "picture/ansi.h"
+#include "picture/page_store.h"
+#include "picture/picture.h"
+#include "picture/shape.h"
 #include "viewer/window.h"
 
 struct ViewerState {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "console/pc.h"
+#include "pc/pc.h"
 
 int window_rows() { return std::max(1, shown_rows() - 1); }
 

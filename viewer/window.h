@@ -2,7 +2,7 @@
 // rows from `top_row` on, 80 columns from `left_col` on (a page wider than the display
 // pans).
 #pragma once
-#include "viewer/ansi_stream.h"
+#include "picture/ansi_stream.h"
 
 struct Window {
   int top_row = 0;

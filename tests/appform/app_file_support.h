@@ -7,7 +7,7 @@
 
 #include "appform/answers.h"
 #include "tests/support/headless_console.h"
-#include "console/cp437.h"
+#include "pc/cp437.h"
 #include "tests/support/page_rows.h"
 #include "tests/support/utf8.h"
 

@@ -13,7 +13,7 @@
 #include "appform/cp437_text.h"
 #include "appform/form.h"
 #include "appform/pages.h"
-#include "console/cp437.h"
+#include "pc/cp437.h"
 #include "tests/appform/headless_form.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "cell_check.h"
 
 #include "console/bbs_glyphs.h"
-#include "console/cp437.h"
-#include "console/pc.h"
+#include "pc/cp437.h"
+#include "pc/pc.h"
 #include "tests/support/utf8.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/bbs_glyphs.h"
-#include "console/palette.h"
+#include "pc/palette.h"
 #include "tests/support/vt_screen.h"
 
 // Empty when terminal cell `got` shows the glyph of byte `ch` in the colours and blink of

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/palette.h"
+#include "pc/palette.h"
 
 // One change of attribute from a known terminal state, and the bytes it takes.
 struct SgrCase {

@@ -1,5 +1,5 @@
 // The VGA palette, the colour mode choice and the SGR builder, read back through libvterm.
-#include "console/palette.h"
+#include "pc/palette.h"
 
 #include <gtest/gtest.h>
 

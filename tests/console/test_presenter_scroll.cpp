@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
+#include "pc/cp437.h"
 #include "console/presenter.h"
 #include "frame_check.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/palette.h"
+#include "pc/palette.h"
 #include "sgr_check.h"
 
 namespace {

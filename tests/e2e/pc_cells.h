@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.h"
-#include "console/palette.h"
-#include "console/pc.h"
+#include "pc/cp437.h"
+#include "pc/palette.h"
+#include "pc/pc.h"
 #include "tests/e2e/harness/harness.h"
 
 namespace e2e {

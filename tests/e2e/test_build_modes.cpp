@@ -26,7 +26,8 @@ std::vector<std::string> program_compiles(const std::string& json) {
   for (size_t at = 0; (at = json.find("\"command\": \"", at)) != std::string::npos;) {
     size_t end = json.find('\n', at);
     std::string line = json.substr(at, end - at);
-    for (const char* room : {"/console/", "/viewer/", "/appform/"})
+    for (const char* room : {"/pc/", "/console/", "/door/", "/picture/", "/sources/", "/image/",
+                             "/output/", "/viewer/", "/appform/"})
       if (line.find(std::string(ZRX_SOURCE_DIR) + room) != std::string::npos) {
         lines.push_back(line);
         break;

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "console/cp437.h"
-#include "console/palette.h"
+#include "pc/cp437.h"
+#include "pc/palette.h"
 #include "console/text_page.h"
 #include "tests/e2e/harness/harness.h"
 #include "tests/e2e/page_demo.h"

@@ -7,7 +7,7 @@
 
 #include "tests/e2e/batch_run.h"
 #include "tests/support/temp_dir.h"
-#include "tests/viewer/sauce_bytes.h"
+#include "tests/support/sauce_bytes.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/palette.h"
+#include "pc/palette.h"
 #include "tests/e2e/viewer_session.h"
 
 namespace {

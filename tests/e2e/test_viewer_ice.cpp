@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/e2e/viewer_session.h"
-#include "tests/viewer/sauce_bytes.h"
+#include "tests/support/sauce_bytes.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/e2e/viewer_session.h"
-#include "tests/viewer/pack_fixture.h"
+#include "tests/support/pack_fixture.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "console/pc.h"
+#include "pc/pc.h"
 #include "tests/e2e/pc_cells.h"
 #include "tests/e2e/viewer_session.h"
-#include "viewer/ansi.h"
+#include "picture/ansi.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/palette.h"
-#include "console/pc.h"
+#include "pc/palette.h"
+#include "pc/pc.h"
 #include "image/png_page.h"
 #include "tests/support/png_decode.h"
 #include "tests/support/temp_dir.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/palette.h"
-#include "console/pc.h"
+#include "pc/palette.h"
+#include "pc/pc.h"
 #include "image/png_page.h"
 #include "tests/support/page_png.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.h"
+#include "pc/cp437.h"
 
 namespace test_support {
 

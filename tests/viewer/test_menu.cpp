@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/pc.h"
+#include "pc/pc.h"
 #include "tests/support/headless_console.h"
 #include "tests/support/temp_dir.h"
 #include "viewer/menu.h"

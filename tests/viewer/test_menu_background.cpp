@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "console/pc.h"
+#include "pc/pc.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/support/in_temp_dir.h"
-#include "tests/viewer/pack_fixture.h"
+#include "tests/support/pack_fixture.h"
 #include "viewer/menu_reader.h"
 #include "viewer/place_menu.h"
 

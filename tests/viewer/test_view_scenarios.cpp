@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/pc.h"
+#include "pc/pc.h"
 #include "tests/support/headless_console.h"
 #include "tests/support/page_rows.h"
 #include "tests/support/temp_dir.h"

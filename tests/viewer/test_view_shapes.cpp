@@ -13,7 +13,7 @@
 #include "tests/support/in_temp_dir.h"
 #include "tests/support/page_rows.h"
 #include "tests/support/temp_dir.h"
-#include "tests/viewer/sauce_bytes.h"
+#include "tests/support/sauce_bytes.h"
 #include "viewer/view.h"
 
 namespace {

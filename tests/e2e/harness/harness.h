@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/palette.h"
+#include "pc/palette.h"
 
 class VtScreen;
 

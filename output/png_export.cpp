@@ -1,0 +1,196 @@
+// --png: each picture written as a PNG file in the PC's font.
+#include "output/png_export.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <thread>
+
+#include "pc/pc.h"
+#include "pc/visible_text.h"
+#include "image/png_page.h"
+#include "picture/draw.h"
+#include "output/print.h"
+#include "output/sauce_font.h"
+#include "sources/target_reader.h"
+
+namespace {
+
+// Pictures drawn one after the other before their PNGs are encoded side by side: a few
+// for every processor, so that the pages held stay few.
+constexpr unsigned kPicturesPerThread = 4;
+
+struct Job {
+  std::string name, png_path;
+  std::vector<uint8_t> cells;
+  int rows = 0;
+  ImageOptions opt;
+  bool drawn = false;       // read and drawn, to be encoded
+  bool superseded = false;  // a later picture of the same batch writes the same file
+  std::string error, error_name;  // the message and the name it is about
+};
+
+std::string last_part(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+void report(std::FILE* err, std::string_view name, std::string_view what) {
+  std::fprintf(err, "zyrnox: %s: %.*s\n", visible_text(name).c_str(), int(what.size()),
+               what.data());
+}
+
+std::string png_path_of(const PngRequest& req, const std::string& png_name) {
+  if (req.output_dir.empty()) return png_name;
+  return req.output_dir + (req.output_dir.ends_with('/') ? "" : "/") + png_name;
+}
+
+// The folder must be one that new files can be made in; else why not, for the one line.
+std::optional<std::string> folder_problem(const PngRequest& req) {
+  const std::string dir = req.output_dir.empty() ? "." : req.output_dir;
+  struct stat st{};
+  if (stat(dir.c_str(), &st) != 0) return std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
+  if (access(dir.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+  return std::nullopt;
+}
+
+// True when `png_path` names the file at `path` itself (the same file under another
+// name, or by a link), which writing the PNG would destroy.
+bool is_same_file(const std::string& path, const std::string& png_path) {
+  struct stat a{}, b{};
+  return !path.empty() && stat(path.c_str(), &a) == 0 && stat(png_path.c_str(), &b) == 0 &&
+         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Draws one picture into the page and makes its job; a picture that cannot be drawn or
+// written leaves its message in the job's error and nothing to encode.
+Job draw(const PngInput& in, const PngRequest& req, Picture& pic, VirtualScreen& page,
+         PageStore& store, TextCursor& saved) {
+  Job job;
+  job.name = in.name;
+  job.png_path = png_path_of(req, in.png_name);
+  std::string problem;
+  std::unique_ptr<PictureSource> src = in.open(problem);
+  if (!src) {
+    job.error = problem.empty() ? std::strerror(EIO) : problem;
+  } else if (is_same_file(in.path, job.png_path)) {
+    job.error = "its PNG " + visible_text(job.png_path) +
+                " would replace the picture itself; not written";
+  } else {
+    const DrawnPage drawn = load_and_draw(*src, req.shape, pic, page, store, saved);
+    job.rows = print_last_row(drawn.page, drawn.max_row) + 1;
+    const size_t row_bytes = size_t(drawn.page.width) * kCellBytes;
+    job.cells.assign(drawn.page.cells, drawn.page.cells + size_t(job.rows) * row_bytes);
+    // --dos: the record chooses neither the font, the 9-dot cells nor iCE colours.
+    job.opt = image_options_for(req, req.shape.dos ? std::nullopt : pic.sauce);
+    job.opt.columns = drawn.page.width;
+    job.drawn = true;
+  }
+  return job;
+}
+
+unsigned processors() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+void encode(std::vector<Job>& jobs) {
+  for (size_t i = 0; i < jobs.size(); ++i)
+    for (size_t j = i + 1; j < jobs.size() && !jobs[i].superseded; ++j)
+      jobs[i].superseded = jobs[j].drawn && jobs[j].png_path == jobs[i].png_path;
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next++) < jobs.size();) {
+      Job& j = jobs[i];
+      if (!j.drawn || j.superseded) continue;
+      if (!write_page_png_file(j.png_path, j.cells.data(), j.rows, j.opt, j.error))
+        j.error_name = j.png_path;
+    }
+  };
+  const size_t threads = std::min<size_t>(processors(), jobs.size());
+  std::vector<std::thread> pool;
+  try {
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+  } catch (const std::system_error&) {
+    // No more threads: those started and this one do the work.
+  }
+  work();
+  for (std::thread& t : pool) t.join();
+}
+
+}  // namespace
+
+std::string png_file_name(std::string_view picture, std::string_view archive) {
+  if (archive.empty()) return last_part(picture) + ".png";
+  while (picture.starts_with('/')) picture.remove_prefix(1);
+  std::string member(picture);
+  std::replace(member.begin(), member.end(), '/', '-');
+  return last_part(archive) + "-" + member + ".png";
+}
+
+ImageOptions image_options_for(const PngRequest& req, const std::optional<SauceRecord>& rec) {
+  const SauceFontChoice sauce = rec ? sauce_font_choice(*rec) : SauceFontChoice{};
+  ImageOptions opt;
+  opt.font = req.font.value_or(sauce.font.value_or(PcFontId::Vga));
+  opt.nine_dots = req.nine_dots || sauce.nine_dots.value_or(false);
+  opt.scale = req.scale;
+  opt.aspect = req.aspect;
+  opt.ice = req.ice || (rec && rec->ice());
+  return opt;
+}
+
+std::vector<PngInput> png_inputs_of_files(const std::vector<std::string>& files) {
+  std::vector<PngInput> inputs;
+  for (const std::string& path : files)
+    inputs.push_back({path, png_file_name(path),
+                      [path](std::string& problem) -> std::unique_ptr<PictureSource> {
+                        auto src = std::make_unique<FileSource>(path.c_str());
+                        if (src->error() == 0) return src;
+                        problem = std::strerror(src->error());
+                        return nullptr;
+                      },
+                      path});
+  return inputs;
+}
+
+std::vector<PngInput> png_inputs_of_targets(const std::vector<Target>& targets) {
+  std::vector<PngInput> inputs;
+  // The pictures are opened one after the other, in this order (run_png).
+  auto reader = std::make_shared<TargetReader>(targets);
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const Target& t = targets[i];
+    const bool member = !t.pack.empty();
+    inputs.push_back({t.name, member ? png_file_name(t.member.name, t.pack) : png_file_name(t.name),
+                      [reader, i](std::string& problem) { return reader->open(i, problem); },
+                      member ? t.pack : t.name});
+  }
+  return inputs;
+}
+
+int run_png(const std::vector<PngInput>& inputs, const PngRequest& req, std::FILE* err) {
+  if (const auto problem = folder_problem(req)) {
+    report(err, req.output_dir.empty() ? "." : req.output_dir, *problem);
+    return 1;
+  }
+  auto page = std::make_unique<VirtualScreen>();
+  auto pic = std::make_unique<Picture>();
+  PageStore store;
+  TextCursor saved;
+  const size_t batch = kPicturesPerThread * processors();
+  int status = 0;
+  for (size_t first = 0; first < inputs.size(); first += batch) {
+    std::vector<Job> jobs;
+    for (size_t i = first; i < std::min(inputs.size(), first + batch); ++i)
+      jobs.push_back(draw(inputs[i], req, *pic, *page, store, saved));
+    encode(jobs);
+    for (const Job& j : jobs)
+      if (!j.error.empty()) {
+        report(err, j.error_name.empty() ? j.name : j.error_name, j.error);
+        status = 1;
+      }
+  }
+  return status;
+}

@@ -1,0 +1,56 @@
+// --png: pictures written as PNG files in the PC's font, one per picture, into a folder.
+#pragma once
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "image/page_image.h"
+#include "picture/picture.h"
+#include "picture/shape.h"
+#include "sources/targets.h"
+
+struct PngRequest {
+  std::string output_dir;          // --output=DIR; "" for the current directory
+  std::optional<PcFontId> font;    // --font=...; none: the SAUCE record's, else the VGA's
+  bool nine_dots = false;          // --9px; else as the SAUCE record's letter spacing
+  int scale = 1;                   // --scale=N
+  bool aspect = false;             // --aspect
+  bool ice = false;                // --ice; a file whose SAUCE sets iCE gets it anyway
+  ShapeOptions shape;              // --columns, --long; --dos: no hint of the record
+};
+
+// The PNG's file name: the last part of the picture's name with ".png" appended. An
+// archive member's is its archive's last part, a hyphen and the member's path with its
+// slashes as hyphens ("pack.zip-dir-pic.ans.png").
+std::string png_file_name(std::string_view picture, std::string_view archive = {});
+
+// The options for one picture: the request's, where it leaves the font or the 9-dot
+// cells open the SAUCE record's font name and letter spacing where they name ones there
+// are, the iCE flag of either.
+ImageOptions image_options_for(const PngRequest& req, const std::optional<SauceRecord>& rec);
+
+// One picture to write: its name in messages, its PNG's name, its source. A file is one
+// (png_inputs_of_files); an archive member is one more, with a source of its own.
+struct PngInput {
+  std::string name;
+  std::string png_name;
+  // The source, or none with `problem` saying why (the errno text, a pack's reason).
+  std::function<std::unique_ptr<PictureSource>(std::string& problem)> open;
+  std::string path;  // the file on the disk (a member's archive), which its PNG must not replace
+};
+
+std::vector<PngInput> png_inputs_of_files(const std::vector<std::string>& files);
+// Loose files and pack members (see targets.h).
+std::vector<PngInput> png_inputs_of_targets(const std::vector<Target>& targets);
+
+// Writes every picture's PNG into the request's folder, replacing what is there, each
+// made whole or not at all. A picture that cannot be read, whose PNG would replace the
+// picture itself, or that cannot be written gives one line on `err`, and the others are
+// still written; a folder that cannot be written to gives one line for itself. The
+// pictures are drawn in their order (the saved cursor goes on from one to the next);
+// their PNGs are encoded on all processors. Returns 0, or 1 after any failure.
+int run_png(const std::vector<PngInput>& inputs, const PngRequest& req, std::FILE* err);

@@ -1,0 +1,34 @@
+// The picture of VirtualScreen as a stream for a modern terminal or a pipe: UTF-8 text
+// with SGR colours, one line per picture row, with the glyph table and SGR builder that
+// the presenter uses.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "pc/palette.h"
+#include "picture/ansi_stream.h"
+
+// The last picture row to write, from a page of 400 rows of 80 cells (VirtualScreen's
+// layout) and the result of render_ansi: the last row that holds a non-zero cell, or
+// max_row - 1 when that lies further down (rows the file reached with line feeds but
+// left empty). -1 when there is nothing to write.
+int print_last_row(const uint8_t* screen, int max_row);
+// The same for a page of any shape.
+int print_last_row(const PageView& page, int max_row);
+
+// Appends one row of 80 cells as a line: every cell's SGR change and glyph, the blanks at
+// the end left out while they are black (background 0, no blink), then an SGR reset and
+// a line feed. Each line starts from the reset state, so lines stand on their own.
+// ColorMode::None writes the glyphs alone (no SGR at all) and leaves out every blank at
+// the end. With `ice` bit 7 of an attribute is a bright background instead of blink.
+void append_print_row(std::string& out, const uint8_t* row, ColorMode mode, bool ice);
+// The same for a row of `width` cells.
+void append_print_row(std::string& out, const uint8_t* row, int width, ColorMode mode,
+                      bool ice);
+
+// Appends rows 0 through print_last_row(screen, max_row).
+void append_print_picture(std::string& out, const uint8_t* screen, int max_row,
+                          ColorMode mode, bool ice);
+// The same for a page of any shape: a line per row of its width.
+void append_print_picture(std::string& out, const PageView& page, int max_row, ColorMode mode,
+                          bool ice);

@@ -1,0 +1,14 @@
+// What a SAUCE record says about the font of a picture: its font name (TInfoS) and the
+// letter spacing of its flags.
+#pragma once
+#include <optional>
+
+#include "image/pc_fonts.h"
+#include "picture/sauce.h"
+
+struct SauceFontChoice {
+  std::optional<PcFontId> font;    // none for no name, or one this program does not have
+  std::optional<bool> nine_dots;   // none when the record leaves the spacing open
+};
+
+SauceFontChoice sauce_font_choice(const SauceRecord& rec);

@@ -1,0 +1,65 @@
+// Text from outside made safe for a terminal: control bytes shown as glyphs.
+#include "pc/visible_text.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+void append_octal(std::string& out, uint8_t b) {
+  out += '\\';
+  out += static_cast<char>('0' + (b >> 6));
+  out += static_cast<char>('0' + ((b >> 3) & 7));
+  out += static_cast<char>('0' + (b & 7));
+}
+
+void append_hex(std::string& out, uint8_t b) {
+  out += "\\x";
+  out += kHex[b >> 4];
+  out += kHex[b & 15];
+}
+
+uint8_t at(std::string_view s, size_t i) { return static_cast<uint8_t>(s[i]); }
+
+// The length of the well-formed UTF-8 character at s[i] that is not a C1 control, or 0.
+size_t printable_utf8_length(std::string_view s, size_t i) {
+  const uint8_t lead = at(s, i);
+  const size_t n = lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  uint32_t cp = lead & (0x7Fu >> n);
+  for (size_t k = 1; k < n; ++k) {
+    if ((at(s, i + k) & 0xC0) != 0x80) return 0;
+    cp = cp << 6 | (at(s, i + k) & 0x3F);
+  }
+  static constexpr uint32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};  // no overlong forms
+  const bool valid = cp >= kLeast[n] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+  return valid && cp >= 0xA0 ? n : 0;
+}
+
+}  // namespace
+
+std::string visible_text(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size();) {
+    const uint8_t b = at(bytes, i);
+    if (b == '\\') {
+      out += "\\\\";
+      ++i;
+    } else if (b < 0x20 || b == 0x7F) {
+      append_octal(out, b);
+      ++i;
+    } else if (b < 0x80) {
+      out += static_cast<char>(b);
+      ++i;
+    } else if (const size_t n = printable_utf8_length(bytes, i)) {
+      out.append(bytes.substr(i, n));
+      i += n;
+    } else {
+      append_hex(out, b);
+      ++i;
+    }
+  }
+  return out;
+}

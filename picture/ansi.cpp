@@ -1,0 +1,44 @@
+// The ANSI interpreter that draws a picture's text into the 400-row page of 80 columns.
+#include "picture/ansi.h"
+
+#include "pc/pc.h"
+#include "picture/ansi_pass.h"
+
+namespace {
+
+// The classic page: every size fixed at compile time, so that the pass compiles for it
+// alone. The text and the page are byte arrays that could alias anything, so the pass
+// keeps its state in locals and these two pointers never change.
+struct ClassicGeometry {
+  using Coord = int16_t;  // cursor arithmetic is 16-bit: sums in int, wrapped into int16_t
+  using Sum = int;
+  const uint8_t* __restrict text_bytes;
+  uint8_t* __restrict page;
+  TextCursor saved;
+
+  static constexpr int width() { return kCols; }
+  static constexpr int rows() { return kVirtualRows; }
+  static constexpr int page_bytes() { return kVirtualBytes; }
+  static constexpr int text_size() { return kTextBytes; }
+  static constexpr bool stops_at_cut() { return false; }
+  uint8_t* cells() const { return page; }
+  const uint8_t* text() const { return text_bytes; }
+  int16_t& saved_col() { return saved.col; }
+  int16_t& saved_row() { return saved.row; }
+  static void note_drawn(int) {}
+};
+
+}  // namespace
+
+// Everything the pass calls is inlined into it, so that the cursor, the attribute and the
+// saved cursor stay in registers. Bytes past the text buffer (a length above 60000) are
+// zeros, drawn one at a time.
+[[gnu::flatten]] RenderResult render_ansi(const TextBuffer& text, uint16_t length,
+                                          VirtualScreen& page, TextCursor& saved) {
+  ClassicGeometry g{text.data(), page.data(), saved};
+  ansi_pass::Cursor<int16_t> c;
+  uint8_t attr = ansi_pass::kStartAttr;
+  ansi_pass::Pass<ClassicGeometry>{g}.run(0, length, c, attr);
+  saved = g.saved;
+  return {c.max_row, {c.col, c.row}};
+}

@@ -1,0 +1,302 @@
+// The interpreter's pass, written once for every shape of page. A shape (a "geometry")
+// says how wide the rows are, how many there are, how wide the cursor's numbers are and
+// where the text and the cells lie. The classic page (80 columns, 400 rows, 16-bit cursor)
+// has all of that fixed at compile time, so its pass compiles as if written for it alone;
+// wide, long and played pictures take their sizes at run time.
+//
+// Only viewer/*.cpp include this; everything here is internal to the interpreter.
+#pragma once
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "pc/pc.h"
+
+namespace ansi_pass {
+
+inline constexpr int kScreenRows = 25;  // the screen that "H" counts its rows in
+inline constexpr int kMaxParams = 10;
+inline constexpr int kMaxDigits = 5;
+inline constexpr uint8_t kStartAttr = 7;
+
+// What a byte of the text does outside an escape sequence.
+enum class ByteClass : uint8_t { Draw, Backspace, Skip, LineFeed, Escape };
+
+constexpr std::array<ByteClass, 256> make_byte_classes() {
+  std::array<ByteClass, 256> t{};  // every byte is drawn but these
+  t[8] = ByteClass::Backspace;
+  t[9] = ByteClass::Skip;  // tab
+  t[10] = ByteClass::LineFeed;
+  t[27] = ByteClass::Escape;
+  t[28] = ByteClass::Skip;
+  return t;
+}
+inline constexpr std::array<ByteClass, 256> kByteClass = make_byte_classes();
+
+// What the final byte of a sequence does: "A"-"D" move by their step times the first
+// parameter, the others are commands of their own.
+enum class Command : uint8_t { None, Save, Restore, Home, Erase, Position, Colour };
+struct FinalByte {
+  int8_t down = 0, forward = 0, back = 0;
+  Command command = Command::None;
+};
+
+constexpr std::array<FinalByte, 256> make_final_bytes() {
+  std::array<FinalByte, 256> t{};  // every byte names nothing but these
+  t['A'].down = -1;
+  t['B'].down = 1;
+  t['C'].forward = 1;
+  t['D'].back = 1;
+  t['s'].command = Command::Save;
+  t['u'].command = Command::Restore;
+  t['J'].command = Command::Home;
+  t['K'].command = Command::Erase;
+  t['H'].command = Command::Position;
+  t['F'].command = Command::Position;
+  t['m'].command = Command::Colour;
+  return t;
+}
+inline constexpr std::array<FinalByte, 256> kFinalByte = make_final_bytes();
+
+// The attribute byte holds the whole rendition: foreground bits 0-2, bold bit 3,
+// background bits 4-6, blink bit 7. Each colour parameter 0-47 keeps some bits and sets
+// others; parameters outside the table change nothing.
+struct AttrChange {
+  uint8_t keep, set;
+};
+inline constexpr int kColourParams = 48;
+
+constexpr std::array<AttrChange, kColourParams> make_colour_changes() {
+  std::array<AttrChange, kColourParams> t{};
+  for (AttrChange& e : t) e = {0xFF, 0x00};
+  t[0] = {0x00, 0x07};  // light grey on black, bold and blink off
+  t[1] = {0xFF, 0x08};  // bold
+  t[5] = {0xFF, 0x80};  // blink
+  for (int k = 0; k < 8; ++k) {
+    t[30 + k] = {0xF8, pc_of_ansi(k)};
+    t[40 + k] = {0x8F, static_cast<uint8_t>(pc_of_ansi(k) << 4)};
+  }
+  return t;
+}
+inline constexpr std::array<AttrChange, kColourParams> kColourChange = make_colour_changes();
+
+// Parameters are 16-bit whatever the page: a value above 32767 wraps to a negative one.
+inline int16_t wrap16(int value) { return static_cast<int16_t>(static_cast<uint16_t>(value)); }
+
+inline bool is_digit(uint8_t b) { return static_cast<uint8_t>(b - '0') <= 9; }
+
+// The cursor as the pass keeps it. Its numbers are the geometry's Coord, and sums are
+// taken in the wider Sum and wrap into Coord (16 bits on the classic page).
+template <class Coord>
+struct Cursor {
+  Coord col = 0, row = 0;
+  Coord max_row = 0;
+};
+
+// The pass over one geometry G. G provides:
+//   using Coord, Sum;                      the cursor's integer and the one sums are taken in
+//   bool stops_at_cut() const;             a sequence cut off by `end` waits for more text
+//   int width() const, rows() const;       the wrap column and the rows of the page
+//   int page_bytes() const;                rows() * width() * 2
+//   uint8_t* cells() const;                the page
+//   int text_size() const;                 bytes readable at text(); beyond them reads 0
+//   const uint8_t* text() const;
+//   Coord& saved_col(), saved_row();      the saved cursor
+//   void note_drawn(Sum end);              a cell was drawn before byte offset `end`
+template <class G>
+struct Pass {
+  using Coord = typename G::Coord;
+  using Sum = typename G::Sum;
+  using UCoord = std::make_unsigned_t<Coord>;
+  using C = Cursor<Coord>;
+
+  G& g;
+
+  static Coord wrap(Sum value) { return static_cast<Coord>(static_cast<UCoord>(value)); }
+
+  uint8_t text_at(int index) const { return index < g.text_size() ? g.text()[index] : 0; }
+
+  // Byte offset of a cell, in the wide sum so that a far cursor cannot overflow it.
+  Sum offset_of(const C& c) const {
+    return static_cast<Sum>(c.row) * (g.width() * kCellBytes) +
+           static_cast<Sum>(c.col) * kCellBytes;
+  }
+
+  static void raise_max_row(C& c) { c.max_row = std::max(c.max_row, c.row); }
+
+  void line_feed(C& c) const {
+    c.col = 0;
+    c.row = wrap(static_cast<Sum>(c.row) + 1);
+    raise_max_row(c);
+  }
+
+  // Draws one character at the cursor. Cells are addressed linearly, so a column outside
+  // the row lands in a neighbouring row; a cell outside the page is dropped while the
+  // cursor counts on.
+  void draw_cell(uint8_t b, C& c, uint8_t attr) const {
+    const Sum offset = offset_of(c);
+    if (offset >= 0 && offset < g.page_bytes()) {
+      g.cells()[offset] = b;
+      g.cells()[offset + 1] = attr;
+      g.note_drawn(offset + kCellBytes);
+    }
+    c.col = wrap(static_cast<Sum>(c.col) + 1);
+    if (c.col == g.width()) line_feed(c);
+  }
+
+  // Draws the run of drawable bytes from index i (at least one) and returns the index
+  // after it. While the cursor is inside the page, the run up to the wrap column is drawn
+  // in one loop that needs no other check, then the cursor moves once; elsewhere one byte
+  // is drawn. `limit` is the end of the text, at most text_size().
+  int draw_run(int i, int limit, C& c, uint8_t attr) const {
+    const bool in_page = static_cast<UCoord>(c.col) < static_cast<UCoord>(g.width()) &&
+                         static_cast<UCoord>(c.row) < static_cast<UCoord>(g.rows());
+    if (!in_page || i >= limit) {
+      draw_cell(text_at(i), c, attr);
+      return i + 1;
+    }
+    const int stop = std::min(limit, i + g.width() - static_cast<int>(c.col));
+    // The cell offset less twice the index; the cursor is inside the page, so it fits.
+    const int shift = static_cast<int>(offset_of(c)) - i * 2;
+    const uint8_t* __restrict text = g.text();
+    uint8_t* __restrict cells = g.cells();
+    int k = i;
+    for (uint8_t b; k < stop && kByteClass[b = text[k]] == ByteClass::Draw; ++k) {
+      cells[shift + 2 * k] = b;
+      cells[shift + 2 * k + 1] = attr;
+    }
+    g.note_drawn(shift + 2 * k);  // the run drew at least its first byte
+    c.col = static_cast<Coord>(c.col + k - i);
+    if (c.col == g.width()) line_feed(c);
+    return k;
+  }
+
+  struct Sequence {
+    int16_t first = 1, second = 1;  // the first two parameters; 1 where there is none
+    uint8_t colours = 0;            // the attribute after the first ten parameters
+    uint8_t final_byte = 0;
+    int next = 0;  // index of the byte after the final byte
+  };
+
+  // The digits from index on: the value of the first 5 (further digits are read and
+  // ignored) and the byte after them in b. The first two digits, all that the usual
+  // numbers have, are read outside the loop, so that each has a branch of its own to
+  // predict.
+  int16_t read_number(int& index, uint8_t& b) const {
+    if (!is_digit(b)) return 0;
+    int value = b - '0';
+    if (!is_digit(b = text_at(++index))) return static_cast<int16_t>(value);
+    value = value * 10 + (b - '0');
+    for (int digits = 2; is_digit(b = text_at(++index)); ++digits)
+      if (digits < kMaxDigits) value = value * 10 + (b - '0');
+    return wrap16(value);
+  }
+
+  static uint8_t recolour(uint8_t attr, int16_t param) {
+    if (static_cast<uint16_t>(param) >= kColourParams) return attr;
+    const AttrChange& e = kColourChange[param];
+    return (attr & e.keep) | e.set;
+  }
+
+  // The byte after ESC is skipped unexamined; a digit there starts a list of numbers
+  // separated by ';' (past the tenth, numbers are read and ignored); the byte that ends
+  // the list is the final byte. The colour changes of the numbers are applied on the way,
+  // for "m" to take. The first two numbers, the ones the moves and positions use, are
+  // read outside the loop, so that each place has branches of its own to predict.
+  Sequence read_sequence(int esc_index, uint8_t attr) const {
+    Sequence s;
+    int index = esc_index + 2;
+    uint8_t b = text_at(index);
+    if (is_digit(b)) {
+      s.first = read_number(index, b);
+      attr = recolour(attr, s.first);
+      if (b == ';') {
+        b = text_at(++index);
+        s.second = read_number(index, b);
+        attr = recolour(attr, s.second);
+        for (int count = 2; b == ';'; ++count) {
+          b = text_at(++index);
+          const int16_t param = read_number(index, b);
+          if (count < kMaxParams) attr = recolour(attr, param);
+        }
+      }
+    }
+    s.colours = attr;
+    s.final_byte = b;
+    s.next = index + 1;
+    return s;
+  }
+
+  void erase_to_end_of_row(const C& c) const {
+    const Sum row_start = static_cast<Sum>(c.row) * (g.width() * kCellBytes);
+    const Sum from = std::max<Sum>(row_start + static_cast<Sum>(c.col) * kCellBytes, 0);
+    const Sum to = std::min<Sum>(row_start + g.width() * kCellBytes, g.page_bytes());
+    for (Sum offset = from; offset < to; offset += kCellBytes) g.cells()[offset] = 0;
+  }
+
+  // Rows count from the top of the 25-row screen that ends at the cursor's row; a
+  // missing parameter counts as 1, so ESC[H is the top row, column 0.
+  static void set_position(const Sequence& s, C& c) {
+    const Sum base = c.row < kScreenRows ? 0 : static_cast<Sum>(c.row) - (kScreenRows - 1);
+    c.row = wrap(base + s.first - 1);
+    c.col = wrap(static_cast<Sum>(s.second) - 1);
+  }
+
+  // The steps run in this order for every sequence: A, B, C, the hold at the last column,
+  // D, the hold at 0, then s, u, J, K, H/F and m; the holds act whatever the final byte
+  // is. Only one lettered step acts, so each command below is its letter's place in that
+  // order. The usual sequence, "m", takes a way of its own: besides the holds it only sets
+  // the attribute (ESC[m without parameters keeps it), and as the row stays, so does
+  // max_row, which is never below the row. Returns the index after the sequence, or
+  // esc_index when the geometry stops at a cut and the final byte lies at or past `end`.
+  int run_sequence(int esc_index, int end, C& c, uint8_t& attr) const {
+    const Sequence s = read_sequence(esc_index, attr);
+    if (g.stops_at_cut() && s.next > end) return esc_index;
+    const FinalByte& f = kFinalByte[s.final_byte];
+    const Coord last_col = static_cast<Coord>(g.width() - 1);
+    if (f.command == Command::Colour) {  // the usual sequence: only the holds act besides
+      attr = s.colours;
+      c.col = std::clamp<Coord>(c.col, 0, last_col);
+      return s.next;
+    }
+    c.row = wrap(static_cast<Sum>(c.row) + f.down * s.first);
+    c.col = std::min<Coord>(wrap(static_cast<Sum>(c.col) + f.forward * s.first), last_col);
+    c.col = std::max<Coord>(wrap(static_cast<Sum>(c.col) - f.back * s.first), 0);
+    switch (f.command) {
+      case Command::None: case Command::Colour: break;
+      case Command::Save: g.saved_col() = c.col, g.saved_row() = c.row; break;
+      case Command::Restore: c.col = g.saved_col(), c.row = g.saved_row(); break;
+      case Command::Home: c.col = 0, c.row = 0; break;
+      case Command::Erase: erase_to_end_of_row(c); break;
+      case Command::Position: set_position(s, c); break;
+    }
+    raise_max_row(c);
+    return s.next;
+  }
+
+  // Interprets the text from index i while i < end and returns where it stopped: `end`,
+  // or (when the geometry stops at a cut) the ESC of a sequence that `end` cut off.
+  // Bytes past text_size() (a length beyond the text) read as zeros, drawn one at a time.
+  int run(int i, int end, C& c, uint8_t& attr) const {
+    const int limit = std::min(end, g.text_size());
+    while (i < end) {
+      const ByteClass k = kByteClass[text_at(i)];
+      if (k == ByteClass::Draw) {
+        i = draw_run(i, limit, c, attr);
+      } else if (k == ByteClass::Escape) {
+        const int next = run_sequence(i, end, c, attr);
+        if (g.stops_at_cut() && next == i) break;
+        i = next;
+      } else {
+        if (k == ByteClass::LineFeed) line_feed(c);
+        if (k == ByteClass::Backspace) c.col = wrap(static_cast<Sum>(c.col) - 2);
+        ++i;  // a skipped byte does nothing else
+      }
+    }
+    return i;
+  }
+};
+
+}  // namespace ansi_pass

@@ -1,0 +1,28 @@
+// Drawing a loaded picture in its shape: the classic page through render_ansi, any other
+// shape (wide, long) into a page of its own. What the viewer, --print and --png draw.
+#pragma once
+#include <cstdint>
+
+#include "picture/ansi.h"
+#include "picture/ansi_stream.h"
+#include "picture/page_store.h"
+#include "picture/picture.h"
+#include "picture/shape.h"
+
+struct DrawnPage {
+  PageView page;        // the cells drawn: 400 rows, or a long picture's own rows
+  int32_t max_row = 0;  // the largest row the cursor stood on
+  PictureShape shape;   // the shape it was drawn in
+};
+
+// Draws `pic` in `shape` with the saved cursor `saved`: the classic shape into `classic`
+// (cleared first) exactly as render_ansi draws, any other into a fresh page of `store`.
+// A long page has the picture's own rows (the rows the cursor reached and the cells
+// drawn), at least 400 and at most kLongRows.
+DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, VirtualScreen& classic,
+                       PageStore& store, TextCursor& saved);
+
+// Loads the picture of `src` into `pic` as far as the shape options reach, and draws it
+// in the shape they give it: what the viewer, --print and --png do with every picture.
+DrawnPage load_and_draw(PictureSource& src, const ShapeOptions& opt, Picture& pic,
+                        VirtualScreen& classic, PageStore& store, TextCursor& saved);

@@ -1,0 +1,74 @@
+// Loads a picture: its text under the DOS rules, cut to its cap, and its SAUCE record.
+#include "picture/picture.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "picture/dos_text.h"
+
+namespace {
+
+constexpr size_t kChunkBytes = 4096;
+
+// The last bytes of a source, where the record stands: those at offsets [start, end).
+struct Tail {
+  uint64_t start = 0, end = 0;
+  std::vector<uint8_t> bytes;
+
+  bool full() const { return bytes.size() >= end - start; }
+  // Keeps what of the `n` bytes read at offset `at` falls inside the tail.
+  void take(const uint8_t* p, size_t n, uint64_t at) {
+    const uint64_t from = std::max(at, start), to = std::min(at + n, end);
+    if (from < to) bytes.insert(bytes.end(), p + (from - at), p + (to - at));
+  }
+};
+
+// Takes a chunk onto a long text, which grows as far as `cap` as the text comes.
+bool take_long_text(const uint8_t* chunk, size_t n, Picture& pic, size_t cap, size_t& length) {
+  pic.long_text.resize(std::min(cap, length + n));
+  return take_dos_text(chunk, n, pic.long_text.data(), pic.long_text.size(), length);
+}
+
+}  // namespace
+
+void load_picture(PictureSource& src, Picture& pic, size_t cap) {
+  pic.text.fill(0);
+  pic.long_text.clear();
+  pic.is_long = cap > size_t(kTextBytes);
+  pic.sauce.reset();
+  const std::optional<uint64_t> size = src.size();
+  Tail tail;
+  if (size) {
+    tail.end = *size;
+    tail.start = *size - std::min<uint64_t>(*size, kSauceTailBytes);
+    tail.bytes.reserve(tail.end - tail.start);
+    if (pic.is_long) pic.long_text.reserve(size_t(std::min<uint64_t>(*size, cap)));
+  }
+  uint8_t chunk[kChunkBytes];
+  size_t length = 0;
+  uint64_t at = 0;  // the offset of the next byte read
+  bool in_text = true, failed = false;
+  while (in_text || (size && !tail.full())) {
+    if (!in_text && at < tail.start && src.seek(tail.start)) at = tail.start;
+    const ssize_t n = src.read(chunk, sizeof chunk);
+    failed = n < 0;
+    if (n <= 0) break;
+    if (in_text)
+      in_text = pic.is_long ? take_long_text(chunk, size_t(n), pic, cap, length)
+                            : take_dos_text(chunk, size_t(n), pic.text.data(), kTextBytes, length);
+    tail.take(chunk, size_t(n), at);
+    at += uint64_t(n);
+  }
+  if (pic.is_long)
+    pic.long_text.resize(length);
+  else
+    pic.length = uint16_t(length);
+  if (size && !failed) pic.sauce = parse_sauce(tail.bytes.data(), tail.bytes.size());
+}
+
+RenderResult load_and_render(PictureSource& src, Picture& pic, VirtualScreen& page,
+                             TextCursor& saved) {
+  load_picture(src, pic);
+  page.fill(0);
+  return render_ansi(pic.text, pic.length, page, saved);
+}

@@ -1,0 +1,299 @@
+// Art packs read through libarchive: members listed and read into memory, every read bounded.
+#include "sources/pack.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <fcntl.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <iterator>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "sources/pack_problem.h"
+#include "sources/unzip_member.h"
+
+namespace {
+
+constexpr size_t kBlockBytes = 16384;
+constexpr size_t kMaxNameBytes = 255;
+constexpr size_t kChunkBytes = 65536;
+
+// The compressions a tar may come in, and the pack formats; all of them are read by
+// libarchive itself, none through an outside program.
+using Support = int (*)(archive*);
+constexpr Support kFilters[] = {
+    archive_read_support_filter_gzip, archive_read_support_filter_bzip2,
+    archive_read_support_filter_xz,   archive_read_support_filter_lzma,
+    archive_read_support_filter_lzip, archive_read_support_filter_zstd,
+    archive_read_support_filter_compress,
+};
+constexpr Support kFormats[] = {
+    archive_read_support_format_zip,  archive_read_support_format_lha,
+    archive_read_support_format_rar,  archive_read_support_format_rar5,
+    archive_read_support_format_7zip, archive_read_support_format_tar,
+};
+
+// Text never starts like a pack: a pack's first block holds a zero byte (the headers of
+// tar, ZIP, RAR, 7z, LHA, xz and lzma all do) or begins with a signature of its own. A
+// file whose first block has neither is not handed to libarchive, which costs far more to
+// set up than this look. Self-extracting packs begin with the "MZ" of a program.
+constexpr size_t kSniffBytes = 512;
+constexpr std::string_view kLeadSignatures[] = {
+    "PK", "Rar!", "7z\xBC\xAF", "\x1F\x8B", "\x1F\x9D", "BZh", "\xFD" "7zXZ", "LZIP",
+    "\x28\xB5\x2F\xFD", "MZ",
+};
+
+bool might_be_pack(int fd) {
+  uint8_t head[kSniffBytes];
+  ssize_t n;
+  do n = pread(fd, head, sizeof head, 0); while (n < 0 && errno == EINTR);
+  if (n <= 0) return n < 0;  // an empty file is no pack; a read error is libarchive's to tell
+  const std::string_view block(reinterpret_cast<const char*>(head), static_cast<size_t>(n));
+  if (block.find('\0') != std::string_view::npos) return true;
+  for (std::string_view sig : kLeadSignatures)
+    if (block.starts_with(sig)) return true;
+  // LHA: a level 2 header may hold no zero byte this early; its method id stands at 2.
+  return block.size() >= 5 && block[2] == '-' && block[3] == 'l' && (block[4] == 'h' || block[4] == 'z');
+}
+
+struct ReaderFree {
+  void operator()(archive* a) const { archive_read_free(a); }
+};
+
+// Names flagged UTF-8 (ZIP, pax, 7z) are converted by libarchive into the locale's codeset,
+// which in the C locale that the viewer runs in fails for every letter beyond ASCII and
+// leaves the member nameless. While a pack is read, this thread's codeset is UTF-8; names
+// without the flag come through as their bytes either way.
+struct Utf8Names {
+  locale_t old = nullptr;
+  Utf8Names() {
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    if (utf8) old = uselocale(utf8);
+  }
+  ~Utf8Names() {
+    if (old) uselocale(old);
+  }
+  Utf8Names(const Utf8Names&) = delete;
+  Utf8Names& operator=(const Utf8Names&) = delete;
+};
+
+// An open pack: the reader over a descriptor that outlives it.
+struct Pack {
+  Utf8Names names;
+  std::unique_ptr<archive, ReaderFree> reader;
+  int fd = -1;
+  ~Pack() {
+    reader.reset();
+    if (fd >= 0) close(fd);
+  }
+};
+
+// Opens `path` as a pack: a regular file (a FIFO or device is refused before anything
+// waits on it) whose content one of the formats takes. `problem` says why not.
+bool open_pack(const char* path, Pack& pack, std::string& problem) {
+  pack.fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat st;
+  if (pack.fd < 0 || fstat(pack.fd, &st) != 0) {
+    problem = std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode) || !might_be_pack(pack.fd)) {
+    problem = "not a pack";
+    return false;
+  }
+  pack.reader.reset(archive_read_new());
+  if (!pack.reader) {
+    problem = std::strerror(ENOMEM);
+    return false;
+  }
+  for (Support s : kFilters) s(pack.reader.get());
+  for (Support s : kFormats) s(pack.reader.get());
+  if (archive_read_open_fd(pack.reader.get(), pack.fd, kBlockBytes) != ARCHIVE_OK) {
+    problem = "not a pack";
+    return false;
+  }
+  return true;
+}
+
+// Folders, links and devices hold no text of their own; every other entry is a member.
+constexpr unsigned kNoContent[] = {AE_IFDIR, AE_IFLNK, AE_IFCHR, AE_IFBLK, AE_IFIFO, AE_IFSOCK};
+bool has_content(archive_entry* e) {
+  const unsigned type = archive_entry_filetype(e);
+  return std::find(std::begin(kNoContent), std::end(kNoContent), type) == std::end(kNoContent);
+}
+
+// A walk over the entries of an open pack. libarchive skips the rest of a member by
+// seeking where it can; in a compressed stream (a .tar.gz) or a solid pack (7z, RAR) it
+// must unpack it instead, so there the walk unpacks the rest itself and stops once the
+// pass has unpacked kPackPassBudget bytes: a member that inflates to gigabytes costs a
+// bounded time, not minutes.
+class Walk {
+ public:
+  explicit Walk(archive* a) : a_(a) {}
+
+  // The next entry, or false at the end of the pack, with `problem` set when the pack
+  // is damaged or too large there.
+  bool next(archive_entry*& e, std::string& problem) {
+    if (rest_unread_ && costly() && !unpack_rest(problem)) return false;
+    int r = archive_read_next_header(a_, &e);
+    if (r == ARCHIVE_EOF) return false;
+    if (r < ARCHIVE_WARN) {
+      problem = header_problem(archive_error_string(a_));
+      return false;
+    }
+    rest_unread_ = true;
+    return true;
+  }
+
+  // The current member's data, at most `limit` bytes; `whole` tells whether its end
+  // came within them.
+  void read(size_t limit, MemberData& out) {
+    out.bytes.clear();
+    out.whole = false;
+    old_method_ = false;
+    std::vector<uint8_t> chunk(std::min(kChunkBytes, limit + 1));
+    while (true) {
+      la_ssize_t n = archive_read_data(a_, chunk.data(), chunk.size());
+      if (n < 0) {
+        out.problem = data_problem(archive_error_string(a_));
+        old_method_ = unzip_may_read(archive_error_string(a_));
+        out.bytes.clear();
+        return;
+      }
+      unpacked_ += size_t(n);
+      if (n == 0) {
+        out.whole = true;
+        rest_unread_ = false;
+        return;
+      }
+      size_t room = limit - out.bytes.size();
+      out.bytes.insert(out.bytes.end(), chunk.begin(), chunk.begin() + std::min(size_t(n), room));
+      if (size_t(n) > room) return;
+    }
+  }
+
+  // The last read failed on a method that unzip may read.
+  bool old_method() const { return old_method_; }
+
+ private:
+  bool costly() const {
+    int format = archive_format(a_) & ARCHIVE_FORMAT_BASE_MASK;
+    return archive_filter_code(a_, 0) != ARCHIVE_FILTER_NONE || format == ARCHIVE_FORMAT_7ZIP ||
+           format == ARCHIVE_FORMAT_RAR || format == ARCHIVE_FORMAT_RAR_V5;
+  }
+
+  bool unpack_rest(std::string& problem) {
+    std::vector<uint8_t> chunk(kChunkBytes);
+    while (unpacked_ <= kPackPassBudget) {
+      la_ssize_t n = archive_read_data(a_, chunk.data(), chunk.size());
+      if (n <= 0) return true;  // the end, or damage that the next header reports
+      unpacked_ += size_t(n);
+    }
+    problem = too_large_problem(kPackPassBudget);
+    return false;
+  }
+
+  archive* a_;
+  size_t unpacked_ = 0;
+  bool rest_unread_ = false;
+  bool old_method_ = false;
+};
+
+PackMember member_of(Walk& walk, archive_entry* e, size_t index) {
+  PackMember m;
+  const char* raw = archive_entry_pathname(e);
+  m.raw_name = raw ? raw : "";
+  m.name = clean_member_name(m.raw_name);
+  m.index = index;
+  m.size = archive_entry_size_is_set(e) ? archive_entry_size(e) : -1;
+  m.encrypted = archive_entry_is_encrypted(e) != 0;
+  m.kind = kind_by_name(m.name);
+  if (m.kind == MemberKind::Unknown && !m.encrypted) {
+    MemberData head;
+    walk.read(kSniffBytes, head);
+    m.kind = head.problem.empty() ? kind_by_content(head.bytes.data(), head.bytes.size())
+                                  : MemberKind::Binary;
+  }
+  return m;
+}
+
+}  // namespace
+
+std::string clean_member_name(std::string_view raw) {
+  std::string s;
+  for (char c : raw) {
+    if (s.size() == kMaxNameBytes) break;
+    uint8_t b = uint8_t(c);
+    s += c == '\\' ? '/' : b < 32 || b == 127 ? '_' : c;
+  }
+  size_t start = 0;
+  while (start < s.size()) {
+    if (s[start] == '/') ++start;
+    else if (s.compare(start, 2, "./") == 0) start += 2;
+    else break;
+  }
+  return s.substr(start);
+}
+
+bool is_pack(const char* path) {
+  Pack pack;
+  std::string problem;
+  return open_pack(path, pack, problem);
+}
+
+bool list_pack(const char* path, PackListing& out) {
+  out = PackListing{};
+  Pack pack;
+  if (!open_pack(path, pack, out.problem)) return false;
+  Walk walk(pack.reader.get());
+  archive_entry* e = nullptr;
+  for (size_t index = 0; walk.next(e, out.problem); ++index) {
+    if (index == kMaxPackEntries) {
+      out.problem = too_many_problem(kMaxPackEntries);
+      break;
+    }
+    if (has_content(e)) out.members.push_back(member_of(walk, e, index));
+  }
+  return true;
+}
+
+void read_pack_members(const char* path, std::span<const PackMember> wanted, size_t budget,
+                       const MemberSink& take) {
+  Pack pack;
+  std::string problem;
+  size_t next = 0;
+  if (open_pack(path, pack, problem)) {
+    Walk walk(pack.reader.get());
+    archive_entry* e = nullptr;
+    for (size_t index = 0; next < wanted.size() && walk.next(e, problem); ++index) {
+      if (index != wanted[next].index) continue;
+      MemberData data;
+      if (wanted[next].encrypted) {
+        data.problem = encrypted_problem();
+      } else {
+        walk.read(budget, data);
+        if (walk.old_method()) unzip_member(path, wanted[next].raw_name, budget, data);
+      }
+      take(wanted[next++], data);
+    }
+  }
+  // The members the walk did not reach.
+  for (; next < wanted.size(); ++next) {
+    MemberData data;
+    data.problem = problem.empty() ? missing_problem() : problem;
+    take(wanted[next], data);
+  }
+}
+
+MemberData read_pack_member(const char* path, const PackMember& member, size_t budget) {
+  MemberData out;
+  read_pack_members(path, std::span(&member, 1), budget,
+                    [&](const PackMember&, MemberData& d) { out = std::move(d); });
+  return out;
+}

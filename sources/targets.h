@@ -1,0 +1,37 @@
+// What the names on the command line, in mv.dat and in a made menu stand for: loose
+// files, and members of packs. A pack is recognised by its content; a name that is a
+// pack stands for its shown members, "PACK/PATTERN" for the members that match (see
+// pack_path.h), in the order of find_first's matches.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sources/pack.h"
+#include "picture/picture_source.h"
+
+struct Target {
+  std::string name;  // as shown and reported: the path, or "PACK/MEMBER"
+  std::string pack;  // the pack file; "" for a loose file
+  PackMember member;  // the member, when `pack` is set
+};
+
+// The targets of one argument: the matches of a pattern on disk (a match that is a pack
+// gives its shown members), or the members of a pack that the name reaches into. What
+// went wrong in a pack ("NAME: reason"), and a pack with nothing to show, is added to
+// `notes`.
+std::vector<Target> targets_of(const std::string& arg, std::vector<std::string>& notes);
+
+// What a single name stands for, without wildcards: a loose file, or the member named
+// "PACK/MEMBER" (the first of that name, letters compared without case).
+Target target_named(const std::string& name);
+
+// The bytes of a member read at most for a text of `text_cap` characters: the usual
+// budget, or for a longer text room for it with a carriage return a line and its SAUCE
+// record.
+size_t member_budget(size_t text_cap);
+
+// The target's bytes as a source; none, with `problem` set (the errno text or the pack's
+// reason), when it cannot be read. A member is read at most `budget` bytes deep.
+std::unique_ptr<PictureSource> open_target(const Target& target, std::string& problem,
+                                           size_t budget = kMemberBudget);

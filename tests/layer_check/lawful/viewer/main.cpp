@@ -1,0 +1,3 @@
+#include "output/print.h"
+#include "door/door.h"
+#include "viewer/menu.h"

@@ -1,0 +1,2 @@
+#include "console/keys.h"
+  #  include "door/telnet.h"

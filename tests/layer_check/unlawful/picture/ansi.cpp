@@ -1,0 +1,2 @@
+#include "pc/pc.h"
+#include "tests/support/temp_dir.h"

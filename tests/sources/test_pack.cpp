@@ -1,0 +1,461 @@
+// Art packs: every format listed and read back byte for byte, the kind table, the names
+// and patterns that reach into a pack, and damaged, hostile or huge packs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/pack_fixture.h"
+#include "sources/pack.h"
+#include "sources/pack_path.h"
+#include "sources/pack_problem.h"
+#include "picture/sauce.h"
+
+namespace {
+
+using test_support::build_pack;
+using test_support::PackFile;
+using test_support::PackForm;
+
+std::vector<std::string> names_of(const std::vector<PackMember>& members) {
+  std::vector<std::string> names;
+  for (const PackMember& m : members) names.push_back(m.name);
+  return names;
+}
+
+std::string text_of(const MemberData& d) { return std::string(d.bytes.begin(), d.bytes.end()); }
+
+class PackDir : public ::testing::Test {
+ protected:
+  // Writes the pack of `files` in `form` into the test's folder and gives its path.
+  std::string pack(PackForm form, const std::vector<PackFile>& files,
+                   const char* name = "pack.bin") {
+    std::string bytes = build_pack(form, files);
+    EXPECT_FALSE(bytes.empty()) << form_name(form);
+    return dir_.write(name, bytes);
+  }
+  void old_methods_read_through_unzip(test_support::OldMethod method);
+  test_support::TempDir dir_{"zrx-pack"};
+};
+
+constexpr PackForm kForms[] = {PackForm::ZipStored, PackForm::ZipDeflated, PackForm::SevenZip,
+                               PackForm::Tar,       PackForm::TarGzip,     PackForm::TarBzip2,
+                               PackForm::TarXz,     PackForm::TarZstd,     PackForm::Lha,
+                               PackForm::Rar};
+
+// Every format: recognised by content (the file's name says nothing), every file listed
+// in the pack's order with its kind, and read back whole, the SAUCE record included.
+TEST_F(PackDir, EveryFormatListsAndReadsItsMembers) {
+  const std::vector<PackFile> files = pack_test::art_files();
+  for (PackForm form : kForms) {
+    SCOPED_TRACE(form_name(form));
+    const std::string path = pack(form, files);
+    ASSERT_TRUE(is_pack(path.c_str()));
+    PackListing listing;
+    ASSERT_TRUE(list_pack(path.c_str(), listing));
+    EXPECT_EQ(listing.problem, "");
+    std::vector<std::string> expected;
+    for (const PackFile& f : files)
+      if (f.name.back() != '/') expected.push_back(f.name);
+    ASSERT_EQ(names_of(listing.members), expected);
+    std::vector<PackMember> all = listing.members;
+    size_t k = 0;
+    read_pack_members(path.c_str(), all, kMemberBudget, [&](const PackMember& m, MemberData& d) {
+      while (files[k].name != m.name) ++k;
+      EXPECT_EQ(d.problem, "") << m.name;
+      EXPECT_TRUE(d.whole) << m.name;
+      EXPECT_EQ(text_of(d), files[k].bytes) << m.name;
+    });
+    MemberData helix = read_pack_member(path.c_str(), listing.members[0], kMemberBudget);
+    auto rec = parse_sauce(helix.bytes.data(), helix.bytes.size());
+    ASSERT_TRUE(rec.has_value());
+    EXPECT_EQ(rec->title, "Helix");
+  }
+}
+
+TEST_F(PackDir, KindsOfTheMembers) {
+  PackListing listing;
+  ASSERT_TRUE(list_pack(pack(PackForm::ZipDeflated, pack_test::art_files()).c_str(), listing));
+  std::vector<std::string> kinds;
+  for (const PackMember& m : listing.members) kinds.emplace_back(kind_noun(m.kind));
+  EXPECT_EQ(kinds, (std::vector<std::string>{"text", "text", "text", "text", "image", "music",
+                                             "program", "archive", "text", "binary file",
+                                             "text"}));
+}
+
+struct NameKind {
+  const char* name;
+  MemberKind kind;
+};
+
+// The extension table, and content sniffing for what it does not know.
+TEST(MemberKind, ByNameThenByContent) {
+  const NameKind kByName[] = {
+      {"A.ANS", MemberKind::Text},     {"a.ice", MemberKind::Text},
+      {"x.Asc", MemberKind::Text},     {"FILE_ID.DIZ", MemberKind::Text},
+      {"GRP.NFO", MemberKind::Text},   {"r.txt", MemberKind::Text},
+      {"a.lit", MemberKind::Text},     {"a.drk", MemberKind::Text},
+      {"README", MemberKind::Text},    {"dir.x/README", MemberKind::Text},
+      {"P.GIF", MemberKind::Image},    {"p.bin", MemberKind::Image},
+      {"t.s3m", MemberKind::Music},    {"T.MOD", MemberKind::Music},
+      {"V.EXE", MemberKind::Program},  {"v.com", MemberKind::Program},
+      {"IN.ZIP", MemberKind::Archive}, {"in.lzh", MemberKind::Archive},
+      {"x.xyz", MemberKind::Unknown},  {"ans.", MemberKind::Unknown},
+  };
+  for (const NameKind& c : kByName) EXPECT_EQ(kind_by_name(c.name), c.kind) << c.name;
+
+  struct ContentKind {
+    std::string head;
+    MemberKind kind;
+  };
+  const ContentKind kByContent[] = {
+      {"\x1B[1;32mhello\r\n\tthere\x1A", MemberKind::Text},
+      {"\xDB\xDB\xB1\xB0 art in code page 437\x01\x02", MemberKind::Text},
+      {std::string("text, then a zero\0", 18), MemberKind::Binary},
+      {std::string("\x1A\0\0\0 after Ctrl-Z nothing counts", 30), MemberKind::Text},
+      {"\x01\x02\x03\x04\x05\x06 mostly control", MemberKind::Binary},
+      {"MZ\x90", MemberKind::Program},
+      {"PK\x03\x04", MemberKind::Archive},
+      {"GIF89a", MemberKind::Image},
+      {"MThd", MemberKind::Music},
+      {"", MemberKind::Text},
+  };
+  for (const ContentKind& c : kByContent) {
+    auto head = reinterpret_cast<const uint8_t*>(c.head.data());
+    EXPECT_EQ(kind_by_content(head, c.head.size()), c.kind) << c.head;
+  }
+}
+
+// Loose files, an empty file, a folder and a FIFO are no packs, and opening the FIFO
+// does not wait for a writer.
+TEST_F(PackDir, WhatIsNoPack) {
+  ASSERT_EQ(mkfifo(dir_.file("pipe").c_str(), 0644), 0);
+  const std::string paths[] = {ZRX_SOURCE_DIR "/art/helix.ans", dir_.write("empty", ""),
+                               dir_.path(), dir_.file("pipe"), dir_.file("missing")};
+  for (const std::string& p : paths) {
+    EXPECT_FALSE(is_pack(p.c_str())) << p;
+    PackListing listing;
+    EXPECT_FALSE(list_pack(p.c_str(), listing)) << p;
+    EXPECT_NE(listing.problem, "") << p;
+  }
+}
+
+TEST(PackNames, CleanedForShowingAndMatching) {
+  const std::pair<std::string, std::string> kCases[] = {
+      {"ART/LOGO.ANS", "ART/LOGO.ANS"},
+      {"ART\\LOGO.ANS", "ART/LOGO.ANS"},      // DOS separators
+      {"/etc/passwd", "etc/passwd"},          // absolute
+      {"//./x.ans", "x.ans"},
+      {"../../x.ans", "../../x.ans"},         // shown as it is: nothing is extracted
+      {"a\x1B[2Jb.ans", "a_[2Jb.ans"},        // control bytes
+      {std::string("a\x7F\x01", 3), "a__"},
+      {std::string(300, 'x'), std::string(255, 'x')},
+  };
+  for (const auto& [raw, clean] : kCases) EXPECT_EQ(clean_member_name(raw), clean) << raw;
+}
+
+// Hostile names are listed cleaned, read like any other, and nothing lands on disk.
+TEST_F(PackDir, HostileNamesWriteNothing) {
+  const std::string path = pack(PackForm::Tar, {{"../escape.ans", "up"},
+                                                {"/abs.ans", "abs"},
+                                                {"ctl\x1B]0;x\x07.ans", "ctl"}});
+  PackListing listing;
+  ASSERT_TRUE(list_pack(path.c_str(), listing));
+  EXPECT_EQ(names_of(listing.members),
+            (std::vector<std::string>{"../escape.ans", "abs.ans", "ctl_]0;x_.ans"}));
+  for (const PackMember& m : listing.members)
+    EXPECT_EQ(read_pack_member(path.c_str(), m, kMemberBudget).problem, "");
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() + "/../escape.ans"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
+                          std::filesystem::directory_iterator()), 1);
+}
+
+// A ZIP member whose name is flagged UTF-8 (as today's zip tools write letters beyond
+// ASCII) keeps its name: the viewer's C locale has no form for it.
+TEST_F(PackDir, NamesFlaggedUtf8KeepTheirLetters) {
+  std::string bytes = build_pack(PackForm::ZipStored, {{"ReQQ.ans", "e acute"}});
+  for (size_t at = 0; (at = bytes.find("ReQQ.ans", at)) != std::string::npos;)
+    bytes.replace(at, 4, "Re\xC3\xA9");
+  for (const auto& [magic, flags_at] : {std::pair{"PK\x03\x04", 6}, std::pair{"PK\x01\x02", 8}})
+    for (size_t at = 0; (at = bytes.find(magic, at)) != std::string::npos; at += 4)
+      bytes[at + flags_at + 1] = char(bytes[at + flags_at + 1] | 0x08);  // bit 11: UTF-8
+  const std::string path = dir_.write("utf8.zip", bytes);
+  PackListing listing;
+  ASSERT_TRUE(list_pack(path.c_str(), listing));
+  EXPECT_EQ(names_of(listing.members), std::vector<std::string>{"Re\xC3\xA9.ans"});
+  ASSERT_EQ(listing.members.size(), 1u);
+  EXPECT_EQ(text_of(read_pack_member(path.c_str(), listing.members[0], kMemberBudget)),
+            "e acute");
+}
+
+// A tar's symbolic link and device entries hold no text: they are not listed, and the
+// link's target is never read.
+TEST_F(PackDir, LinksAndDevicesAreNoMembers) {
+  std::string bytes;
+  archive* a = archive_write_new();
+  archive_write_set_format_pax_restricted(a);
+  archive_write_open(a, &bytes, nullptr, test_support::pack_detail::append, nullptr);
+  const std::pair<const char*, unsigned> kEntries[] = {
+      {"LINK.ANS", AE_IFLNK}, {"DEV.ANS", AE_IFCHR}, {"FIFO.ANS", AE_IFIFO}, {"REAL.ANS", AE_IFREG}};
+  for (const auto& [name, type] : kEntries) {
+    archive_entry* e = archive_entry_new();
+    archive_entry_set_pathname(e, name);
+    archive_entry_set_filetype(e, type);
+    archive_entry_set_perm(e, 0644);
+    if (type == AE_IFLNK) archive_entry_set_symlink(e, "/etc/passwd");
+    archive_entry_set_size(e, type == AE_IFREG ? 4 : 0);
+    archive_write_header(a, e);
+    if (type == AE_IFREG) archive_write_data(a, "real", 4);
+    archive_entry_free(e);
+  }
+  archive_write_close(a);
+  archive_write_free(a);
+  const std::string path = dir_.write("links.tar", bytes);
+  PackListing listing;
+  ASSERT_TRUE(list_pack(path.c_str(), listing));
+  EXPECT_EQ(names_of(listing.members), std::vector<std::string>{"REAL.ANS"});
+}
+
+struct SelectCase {
+  const char* inner;
+  std::vector<std::string> expected;
+};
+
+TEST_F(PackDir, SelectingMembersByName) {
+  const std::string path = pack(PackForm::ZipStored,
+                                {{"b.ans", "b"}, {"A.ANS", "a"}, {"c.txt", "c"},
+                                 {"x.exe", "MZ"}, {"ART/", ""}, {"ART/z.ans", "z"},
+                                 {"ART/SUB/y.ANS", "y"}, {"Art2/q.asc", "q"}});
+  PackListing listing;
+  ASSERT_TRUE(list_pack(path.c_str(), listing));
+  const SelectCase kCases[] = {
+      {"", {"A.ANS", "ART/SUB/y.ANS", "ART/z.ans", "Art2/q.asc", "b.ans", "c.txt"}},
+      {"*.ans", {"A.ANS", "b.ans"}},           // the pack's top folder only
+      {"*.*", {"A.ANS", "b.ans", "c.txt"}},    // the program is no picture
+      {"x.exe", {"x.exe"}},                    // but can be named
+      {"a.ans", {"A.ANS"}},
+      {"art/*.ANS", {"ART/z.ans"}},            // folders without case too
+      {"ART/SUB/?.ans", {"ART/SUB/y.ANS"}},
+      {"ART", {"ART/SUB/y.ANS", "ART/z.ans"}}, // a folder: all that is in it
+      {"art/", {"ART/SUB/y.ANS", "ART/z.ans"}},
+      {"A*/z.ans", {}},                        // no wildcards in the folder part
+      {"nothing.ans", {}},
+  };
+  for (const SelectCase& c : kCases)
+    EXPECT_EQ(names_of(select_members(listing, c.inner)), c.expected) << c.inner;
+}
+
+TEST_F(PackDir, NamesThatReachIntoAPack) {
+  ASSERT_EQ(mkdir(dir_.file("sub").c_str(), 0755), 0);
+  const std::string zip = dir_.path() + "/sub/p.zip";
+  ASSERT_TRUE(test_support::write_file(zip, build_pack(PackForm::ZipStored, {{"A.ANS", "a"}})));
+  const std::string loose = dir_.write("loose.ans", "x");
+  struct RefCase {
+    std::string name;
+    bool is_ref;
+    std::string pack, inner;
+  };
+  const RefCase kCases[] = {
+      {zip, true, zip, ""},
+      {zip + "/", true, zip, ""},
+      {zip + "/A.ANS", true, zip, "A.ANS"},
+      {zip + "/ART/*.ANS", true, zip, "ART/*.ANS"},
+      {loose, false, "", ""},
+      {loose + "/x", false, "", ""},             // a loose file is no folder
+      {dir_.path() + "/sub", false, "", ""},
+      {dir_.path() + "/missing.zip/x", false, "", ""},
+  };
+  for (const RefCase& c : kCases) {
+    auto ref = pack_ref_of(c.name);
+    ASSERT_EQ(ref.has_value(), c.is_ref) << c.name;
+    if (!ref) continue;
+    EXPECT_EQ(ref->pack, c.pack);
+    EXPECT_EQ(ref->inner, c.inner);
+  }
+}
+
+// A member that inflates far beyond the budget: read as far as the budget, not whole,
+// so that its SAUCE record at the end is not seen.
+TEST_F(PackDir, MemberBeyondTheBudget) {
+  const std::string big = std::string(8 << 20, ' ') + "\x1A" + sauce_test::record({});
+  const std::string path = pack(PackForm::ZipDeflated, {{"BOMB.ANS", big}, {"B.ANS", "b"}});
+  PackListing listing;
+  ASSERT_TRUE(list_pack(path.c_str(), listing));
+  ASSERT_EQ(listing.members.size(), 2u);
+  MemberData d = read_pack_member(path.c_str(), listing.members[0], kMemberBudget);
+  EXPECT_EQ(d.problem, "");
+  EXPECT_FALSE(d.whole);
+  EXPECT_EQ(d.bytes.size(), kMemberBudget);
+  EXPECT_FALSE(parse_sauce(d.bytes.data(), d.bytes.size()).has_value());
+  EXPECT_EQ(text_of(read_pack_member(path.c_str(), listing.members[1], kMemberBudget)), "b");
+}
+
+// A member that inflates beyond what a pass unpacks, in a compressed stream that cannot
+// be skipped by seeking: the listing and reads stop there, with the reason, instead of
+// unpacking it all.
+TEST_F(PackDir, CompressedStreamBeyondThePassBudget) {
+  const std::string bomb(kPackPassBudget + (1 << 20), '\0');
+  const std::string path =
+      pack(PackForm::TarZstd, {{"A.ANS", "a"}, {"BOMB.ANS", bomb}, {"AFTER.ANS", "after"}});
+  PackListing listing;
+  ASSERT_TRUE(list_pack(path.c_str(), listing));
+  EXPECT_EQ(names_of(listing.members), (std::vector<std::string>{"A.ANS", "BOMB.ANS"}));
+  EXPECT_EQ(listing.problem, "unpacks to more than 64 MiB; the members after that are not read");
+  PackMember after = listing.members[1];
+  after.index = 2;  // as an earlier listing that got that far would have it
+  EXPECT_EQ(read_pack_member(path.c_str(), after, kMemberBudget).problem, listing.problem);
+}
+
+// More entries than a listing takes: the first ones, and the reason.
+TEST_F(PackDir, ThousandsOfMembers) {
+  std::vector<PackFile> files;
+  for (size_t k = 0; k < kMaxPackEntries + 5; ++k)
+    files.push_back({std::to_string(k) + ".ans", "x"});
+  PackListing listing;
+  ASSERT_TRUE(list_pack(pack(PackForm::ZipStored, files).c_str(), listing));
+  EXPECT_EQ(listing.members.size(), kMaxPackEntries);
+  EXPECT_EQ(listing.problem, "more than 10000 entries; only the first 10000 are listed");
+}
+
+TEST_F(PackDir, EncryptedMember) {
+  const std::string path = pack(PackForm::ZipEncrypted, {{"SECRET.ANS", "hidden"}});
+  PackListing listing;
+  ASSERT_TRUE(list_pack(path.c_str(), listing));
+  ASSERT_EQ(listing.members.size(), 1u);
+  EXPECT_TRUE(listing.members[0].encrypted);
+  MemberData d = read_pack_member(path.c_str(), listing.members[0], kMemberBudget);
+  EXPECT_EQ(d.problem, "encrypted, cannot be shown");
+  EXPECT_TRUE(d.bytes.empty());
+}
+
+// Sets the compression method of the ZIP member at local header `local` (and of its
+// central directory entry) to `method`.
+void set_zip_method(std::string& zip, size_t nth, uint16_t method) {
+  for (const char* sig : {"PK\x03\x04", "PK\x01\x02"}) {
+    size_t at = 0;
+    for (size_t k = 0; k <= nth; ++k) at = zip.find(sig, k ? at + 4 : 0);
+    ASSERT_NE(at, std::string::npos);
+    size_t field = at + (sig[2] == 3 ? 8 : 10);
+    zip[field] = char(method & 0xFF);
+    zip[field + 1] = char(method >> 8);
+  }
+}
+
+// The PKZIP 1 methods and others libarchive cannot read: one reason naming the method,
+// no bytes, and the members after it still read.
+TEST_F(PackDir, MethodsThatCannotBeRead) {
+  const std::pair<uint16_t, std::string> kMethods[] = {
+      {1, "compressed with Shrink, a PKZIP 1 method that cannot be read"},
+      {3, "compressed with Reduce, a PKZIP 1 method that cannot be read"},
+      {6, "compressed with Implode, a PKZIP 1 method that cannot be read"},
+      {9, "compressed with Deflate64, a PKZIP 4 method that cannot be read"},
+      {77, "compressed with ZIP method 77, which cannot be read"},
+  };
+  for (const auto& [method, reason] : kMethods) {
+    std::string zip = build_pack(PackForm::ZipStored, {{"OLD.ANS", "old"}, {"NEW.ANS", "new"}});
+    set_zip_method(zip, 0, method);
+    const std::string path = dir_.write("old.zip", zip);
+    PackListing listing;
+    ASSERT_TRUE(list_pack(path.c_str(), listing));
+    ASSERT_EQ(listing.members.size(), 2u);
+    MemberData old = read_pack_member(path.c_str(), listing.members[0], kMemberBudget);
+    EXPECT_EQ(old.problem, reason);
+    EXPECT_TRUE(old.bytes.empty());
+    EXPECT_EQ(text_of(read_pack_member(path.c_str(), listing.members[1], kMemberBudget)), "new");
+  }
+}
+
+// Shrink and Deflate64, which libarchive cannot unpack, come through unzip: every member
+// whole, its SAUCE record included; nothing is written anywhere.
+TEST_F(PackDir, OldMethodsReadThroughUnzip) {
+  for (auto method : {test_support::OldMethod::Shrink, test_support::OldMethod::Deflate64}) {
+    SCOPED_TRACE(int(method));
+    old_methods_read_through_unzip(method);
+  }
+}
+
+void PackDir::old_methods_read_through_unzip(test_support::OldMethod method) {
+  const std::vector<PackFile> files = {
+      {"HELIX.ANS", pack_test::with_sauce(pack_test::art("helix.ans"), "Helix", "Zyx")},
+      {"A*B?[C].ANS", "wildcards in a name"},
+      {"ART/ZYRNOX.ANS", pack_test::art("zyrnox.ans")}};
+  const std::string path = dir_.write("old.zip", test_support::old_method_zip(files, method));
+  PackListing listing;
+  ASSERT_TRUE(list_pack(path.c_str(), listing));
+  ASSERT_EQ(listing.members.size(), files.size());
+  std::vector<PackMember> all = listing.members;
+  size_t k = 0;
+  read_pack_members(path.c_str(), all, kMemberBudget, [&](const PackMember& m, MemberData& d) {
+    EXPECT_EQ(m.name, files[k].name);
+    EXPECT_EQ(d.problem, "") << m.name;
+    EXPECT_TRUE(d.whole) << m.name;
+    EXPECT_TRUE(text_of(d) == files[k++].bytes) << m.name << ": " << d.bytes.size() << " bytes";
+  });
+  MemberData helix = read_pack_member(path.c_str(), listing.members[0], kMemberBudget);
+  auto rec = parse_sauce(helix.bytes.data(), helix.bytes.size());
+  ASSERT_TRUE(rec.has_value());
+  EXPECT_EQ(rec->title, "Helix");
+  // Within the budget there too: the first bytes, not whole.
+  MemberData cut = read_pack_member(path.c_str(), listing.members[0], 1000);
+  EXPECT_EQ(cut.problem, "");
+  EXPECT_FALSE(cut.whole);
+  EXPECT_TRUE(text_of(cut) == files[0].bytes.substr(0, 1000));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
+                          std::filesystem::directory_iterator()), 1);
+  ASSERT_TRUE(std::filesystem::remove(path));
+}
+
+// libarchive's reasons as one line: in brackets when it gave one, control bytes as '?'.
+TEST(PackProblems, OneLineWithOrWithoutADetail) {
+  const std::pair<std::string, std::string> kCases[] = {
+      {header_problem(nullptr), "damaged or truncated pack"},
+      {header_problem(""), "damaged or truncated pack"},
+      {header_problem("Truncated input"), "damaged or truncated pack (Truncated input)"},
+      {data_problem("bad\ndata\x1b[2J"), "damaged data (bad?data?[2J)"},
+      {data_problem(nullptr), "damaged data"},
+  };
+  for (const auto& [got, want] : kCases) EXPECT_EQ(got, want);
+}
+
+// Damaged and truncated packs of every format: no crash, no hang, and every member is
+// either read or has a reason; a listing cut short says why.
+TEST_F(PackDir, DamagedAndTruncatedPacks) {
+  const std::vector<PackFile> files = pack_test::art_files();
+  for (PackForm form : kForms) {
+    const std::string whole = build_pack(form, files);
+    for (size_t cut : {whole.size() / 3, whole.size() / 2, whole.size() - 7}) {
+      for (bool flip : {false, true}) {
+        SCOPED_TRACE(std::string(form_name(form)) + " cut at " + std::to_string(cut) +
+                     (flip ? " and damaged" : ""));
+        std::string bytes = whole.substr(0, flip ? whole.size() : cut);
+        if (flip)
+          for (size_t k = cut; k < cut + 64 && k < bytes.size(); ++k) bytes[k] = char(~bytes[k]);
+        const std::string path = dir_.write("bad.pack", bytes);
+        PackListing listing;
+        if (!list_pack(path.c_str(), listing)) continue;  // no longer recognised
+        std::vector<PackMember> all = listing.members;
+        bool told = !listing.problem.empty() || all.size() < files.size() - 1;
+        auto take = [&](const PackMember& m, MemberData& d) {
+          EXPECT_TRUE(d.problem.empty() || d.bytes.empty());
+          told = told || !d.problem.empty();
+          if (flip || !d.problem.empty()) return;
+          for (const PackFile& f : files) {
+            if (f.name == m.name) {
+              EXPECT_EQ(text_of(d), f.bytes) << m.name;
+            }
+          }
+        };
+        read_pack_members(path.c_str(), all, kMemberBudget, take);
+        // A pack cut where members are lost says so; one cut in its closing records
+        // still gives every member whole.
+        if (!flip && !told) {
+          EXPECT_EQ(all.size(), files.size() - 1);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
