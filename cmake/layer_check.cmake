@@ -1,6 +1,7 @@
 # Refuses an include that runs up a layer (see layers.cmake), or out of the sources into
 # tests/ or bench/: every quoted include naming a folder must name the file's own folder
 # or one it may use. Run as: cmake -DROOT=<source folder> -P layer_check.cmake
+cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
 
 set(faults "")
