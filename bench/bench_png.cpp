@@ -14,7 +14,7 @@
 #include "bench/bench_art.h"
 #include "bench/bench_main.h"
 #include "image/png_page.h"
-#include "output/png_export.h"
+#include "output/by_name.h"
 #include "output/print.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "bench/bench_art.h"
 #include "picture/ansi.h"
-#include "output/extras.h"
+#include "output/by_name.h"
 #include "picture/picture.h"
 #include "output/print.h"
 

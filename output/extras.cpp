@@ -30,12 +30,6 @@ void report(std::FILE* err, const std::string& name, const std::string& problem)
   std::fprintf(err, "zyrnox: %s: %s\n", visible_text(name).c_str(), visible_text(problem).c_str());
 }
 
-std::vector<Target> targets_named(const std::vector<std::string>& names) {
-  std::vector<Target> targets;
-  for (const std::string& name : names) targets.push_back(target_named(name));
-  return targets;
-}
-
 bool write_all(std::FILE* out, const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), out) == text.size();
 }
@@ -115,15 +109,6 @@ int print_targets(const std::vector<Target>& files, const PrintOptions& opt, std
   return write_each_file(files, out, err, write, text_of, member_budget(text_cap(opt.shape)));
 }
 
-int run_print(const std::vector<std::string>& files, const PrintOptions& opt,
-              std::FILE* out, std::FILE* err) {
-  return print_targets(targets_named(files), opt, out, err);
-}
-
-int run_print(const std::vector<std::string>& files, const PrintOptions& opt) {
-  return run_print(files, opt, stdout, stderr);
-}
-
 std::string sauce_info_text(const SauceRecord& rec) {
   std::string s;
   add_line(s, "Title", utf8_of(rec.title));
@@ -150,9 +135,3 @@ int info_targets(const std::vector<Target>& files, std::FILE* out, std::FILE* er
   };
   return write_each_file(files, out, err, write_all, text_of);
 }
-
-int run_info(const std::vector<std::string>& files, std::FILE* out, std::FILE* err) {
-  return info_targets(targets_named(files), out, err);
-}
-
-int run_info(const std::vector<std::string>& files) { return run_info(files, stdout, stderr); }

@@ -142,20 +142,6 @@ ImageOptions image_options_for(const PngRequest& req, const std::optional<SauceR
   return opt;
 }
 
-std::vector<PngInput> png_inputs_of_files(const std::vector<std::string>& files) {
-  std::vector<PngInput> inputs;
-  for (const std::string& path : files)
-    inputs.push_back({path, png_file_name(path),
-                      [path](std::string& problem) -> std::unique_ptr<PictureSource> {
-                        auto src = std::make_unique<FileSource>(path.c_str());
-                        if (src->error() == 0) return src;
-                        problem = std::strerror(src->error());
-                        return nullptr;
-                      },
-                      path});
-  return inputs;
-}
-
 std::vector<PngInput> png_inputs_of_targets(const std::vector<Target>& targets) {
   std::vector<PngInput> inputs;
   // The pictures are opened one after the other, in this order (run_png).

@@ -9,19 +9,10 @@
 #include <vector>
 
 #include "image/page_image.h"
-#include "picture/picture.h"
-#include "picture/shape.h"
+#include "output/png_request.h"
+#include "picture/picture_source.h"
+#include "picture/sauce.h"
 #include "sources/targets.h"
-
-struct PngRequest {
-  std::string output_dir;          // --output=DIR; "" for the current directory
-  std::optional<PcFontId> font;    // --font=...; none: the SAUCE record's, else the VGA's
-  bool nine_dots = false;          // --9px; else as the SAUCE record's letter spacing
-  int scale = 1;                   // --scale=N
-  bool aspect = false;             // --aspect
-  bool ice = false;                // --ice; a file whose SAUCE sets iCE gets it anyway
-  ShapeOptions shape;              // --columns, --long; --dos: no hint of the record
-};
 
 // The PNG's file name: the last part of the picture's name with ".png" appended. An
 // archive member's is its archive's last part, a hyphen and the member's path with its
@@ -33,8 +24,8 @@ std::string png_file_name(std::string_view picture, std::string_view archive = {
 // are, the iCE flag of either.
 ImageOptions image_options_for(const PngRequest& req, const std::optional<SauceRecord>& rec);
 
-// One picture to write: its name in messages, its PNG's name, its source. A file is one
-// (png_inputs_of_files); an archive member is one more, with a source of its own.
+// One picture to write: its name in messages, its PNG's name, its source. A file is one;
+// an archive member is one more, with a source of its own.
 struct PngInput {
   std::string name;
   std::string png_name;
@@ -43,7 +34,6 @@ struct PngInput {
   std::string path;  // the file on the disk (a member's archive), which its PNG must not replace
 };
 
-std::vector<PngInput> png_inputs_of_files(const std::vector<std::string>& files);
 // Loose files and pack members (see targets.h).
 std::vector<PngInput> png_inputs_of_targets(const std::vector<Target>& targets);
 

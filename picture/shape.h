@@ -9,16 +9,7 @@
 
 #include "picture/picture.h"
 #include "picture/sauce.h"
-
-inline constexpr int kMinColumns = 80;
-inline constexpr int kMaxColumns = 255;
-
-// What the command line says about shapes.
-struct ShapeOptions {
-  std::optional<int> columns;  // --columns=N, 80 to 255: wins over the record's width
-  bool long_pictures = false;  // --long
-  bool dos = false;            // --dos
-};
+#include "picture/shape_options.h"
 
 struct PictureShape {
   int width = kMinColumns;  // the wrap column and the page's columns

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/console_options.h"
-#include "output/extras.h"
-#include "output/png_export.h"
+#include "output/png_request.h"
+#include "output/print_options.h"
 
 // What the command line asks for besides its patterns.
 struct Request {

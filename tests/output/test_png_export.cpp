@@ -17,7 +17,7 @@
 #include "tests/support/png_decode.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/sauce_bytes.h"
-#include "output/png_export.h"
+#include "output/by_name.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "pc/pc.h"
 #include "tests/support/sauce_bytes.h"
 #include "picture/ansi.h"
-#include "output/extras.h"
+#include "output/by_name.h"
 #include "picture/picture.h"
 #include "output/print.h"
 

@@ -8,7 +8,7 @@
 
 #include "tests/support/temp_dir.h"
 #include "tests/support/sauce_bytes.h"
-#include "output/extras.h"
+#include "output/by_name.h"
 #include "picture/picture.h"
 #include "picture/shape.h"
 

@@ -1,0 +1,18 @@
+// What the command line asks of --png: the option record, apart from the export itself
+// (png_export.h).
+#pragma once
+#include <optional>
+#include <string>
+
+#include "image/pc_fonts.h"
+#include "picture/shape_options.h"
+
+struct PngRequest {
+  std::string output_dir;          // --output=DIR; "" for the current directory
+  std::optional<PcFontId> font;    // --font=...; none: the SAUCE record's, else the VGA's
+  bool nine_dots = false;          // --9px; else as the SAUCE record's letter spacing
+  int scale = 1;                   // --scale=N
+  bool aspect = false;             // --aspect
+  bool ice = false;                // --ice; a file whose SAUCE sets iCE gets it anyway
+  ShapeOptions shape;              // --columns, --long; --dos: no hint of the record
+};
