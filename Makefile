@@ -58,10 +58,16 @@ fuzz: deps
 	  tail -n 2 $(FUZZ_BUILD)/fuzz.log; \
 	done
 
+# The art the benchmarks read: ZRX_ART_CORPUS when set, else the shared corpus beside
+# the checkout, else the bundled pictures.
+ZRX_ART_CORPUS ?= $(abspath $(or $(wildcard ../shared/art-corpus),art))
+
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DZRX_BENCH=ON -DZRX_TESTS=OFF -DZRX_SANITIZE=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
-	@for b in $(BENCH_BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" $(BENCH_ARGS); done; true
+	@echo "benchmarks over the art in $(ZRX_ART_CORPUS) (ZRX_ART_CORPUS=DIR for another)"
+	@for b in $(BENCH_BUILD)/bench/bench_*; do \
+	  [ -x "$$b" ] && ZRX_ART_CORPUS="$(ZRX_ART_CORPUS)" "$$b" $(BENCH_ARGS); done; true
 
 # Both programs and their manual pages under $(DESTDIR)$(PREFIX) (bin, share/man/man1).
 PREFIX ?= /usr/local
@@ -83,5 +89,6 @@ pictures: build
 demo: build
 	cd art && ../$(BUILD)/zyrnox
 
+# Every build folder the targets above make.
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(RELEASE_BUILD)

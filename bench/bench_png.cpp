@@ -1,5 +1,6 @@
-// --png speed: the pictures of the art corpus (../shared/art-corpus beside the project,
-// or the folder in ZRX_ART_CORPUS; read where they are, never copied into the project)
+// --png speed: the pictures of the art corpus (the folder in ZRX_ART_CORPUS, else
+// ../shared/art-corpus beside the project, else the bundled art/; read where they are,
+// never copied into the project; the run's context line names the one taken)
 // drawn and written as PNG files into a temporary folder, one thread (and the whole run
 // of --png on all processors). "ms_per_25_rows" is the time of a 25-row screenful of
 // the picture; the target is under 2 ms.
@@ -26,17 +27,19 @@ fs::path corpus_dir() {
   for (const fs::path& p : {fs::path(ZRX_SOURCE_DIR) / "../shared/art-corpus",
                            fs::path(ZRX_SOURCE_DIR) / "../../shared/art-corpus"})
     if (fs::is_directory(p)) return p;
-  return {};
+  return fs::path(ZRX_SOURCE_DIR) / "art";
 }
 
-// The corpus's pictures in name order: every file but its README.
+// The corpus's pictures in name order: every file but its README and a menu list.
 std::vector<fs::path> corpus_files() {
   std::vector<fs::path> files;
   std::error_code ec;
   const fs::path dir = corpus_dir();
   if (dir.empty()) return files;
   for (const auto& e : fs::directory_iterator(dir, ec))
-    if (e.is_regular_file() && e.path().filename() != "README.md") files.push_back(e.path());
+    if (e.is_regular_file() && e.path().filename() != "README.md" &&
+        e.path().filename() != "mv.dat")
+      files.push_back(e.path());
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -159,4 +162,7 @@ BENCHMARK(BM_PngFile9Dots)->Apply(corpus_args)->ArgName("file");
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench_main::run_then_remove(argc, argv, out_dir()); }
+int main(int argc, char** argv) {
+  benchmark::AddCustomContext("corpus", corpus_dir().lexically_normal().string());
+  return bench_main::run_then_remove(argc, argv, out_dir());
+}
