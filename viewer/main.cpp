@@ -8,6 +8,9 @@
 // stands for its pictures and text files, "PACK/PATTERN" for the members that match.
 // --menu PLACE offers the menu of a folder's or a pack's pictures, --make-menu PLACE
 // writes an mv.dat for them.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -119,8 +122,9 @@ int run_without_terminal(const Request& req) {
 
 // The pictures of --menu's or --make-menu's place; false, with the reasons on standard
 // error, when there are none.
-bool place_pictures(const std::string& place, PlaceMenu& menu) {
-  bool ok = build_place_menu(place, menu);
+bool place_pictures(const std::string& place, PlaceMenu& menu,
+                    std::optional<FileId> skip = std::nullopt) {
+  bool ok = build_place_menu(place, menu, skip);
   if (ok && menu.entries.empty()) {
     menu.problems.push_back(place + ": no pictures there");
     ok = false;
@@ -135,9 +139,16 @@ std::string left_out_note(const std::string& place, size_t count) {
          std::to_string(kPlaceMenuEntries) + ")";
 }
 
+// The file standard output writes to, when it is one (`> mv.dat` has made it already).
+std::optional<FileId> output_file() {
+  struct stat st{};
+  if (fstat(STDOUT_FILENO, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return FileId{st.st_dev, st.st_ino};
+}
+
 int make_menu(const std::string& place) {
   PlaceMenu menu;
-  if (!place_pictures(place, menu)) return kFailedStatus;
+  if (!place_pictures(place, menu, output_file())) return kFailedStatus;
   std::vector<std::string> unfit;
   const std::string file = place_menu_file(menu, unfit);
   std::fwrite(file.data(), 1, file.size(), stdout);

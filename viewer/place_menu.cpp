@@ -1,10 +1,13 @@
 // A picture menu made from a folder, a pack or a pattern, and the mv.dat written for it.
 #include "viewer/place_menu.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "sources/find.h"
@@ -44,14 +47,29 @@ bool is_shown_file(const std::string& path) {
   return is_shown_kind(kind_by_content(reinterpret_cast<const uint8_t*>(head.data()), head.size()));
 }
 
-// The loose pictures that `pattern` matches on disk, packs among them left out.
-std::vector<std::string> loose_pictures(const std::string& pattern) {
+bool is_file(const std::string& path, std::optional<FileId> id) {
+  struct stat st{};
+  return id && stat(path.c_str(), &st) == 0 && st.st_dev == id->dev && st.st_ino == id->ino;
+}
+
+// The loose pictures that `pattern` matches on disk, packs and the file `skip` among
+// them left out.
+std::vector<std::string> loose_pictures(const std::string& pattern, std::optional<FileId> skip) {
   std::vector<std::string> paths;
   FindRecord found;
   for (bool ok = find_first(pattern, kOrdinaryFiles, found); ok; ok = find_next(found)) {
+    if (is_file(found.path, skip)) continue;
     if (is_shown_file(found.path) && !is_pack(found.path.c_str())) paths.push_back(found.path);
   }
   return paths;
+}
+
+// Why the folder's names cannot be listed, or nothing when they can.
+std::optional<std::string> unreadable_folder(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return std::string(std::strerror(errno));
+  closedir(dir);
+  return std::nullopt;
 }
 
 void add_loose(const std::vector<std::string>& paths, PlaceMenu& out) {
@@ -114,6 +132,19 @@ std::string folder_pattern(std::string folder) {
   return folder + "*";
 }
 
+// `text` cut to kPlaceDescriptionChars: at the last blank that fits when it is near the
+// end of the box, else at the box's width; blanks at the cut are dropped.
+std::string cut_description(std::string text) {
+  if (text.size() > kPlaceDescriptionChars) {
+    const size_t blank = text.rfind(' ', kPlaceDescriptionChars);
+    const bool near = blank != std::string::npos &&
+                      blank + kPlaceWordSlack >= kPlaceDescriptionChars;
+    text.resize(near ? blank : kPlaceDescriptionChars);
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 }  // namespace
 
 std::string place_description(const std::optional<SauceRecord>& rec) {
@@ -121,20 +152,23 @@ std::string place_description(const std::optional<SauceRecord>& rec) {
   std::string who = rec->author.empty() ? rec->group : rec->author;
   std::string text = rec->title;
   if (!who.empty()) text += (text.empty() ? "by " : " by ") + who;
-  text.resize(std::min(text.size(), kPlaceDescriptionChars));
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
-  return text;
+  return cut_description(std::move(text));
 }
 
-bool build_place_menu(const std::string& place, PlaceMenu& out) {
+bool build_place_menu(const std::string& place, PlaceMenu& out, std::optional<FileId> skip) {
   out = PlaceMenu{};
   if (is_folder(place)) {
-    add_loose(loose_pictures(folder_pattern(place)), out);
+    if (const auto why = unreadable_folder(place)) {
+      out.problems.push_back(place + ": the folder cannot be read (" + *why + ")");
+      return false;
+    }
+    add_loose(loose_pictures(folder_pattern(place), skip), out);
     return true;
   }
   if (std::optional<PackRef> ref = pack_ref_of(place)) return add_pack(*ref, out);
-  std::vector<std::string> paths = loose_pictures(place);
+  std::vector<std::string> paths = loose_pictures(place, skip);
   if (paths.empty()) {
     out.problems.push_back(place + ": no folder, pack or picture of that name");
     return false;

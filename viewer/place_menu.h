@@ -2,8 +2,11 @@
 // a pack, or of a pattern on disk or in a pack, in the order of find_first's matches.
 // Each entry is the picture's name, cut as the menu cuts names, and a description made
 // from its SAUCE record: the title, " by " and the author (or the group when there is no
-// author), cut at 37 characters; empty without a record.
+// author), cut to the 31 characters that the menu's description box shows, at a word
+// where one ends near that width; empty without a record.
 #pragma once
+#include <sys/types.h>
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -13,12 +16,15 @@
 
 inline constexpr size_t kPlaceMenuEntries = 99;  // the menu's entries
 inline constexpr size_t kPlaceNameChars = 14;
-inline constexpr size_t kPlaceDescriptionChars = 37;
+inline constexpr size_t kPlaceDescriptionChars = 31;
+// A description is cut at the last blank when that leaves at most this many
+// characters of the box unused; else in the middle of its word.
+inline constexpr size_t kPlaceWordSlack = 10;
 
 struct PlaceEntry {
   std::string path;         // the picture to open: "DIR/LOGO.ANS", "PACK.ZIP/LOGO.ANS"
   std::string name;         // its file name, at most 14 characters
-  std::string description;  // at most 37 characters, no control bytes
+  std::string description;  // at most 31 characters, no control bytes
 };
 
 struct PlaceMenu {
@@ -27,9 +33,18 @@ struct PlaceMenu {
   std::vector<std::string> problems;  // "PATH: reason" for what could not be read
 };
 
+// A file by its device and inode, whatever name reaches it.
+struct FileId {
+  dev_t dev = 0;
+  ino_t ino = 0;
+};
+
 // Builds the menu of `place`; false when it is neither a folder, nor a pack, nor a
-// pattern with a match (`problems` then holds why).
-bool build_place_menu(const std::string& place, PlaceMenu& out);
+// pattern with a match, or is a folder that cannot be read (`problems` then holds why).
+// The loose file `skip`, when given, is no entry: --make-menu's own output, which the
+// shell has made before the program starts.
+bool build_place_menu(const std::string& place, PlaceMenu& out,
+                      std::optional<FileId> skip = std::nullopt);
 
 // The description of a picture with that record (control bytes shown as blanks).
 std::string place_description(const std::optional<SauceRecord>& rec);

@@ -62,7 +62,7 @@ TEST(ViewerArt, TallPictureEndsAtThePageBottom) {
 // What `make demo` starts: the menu of mv.dat, whose first entry opens the logo.
 TEST(ViewerArt, DemoMenuOpensTheArt) {
   Harness h(in_art({}));
-  ASSERT_TRUE(h.wait_text("The group logo and its keys, 25 rows")) << h.screen_text();
+  ASSERT_TRUE(h.wait_text("The group logo, 25 rows")) << h.screen_text();
   h.send("\r");
   ASSERT_TRUE(viewer_e2e::wait_row1(h, entry_status(25, "zyrnox.ans"))) << h.screen_text();
   h.send_esc();
@@ -82,7 +82,9 @@ TEST(ViewerArt, ListNamesEveryPicture) {
   for (std::string line; std::getline(lines, line) && line.rfind("*", 0) != 0;) {
     std::string name = line.substr(0, line.find(' '));
     EXPECT_TRUE(std::filesystem::is_regular_file(kArt + "/" + name)) << name;
-    EXPECT_LE(line.size() - name.size(), 39u) << "description too long: " << line;
+    // The description box shows 31 characters after the blank that ends the name.
+    ASSERT_TRUE(line.ends_with('\r')) << line;
+    EXPECT_LE(line.size() - name.size() - 2, 31u) << "description too long: " << line;
     listed.insert(name);
   }
   for (const Picture& p : kPictures) present.insert(p.name);

@@ -2,6 +2,8 @@
 // that cannot be read, --print and --info of members, mv.dat entries that name members,
 // --menu over a pack and --make-menu.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -261,6 +263,43 @@ TEST(ViewerPacks, MakeMenuWritesTheListFile) {
   EXPECT_EQ(none.out_bytes(), "");
   EXPECT_EQ(none.err_bytes(), "zyrnox: nowhere: no folder, pack or picture of that name\n");
   EXPECT_EQ(none.exit_code(), 1);
+}
+
+// `zyrnox --make-menu . > mv.dat`: the shell has made the empty mv.dat before zyrnox
+// starts, and it is not listed as a picture of the folder.
+TEST(ViewerPacks, MakeMenuLeavesOutTheFileItWrites) {
+  ArtDir dir;
+  dir.write("logo.ans", "x");
+  e2e::Options o = zyrnox(dir, {"--make-menu", "."});
+  o.out = Stream::File;
+  o.out_file = dir.path() + "/mv.dat";
+  o.err = Stream::Pipe;
+  Harness h(o);
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_code(), 0);
+  EXPECT_EQ(h.err_bytes(), "");
+  EXPECT_EQ(test_support::read_file(dir.path() + "/mv.dat"), "logo.ans \r\n*\r\n");
+}
+
+// A folder whose names cannot be listed is said to be unreadable, not empty. Root reads
+// every folder, so as root the run is made as the user nobody.
+TEST(ViewerPacks, MenuOfAnUnreadableFolderSaysSo) {
+  ArtDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0711), 0);
+  ASSERT_EQ(mkdir((dir.path() + "/locked").c_str(), 0), 0);
+  for (const char* option : {"--make-menu", "--menu"}) {
+    e2e::Options o = piped(dir, {option, "locked"});
+    if (geteuid() == 0) {
+      o.args.insert(o.args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                     o.program});
+      o.program = "/usr/bin/setpriv";
+    }
+    Harness h(o);
+    ASSERT_TRUE(h.wait_exit()) << option;
+    EXPECT_EQ(h.exit_code(), 1) << option;
+    EXPECT_EQ(h.err_bytes(), "zyrnox: locked: the folder cannot be read (Permission denied)\n")
+        << option;
+  }
 }
 
 }  // namespace

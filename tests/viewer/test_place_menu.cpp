@@ -47,8 +47,16 @@ TEST(PlaceDescription, TitleByAuthorOrGroup) {
       {"Alone", "", "", "Alone"},
       {"", "Zyx", "", "by Zyx"},
       {"", "", "", ""},
-      {"A Title Of Thirty-Five Characters!!", "Someone", "",
-       "A Title Of Thirty-Five Characters!! b"},
+      // The description box shows 31 characters: a longer text is cut at the last
+      // blank when that is near the box's end, else at the box's width.
+      {"A Title Of Thirty-Five Characters!!", "Someone", "", "A Title Of Thirty-Five"},
+      {"Exactly thirty-one characters!!", "", "", "Exactly thirty-one characters!!"},
+      {"Thirty-one characters, a blank", "", "Grp", "Thirty-one characters, a blank"},
+      {"A blank right after the box xxx", "Zyx", "", "A blank right after the box xxx"},
+      {"Twentyonecharacterstx Awordthatrunslong", "", "", "Twentyonecharacterstx"},
+      {"Twentycharacterstxtx Awordthatrunslonger", "", "",  // the blank is too far
+       "Twentycharacterstxtx Awordthatr"},
+      {"Nowordbreaksinthisverylongtitle!", "", "", "Nowordbreaksinthisverylongtitle"},
       {"Tab\there", "Line\nfeed", "", "Tab here by Line feed"},  // control bytes as blanks
   };
   for (const Case& c : kCases) {
@@ -173,6 +181,10 @@ TEST_F(PlaceDir, MenuFileLeavesOutNamesItCannotHold) {
       {"*STAR.ANS", false},                   // a bare name in the current folder
       {"x\x1b]0;PWNED\x07y.ANS", false},     // an escape to the terminal
       {"P.ZIP/\xC2\x9B" "2J.ANS", false},     // CSI as a UTF-8 terminal reads it
+      {"P.ZIP/\xC2\x80.ANS", false},          // the C1 range in UTF-8, its first
+      {"P.ZIP/\xC2\x9F.ANS", false},          // and its last
+      {"P.ZIP/\xC2\xA0.ANS", true},           // past it: a no-break space
+      {"P.ZIP/\xC2\x7F.ANS", false},          // DEL after the lead byte
       {"P.ZIP/\x9B\xC2\xA2.ANS", true},      // code page 437 and UTF-8 cent signs
       {"CUT\x1aOFF.ANS", false},              // Ctrl-Z ends the file for the reader
       {"LINE\nBREAK.ANS", false},
