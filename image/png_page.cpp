@@ -15,8 +15,10 @@ namespace {
 
 constexpr int kColours = 16;
 constexpr int kBitDepth = 4;
-// zlib's level: fast, and on these images hardly larger than the default's output.
-constexpr int kCompressionLevel = 3;
+// zlib's level. On text-mode pictures, long runs of the same glyph rows, 7 gives a third
+// fewer bytes than 3 for about three times the deflate time; 8 and 9 save little more and
+// take two to five times as long again.
+constexpr int kCompressionLevel = 7;
 
 // What libpng reports through its error callback, kept without allocating.
 // A failed write of the stream also leaves its errno, which says more than libpng does.
