@@ -2,7 +2,6 @@
 #include "sources/find.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -47,29 +46,68 @@ Halves split_at_last_dot(std::string_view s) {
 
 bool has_wildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
-// Whether the entry `name` of the open directory is of a kind the mask lets through.
-bool kind_allowed(int dir_fd, const std::string& name, int attributes) {
+std::string folded(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = lower(c);
+  return out;
+}
+
+// Whether the entry `name` of the directory `dir_part` is of a kind the mask lets through.
+bool kind_allowed(const std::string& dir_part, std::string_view name, int attributes) {
   if (name == "." || name == "..") return false;
   if (name[0] == '.' && !(attributes & kFindHidden)) return false;
   struct stat st;
-  if (fstatat(dir_fd, name.c_str(), &st, 0) != 0) return false;  // a dangling link
+  const std::string path = dir_part + std::string(name);
+  if (stat(path.c_str(), &st) != 0) return false;  // gone, or a dangling link
   if (S_ISREG(st.st_mode)) return true;
   if (S_ISDIR(st.st_mode)) return (attributes & kFindDirectory) != 0;
   return (attributes & kFindSystem) != 0;
 }
 
-std::vector<std::string> list_matches(const std::string& dir, std::string_view file_part,
-                                      int attributes) {
-  std::vector<std::string> found;
+FolderNames::Listing list_folder(const std::string& dir) {
+  FolderNames::Listing listing;
   DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return found;
+  if (d == nullptr) return listing;
   while (const dirent* e = readdir(d)) {
-    std::string name = e->d_name;
-    if (find_name_matches(file_part, name) && kind_allowed(dirfd(d), name, attributes)) {
-      found.push_back(std::move(name));
-    }
+    const std::string_view name = e->d_name;
+    if (name != "." && name != "..") listing.names.emplace_back(name);
   }
   closedir(d);
+  return listing;
+}
+
+// The names of `listing` that a file part without wildcards can match: those equal to it
+// without case, and for "NAME." (no other dot) those equal to "NAME", which have the
+// empty extension it asks for.
+std::vector<std::string> spelt_otherwise(FolderNames::Listing& listing, std::string_view file) {
+  if (listing.folded.empty()) {
+    for (size_t i = 0; i < listing.names.size(); ++i)
+      listing.folded[folded(listing.names[i])].push_back(i);
+  }
+  std::vector<std::string> found;
+  auto take = [&](std::string_view key) {
+    auto it = listing.folded.find(folded(key));
+    if (it == listing.folded.end()) return;
+    for (size_t i : it->second) found.push_back(listing.names[i]);
+  };
+  take(file);
+  if (file.size() > 1 && file.back() == '.' && file.find('.') == file.size() - 1)
+    take(file.substr(0, file.size() - 1));
+  return found;
+}
+
+std::vector<std::string> list_matches(FolderNames::Listing& listing, const std::string& dir_part,
+                                      std::string_view file_part, int attributes) {
+  std::vector<std::string> found;
+  if (has_wildcard(file_part)) {
+    for (const std::string& name : listing.names)
+      if (find_name_matches(file_part, name)) found.push_back(name);
+  } else {
+    found = spelt_otherwise(listing, file_part);
+  }
+  std::erase_if(found, [&](const std::string& name) {
+    return !find_name_matches(file_part, name) || !kind_allowed(dir_part, name, attributes);
+  });
   std::sort(found.begin(), found.end(), find_name_before);
   return found;
 }
@@ -89,14 +127,27 @@ bool find_name_matches(std::string_view pattern, std::string_view name) {
   return glob_match(p.base, n.base) && glob_match(p.ext, n.ext);
 }
 
-bool find_first(std::string_view pattern, int attributes, FindRecord& rec) {
+FolderNames::Listing& FolderNames::of(const std::string& dir) {
+  auto it = listings_.find(dir);
+  if (it == listings_.end()) it = listings_.emplace(dir, list_folder(dir)).first;
+  return it->second;
+}
+
+bool find_first(std::string_view pattern, int attributes, FindRecord& rec, FolderNames* folders) {
   rec = FindRecord{};
   size_t slash = pattern.rfind('/');
   size_t file_at = slash == std::string_view::npos ? 0 : slash + 1;
   std::string_view dir_part = pattern.substr(0, file_at), file_part = pattern.substr(file_at);
   if (file_part.empty() || has_wildcard(dir_part)) return false;
   rec.dir_part = dir_part;
-  rec.matches = list_matches(rec.dir_part, file_part, attributes);
+  if (!has_wildcard(file_part) && kind_allowed(rec.dir_part, file_part, attributes)) {
+    rec.matches.emplace_back(file_part);  // the directory holds it as spelt
+  } else if (folders) {
+    rec.matches = list_matches(folders->of(rec.dir_part), rec.dir_part, file_part, attributes);
+  } else {
+    FolderNames::Listing listing = list_folder(rec.dir_part);
+    rec.matches = list_matches(listing, rec.dir_part, file_part, attributes);
+  }
   return find_next(rec);
 }
 

@@ -10,10 +10,15 @@
 // name and an extension, and so is every file name (a name without a dot has an empty
 // extension); each half is matched on its own, so '*' never runs across that dot:
 // "*.*" matches every name, "*.ans" only names ending in ".ans", "readme." only "readme".
+//
+// A file part without wildcards costs one stat when the directory holds it as spelt: it
+// then stands for that file alone. Only a name spelt otherwise ("PIC.ANS" for "pic.ans",
+// "readme." for "readme") is looked up, without case, in the directory's listing.
 #pragma once
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Attribute bits of the search mask. With 0 only ordinary files match (read-only ones
@@ -31,9 +36,31 @@ struct FindRecord {
   size_t next = 0;
 };
 
+// The listings of the directories searched, each read once and kept while this lives, so
+// that a run over many names in one directory reads it once: searches given the same
+// FolderNames see the directory as it was when it was first listed.
+class FolderNames {
+ public:
+  struct Listing {
+    std::vector<std::string> names;  // every entry but "." and ".."
+    // The places in `names` of each name with its letters folded to lower case; made on
+    // the first look-up of a name without wildcards.
+    std::unordered_map<std::string, std::vector<size_t>> folded;
+  };
+  // The listing of the directory part `dir` ("" for the current directory); empty when
+  // the directory is missing or unreadable.
+  Listing& of(const std::string& dir);
+
+ private:
+  std::unordered_map<std::string, Listing> listings_;
+};
+
 // Starts a search; false when nothing matches, the directory is missing or unreadable,
-// or the pattern is malformed (empty file part, a wildcard in the directory part).
-bool find_first(std::string_view pattern, int attributes, FindRecord& rec);
+// or the pattern is malformed (empty file part, a wildcard in the directory part). With
+// `folders`, the directory's listing is taken from it (and kept there); without, it is
+// read afresh.
+bool find_first(std::string_view pattern, int attributes, FindRecord& rec,
+                FolderNames* folders = nullptr);
 // The next match of the same search; false when there is none.
 bool find_next(FindRecord& rec);
 

@@ -30,15 +30,17 @@ void add_members(const PackRef& ref, std::vector<Target>& out, std::vector<std::
 
 }  // namespace
 
-std::vector<Target> targets_of(const std::string& arg, std::vector<std::string>& notes) {
+std::vector<Target> targets_of(const std::string& arg, std::vector<std::string>& notes,
+                               FolderNames* folders) {
   std::vector<Target> out;
   if (std::optional<PackRef> ref = pack_ref_of(arg)) {
     add_members(*ref, out, notes);
     return out;
   }
   FindRecord found;
-  for (bool ok = find_first(arg, kOrdinaryFiles, found); ok; ok = find_next(found)) {
-    if (is_pack(found.path.c_str())) add_members({found.path, ""}, out, notes);
+  for (bool ok = find_first(arg, kOrdinaryFiles, found, folders); ok; ok = find_next(found)) {
+    // The name itself, a regular file, has just been found to be no pack.
+    if (found.path != arg && is_pack(found.path.c_str())) add_members({found.path, ""}, out, notes);
     else out.push_back({found.path, "", {}});
   }
   return out;

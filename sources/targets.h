@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sources/find.h"
 #include "sources/pack.h"
 #include "picture/picture_source.h"
 
@@ -19,8 +20,9 @@ struct Target {
 // The targets of one argument: the matches of a pattern on disk (a match that is a pack
 // gives its shown members), or the members of a pack that the name reaches into. What
 // went wrong in a pack ("NAME: reason"), and a pack with nothing to show, is added to
-// `notes`.
-std::vector<Target> targets_of(const std::string& arg, std::vector<std::string>& notes);
+// `notes`. With `folders`, the directories' listings are read once for all arguments.
+std::vector<Target> targets_of(const std::string& arg, std::vector<std::string>& notes,
+                               FolderNames* folders = nullptr);
 
 // What a single name stands for, without wildcards: a loose file, or the member named
 // "PACK/MEMBER" (the first of that name, letters compared without case).

@@ -97,9 +97,10 @@ int run_without_terminal(const Request& req) {
   }
   std::vector<Target> targets;
   std::vector<std::string> notes;
+  FolderNames folders;
   for (const char* pattern : req.patterns) {
     const size_t noted = notes.size();
-    std::vector<Target> found = targets_of(pattern, notes);
+    std::vector<Target> found = targets_of(pattern, notes, &folders);
     // Reported as a file that cannot be opened, unless a pack has already said why.
     if (found.empty() && notes.size() == noted) found.push_back(target_named(pattern));
     targets.insert(targets.end(), found.begin(), found.end());
@@ -198,8 +199,9 @@ int run(int argc, char** argv) {
     usage_and_end();
   }
   std::vector<std::string> notes;
+  FolderNames folders;
   for (const char* pattern : req.patterns) {
-    for (const Target& target : targets_of(pattern, notes)) view_target(*st, target);
+    for (const Target& target : targets_of(pattern, notes, &folders)) view_target(*st, target);
   }
   exit_screen(notes);
 }

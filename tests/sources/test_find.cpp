@@ -96,10 +96,11 @@ class FindDir : public ::testing::Test {
   void TearDown() override { EXPECT_TRUE(cwd_.leave()); }
 
   // Every path the search yields, in order.
-  static std::vector<std::string> search(const std::string& pattern, int attributes = 0) {
+  static std::vector<std::string> search(const std::string& pattern, int attributes = 0,
+                                         FolderNames* folders = nullptr) {
     std::vector<std::string> paths;
     FindRecord rec;
-    for (bool ok = find_first(pattern, attributes, rec); ok; ok = find_next(rec)) {
+    for (bool ok = find_first(pattern, attributes, rec, folders); ok; ok = find_next(rec)) {
       paths.push_back(rec.path);
     }
     EXPECT_FALSE(find_next(rec)) << "the search goes on after its end";
@@ -131,6 +132,12 @@ const SearchCase kSearchCases[] = {
     {"*.*", 0, kAllFiles},
     {"pic.ans", 0, {"PIC.ANS"}},  // spelt as the directory holds it
     {"README", 0, {"readme"}},
+    {"readme.", 0, {"readme"}},   // a trailing dot: the empty extension
+    {"README.", 0, {"readme"}},
+    {"notes.", 0, {}},
+    {"LINK.ANS", 0, {"link.ans"}},
+    {"sub.ans/INNER.ANS", 0, {"sub.ans/inner.ans"}},
+    {"SUB.ANS/inner.ans", 0, {}},  // the directory part is taken as it stands
     {"ro.ans", 0, {"ro.ans"}},    // read-only files are ordinary files
     {"x?.ans", 0, {"x1.ans"}},
     {"x1?.ans", 0, {"x1.ans"}},   // '?' on the blank padding
@@ -164,6 +171,36 @@ TEST_F(FindDir, MatchesInNameOrder) {
     EXPECT_EQ(search(c.pattern, c.attributes), c.expected)
         << "pattern \"" << c.pattern << "\", mask " << c.attributes;
   }
+}
+
+// One set of listings kept over every search of the table gives what fresh ones give.
+TEST_F(FindDir, KeptListingsMatchAsFreshOnes) {
+  FolderNames folders;
+  for (const SearchCase& c : kSearchCases) {
+    EXPECT_EQ(search(c.pattern, c.attributes, &folders), c.expected)
+        << "pattern \"" << c.pattern << "\", mask " << c.attributes;
+  }
+}
+
+// A name the directory holds as spelt stands for that file alone; a name spelt otherwise
+// stands for every spelling of it.
+TEST_F(FindDir, NameSpeltAsHeldIsThatFileAlone) {
+  std::ofstream("Twin.ans") << "x";
+  std::ofstream("twin.ans") << "x";
+  EXPECT_EQ(search("twin.ans"), Paths{"twin.ans"});
+  EXPECT_EQ(search("Twin.ans"), Paths{"Twin.ans"});
+  EXPECT_EQ(search("TWIN.ANS"), (Paths{"Twin.ans", "twin.ans"}));
+}
+
+// A listing is read once: what the directory gains later is found by the names spelt as
+// it holds them, not through the kept listing.
+TEST_F(FindDir, KeptListingIsTheDirectoryAsFirstListed) {
+  FolderNames folders;
+  EXPECT_EQ(search("LOGO.ANS", 0, &folders), Paths{"logo.ans"});
+  std::ofstream("later.ans") << "x";
+  EXPECT_EQ(search("later.ans", 0, &folders), Paths{"later.ans"});
+  EXPECT_EQ(search("LATER.ANS", 0, &folders), Paths{});
+  EXPECT_EQ(search("LATER.ANS"), Paths{"later.ans"});
 }
 
 TEST_F(FindDir, AbsoluteDirectoryPartIsKeptInThePath) {
