@@ -121,11 +121,18 @@ bool open_pack(const char* path, Pack& pack, std::string& problem) {
   return true;
 }
 
-// Folders, links and devices hold no text of their own; every other entry is a member.
+// Folders, links and devices hold no text of their own; every other entry is a member. A
+// tar's hard link is an empty entry that names an earlier one.
 constexpr unsigned kNoContent[] = {AE_IFDIR, AE_IFLNK, AE_IFCHR, AE_IFBLK, AE_IFIFO, AE_IFSOCK};
 bool has_content(archive_entry* e) {
   const unsigned type = archive_entry_filetype(e);
+  if (archive_entry_hardlink(e) != nullptr && archive_entry_size(e) <= 0) return false;
   return std::find(std::begin(kNoContent), std::end(kNoContent), type) == std::end(kNoContent);
+}
+
+size_t name_bytes(archive_entry* e) {
+  const char* raw = archive_entry_pathname(e);
+  return raw ? std::strlen(raw) : 0;
 }
 
 // A walk over the entries of an open pack. libarchive skips the rest of a member by
@@ -141,6 +148,10 @@ class Walk {
   // is damaged or too large there.
   bool next(archive_entry*& e, std::string& problem) {
     if (rest_unread_ && costly() && !unpack_rest(problem)) return false;
+    if (costly() && passed() > kPackPassBudget) {
+      problem = too_large_problem(kPackPassBudget);
+      return false;
+    }
     int r = archive_read_next_header(a_, &e);
     if (r == ARCHIVE_EOF) return false;
     if (r < ARCHIVE_WARN) {
@@ -182,6 +193,13 @@ class Walk {
   bool old_method() const { return old_method_; }
 
  private:
+  // The bytes this pass has unpacked: of a compressed stream all that came out of it,
+  // headers and names included; of a solid pack the members' data.
+  size_t passed() const {
+    if (archive_filter_code(a_, 0) == ARCHIVE_FILTER_NONE) return unpacked_;
+    return std::max(unpacked_, size_t(std::max<la_int64_t>(0, archive_filter_bytes(a_, 0))));
+  }
+
   bool costly() const {
     int format = archive_format(a_) & ARCHIVE_FORMAT_BASE_MASK;
     return archive_filter_code(a_, 0) != ARCHIVE_FILTER_NONE || format == ARCHIVE_FORMAT_7ZIP ||
@@ -190,7 +208,7 @@ class Walk {
 
   bool unpack_rest(std::string& problem) {
     std::vector<uint8_t> chunk(kChunkBytes);
-    while (unpacked_ <= kPackPassBudget) {
+    while (passed() <= kPackPassBudget) {
       la_ssize_t n = archive_read_data(a_, chunk.data(), chunk.size());
       if (n <= 0) return true;  // the end, or damage that the next header reports
       unpacked_ += size_t(n);
@@ -258,9 +276,19 @@ bool list_pack(const char* path, PackListing& out) {
       out.problem = too_many_problem(kMaxPackEntries);
       break;
     }
-    if (has_content(e)) out.members.push_back(member_of(walk, e, index));
+    if (!has_content(e)) continue;
+    if (name_bytes(e) > kMaxEntryNameBytes) ++out.long_names;
+    else out.members.push_back(member_of(walk, e, index));
   }
   return true;
+}
+
+std::vector<std::string> listing_problems(const PackListing& listing) {
+  std::vector<std::string> problems;
+  if (listing.long_names > 0)
+    problems.push_back(long_names_problem(listing.long_names, kMaxEntryNameBytes));
+  if (!listing.problem.empty()) problems.push_back(listing.problem);
+  return problems;
 }
 
 void read_pack_members(const char* path, std::span<const PackMember> wanted, size_t budget,

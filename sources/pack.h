@@ -22,6 +22,9 @@ inline constexpr size_t kMemberBudget = size_t(1) << 20;
 inline constexpr size_t kPackPassBudget = size_t(64) << 20;
 // The entries of one pack looked at, at most.
 inline constexpr size_t kMaxPackEntries = 10000;
+// The longest name of an entry that is listed: no path on this system is longer. An
+// entry with a longer name is left out, and counted.
+inline constexpr size_t kMaxEntryNameBytes = 4096;
 
 struct PackMember {
   std::string name;  // its path in the pack, as clean_member_name gives it
@@ -35,6 +38,7 @@ struct PackMember {
 struct PackListing {
   std::vector<PackMember> members;  // the files, folders left out, in the pack's order
   std::string problem;              // why the listing ended early; "" when it is whole
+  size_t long_names = 0;            // entries left out for a name over kMaxEntryNameBytes
 };
 
 struct MemberData {
@@ -54,6 +58,9 @@ bool is_pack(const char* path);
 // pack (`problem` says why); true otherwise, with `problem` set when the pack is damaged
 // or too large and the listing holds the members before that point.
 bool list_pack(const char* path, PackListing& out);
+
+// What is to be said about a listing: why it ended early, and the entries left out.
+std::vector<std::string> listing_problems(const PackListing& listing);
 
 // Reads the members `wanted` (taken from one listing of `path`, in ascending index
 // order) in one pass, each at most `budget` bytes, and hands each to `take`. A ZIP member

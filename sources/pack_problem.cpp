@@ -72,6 +72,11 @@ std::string too_many_problem(size_t limit) {
          std::to_string(limit) + " are listed";
 }
 
+std::string long_names_problem(size_t count, size_t limit) {
+  return std::to_string(count) + (count == 1 ? " entry" : " entries") + " with a name over " +
+         std::to_string(limit) + " bytes left out";
+}
+
 std::string encrypted_problem() { return "encrypted, cannot be shown"; }
 
 std::string missing_problem() { return "not in the pack"; }

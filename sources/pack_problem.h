@@ -14,6 +14,7 @@ bool unzip_may_read(const char* libarchive_message);
 // A header that could not be read: the pack is damaged (or truncated) from there on.
 std::string header_problem(const char* libarchive_message);
 std::string too_many_problem(size_t limit);
+std::string long_names_problem(size_t count, size_t limit);
 std::string encrypted_problem();
 std::string missing_problem();
 std::string too_large_problem(size_t budget);

@@ -21,7 +21,8 @@ void add_members(const PackRef& ref, std::vector<Target>& out, std::vector<std::
     notes.push_back(ref.pack + ": " + listing.problem);
     return;
   }
-  if (!listing.problem.empty()) notes.push_back(ref.pack + ": " + listing.problem);
+  for (const std::string& problem : listing_problems(listing))
+    notes.push_back(ref.pack + ": " + problem);
   std::vector<PackMember> members = select_members(listing, ref.inner);
   if (members.empty() && ref.inner.empty())
     notes.push_back(ref.pack + ": no pictures or text files in it");

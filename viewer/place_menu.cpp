@@ -94,7 +94,8 @@ bool add_pack(const PackRef& ref, PlaceMenu& out) {
     out.problems.push_back(ref.pack + ": " + listing.problem);
     return false;
   }
-  if (!listing.problem.empty()) out.problems.push_back(ref.pack + ": " + listing.problem);
+  for (const std::string& problem : listing_problems(listing))
+    out.problems.push_back(ref.pack + ": " + problem);
   std::vector<PackMember> members = select_members(listing, ref.inner);
   if (members.size() > kPlaceMenuEntries) {
     out.left_out += members.size() - kPlaceMenuEntries;

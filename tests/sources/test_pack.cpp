@@ -218,6 +218,52 @@ TEST_F(PackDir, LinksAndDevicesAreNoMembers) {
   EXPECT_EQ(names_of(listing.members), std::vector<std::string>{"REAL.ANS"});
 }
 
+// A tar's hard link names an earlier entry and holds nothing itself: it is no member.
+TEST_F(PackDir, HardLinksAreNoMembers) {
+  std::string bytes;
+  archive* a = archive_write_new();
+  archive_write_set_format_pax_restricted(a);
+  archive_write_open(a, &bytes, nullptr, test_support::pack_detail::append, nullptr);
+  ASSERT_TRUE(test_support::pack_detail::write_entry(a, {"REAL.ANS", "real"}));
+  archive_entry* e = archive_entry_new();
+  archive_entry_set_pathname(e, "HARD.ANS");
+  archive_entry_set_filetype(e, AE_IFREG);
+  archive_entry_set_perm(e, 0644);
+  archive_entry_set_hardlink(e, "REAL.ANS");
+  archive_entry_set_size(e, 0);
+  archive_write_header(a, e);
+  archive_entry_free(e);
+  archive_write_close(a);
+  archive_write_free(a);
+  PackListing listing;
+  ASSERT_TRUE(list_pack(dir_.write("hard.tar", bytes).c_str(), listing));
+  EXPECT_EQ(names_of(listing.members), std::vector<std::string>{"REAL.ANS"});
+}
+
+// Names up to the longest path are listed, cut to 255 bytes; a longer one leaves its
+// entry out, counted, so that a pack of huge names costs no memory for them.
+TEST_F(PackDir, EntriesWithOverlongNamesLeftOut) {
+  const std::string at_limit = std::string(4092, 'a') + ".ans";  // 4096 bytes
+  const std::string over = std::string(4093, 'b') + ".ans";     // 4097
+  // A ZIP's names stop at 64 KB; a tar's go up to libarchive's limit of 1 MB.
+  const std::string huge = std::string(900 << 10, 'c') + ".ans";
+  const std::string zip_long = std::string(60000, 'c') + ".ans";
+  for (PackForm form : {PackForm::Tar, PackForm::TarGzip, PackForm::ZipDeflated}) {
+    SCOPED_TRACE(form_name(form));
+    const std::string& longest = form == PackForm::ZipDeflated ? zip_long : huge;
+    const std::string path =
+        pack(form, {{at_limit, "kept"}, {over, "left"}, {"SHORT.ANS", "s"}, {longest, "left"}});
+    PackListing listing;
+    ASSERT_TRUE(list_pack(path.c_str(), listing));
+    EXPECT_EQ(names_of(listing.members),
+              (std::vector<std::string>{std::string(255, 'a'), "SHORT.ANS"}));
+    EXPECT_EQ(listing.long_names, 2u);
+    EXPECT_EQ(listing_problems(listing),
+              std::vector<std::string>{"2 entries with a name over 4096 bytes left out"});
+    EXPECT_EQ(text_of(read_pack_member(path.c_str(), listing.members[1], kMemberBudget)), "s");
+  }
+}
+
 struct SelectCase {
   const char* inner;
   std::vector<std::string> expected;
@@ -306,6 +352,54 @@ TEST_F(PackDir, CompressedStreamBeyondThePassBudget) {
   PackMember after = listing.members[1];
   after.index = 2;  // as an earlier listing that got that far would have it
   EXPECT_EQ(read_pack_member(path.c_str(), after, kMemberBudget).problem, listing.problem);
+}
+
+// A pass over a solid pack stops once it has unpacked 64 MiB, the members it reads
+// counted with those it unpacks to pass them: 65 members of 1 MiB are listed and read
+// whole, the 66th is beyond the pass whether it is skipped or read.
+TEST_F(PackDir, PassLimitCountsTheBytesRead) {
+  std::string bytes;
+  archive* a = archive_write_new();
+  archive_write_set_format_7zip(a);
+  archive_write_set_options(a, "7zip:compression=store");
+  archive_write_open(a, &bytes, nullptr, test_support::pack_detail::append, nullptr);
+  const std::string mib(1 << 20, 'x');
+  for (int k = 0; k < 66; ++k)
+    ASSERT_TRUE(test_support::pack_detail::write_entry(a, {std::to_string(k) + ".ans", mib}));
+  archive_write_close(a);
+  archive_write_free(a);
+  const std::string path = dir_.write("big.7z", bytes);
+  PackListing listing;
+  ASSERT_TRUE(list_pack(path.c_str(), listing));
+  EXPECT_EQ(listing.members.size(), 65u);
+  EXPECT_EQ(listing.problem, too_large_problem(kPackPassBudget));
+  std::vector<PackMember> wanted = listing.members;
+  wanted.push_back(wanted.back());
+  wanted.back().index = 65;  // as an earlier listing that got that far would have it
+  size_t whole = 0;
+  std::string last;
+  read_pack_members(path.c_str(), wanted, kMemberBudget, [&](const PackMember&, MemberData& d) {
+    whole += d.whole && d.bytes.size() == mib.size();
+    last = d.problem;
+  });
+  EXPECT_EQ(whole, 65u);
+  EXPECT_EQ(last, listing.problem);
+}
+
+// In a compressed stream everything that comes out of it counts, the headers too: a
+// tar.gz of huge names stops after 64 MiB of them instead of unpacking gigabytes.
+TEST_F(PackDir, PassLimitCountsTheHeaders) {
+  std::vector<PackFile> files;
+  for (int k = 0; k < 80; ++k) files.push_back({std::to_string(k) + std::string(900 << 10, 'n'), "x"});
+  files.push_back({"AFTER.ANS", "after"});
+  PackListing listing;
+  ASSERT_TRUE(list_pack(pack(PackForm::TarGzip, files).c_str(), listing));
+  EXPECT_TRUE(listing.members.empty());
+  EXPECT_EQ(listing.problem, too_large_problem(kPackPassBudget));
+  // The entries whose headers began within the limit, each its name and a few blocks.
+  const size_t name = 900 << 10;
+  EXPECT_GE(listing.long_names, kPackPassBudget / (name + 4096));
+  EXPECT_LE(listing.long_names, kPackPassBudget / name + 1);
 }
 
 // More entries than a listing takes: the first ones, and the reason.
