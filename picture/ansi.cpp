@@ -21,6 +21,7 @@ struct ClassicGeometry {
   static constexpr int page_bytes() { return kVirtualBytes; }
   static constexpr int text_size() { return kTextBytes; }
   static constexpr bool stops_at_cut() { return false; }
+  static constexpr bool kExtended = false;
   uint8_t* cells() const { return page; }
   const uint8_t* text() const { return text_bytes; }
   int16_t& saved_col() { return saved.col; }

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "pc/page_look.h"
+#include "pc/palette.h"
 #include "pc/pc.h"
 
 namespace ansi_pass {
@@ -105,6 +107,11 @@ struct Cursor {
 //   const uint8_t* text() const;
 //   Coord& saved_col(), saved_row();      the saved cursor
 //   void note_drawn(Sum end);              a cell was drawn before byte offset `end`
+//   static constexpr bool kExtended;       the reading past the PC's sixteen colours, with
+//     uint32_t fg, bg;                     the colours past the attribute (CellColour's)
+//     uint8_t fg_near, bg_near;            their nearest of the 16 (fg) and 8 (bg)
+//     CellColour* colours() const;         a colour a cell, or none
+//     bool clears() const;                 ESC[2J clears the page (a board's screen)
 template <class G>
 struct Pass {
   using Coord = typename G::Coord;
@@ -126,6 +133,23 @@ struct Pass {
 
   static void raise_max_row(C& c) { c.max_row = std::max(c.max_row, c.row); }
 
+  // The attribute a cell is drawn with: the current one, or in the extended reading with
+  // the nearest of the PC's colours to those past them.
+  uint8_t shown(uint8_t attr) const {
+    if constexpr (G::kExtended) {
+      if (g.fg) attr = static_cast<uint8_t>((attr & 0xF0) | g.fg_near);
+      if (g.bg) attr = static_cast<uint8_t>((attr & 0x8F) | g.bg_near << 4);
+    }
+    return attr;
+  }
+
+  void colour_cells(Sum from, Sum to) const {
+    if constexpr (G::kExtended) {
+      if (CellColour* colours = g.colours())
+        for (Sum o = from; o < to; o += kCellBytes) colours[o / kCellBytes] = {g.fg, g.bg};
+    }
+  }
+
   void line_feed(C& c) const {
     c.col = 0;
     c.row = wrap(static_cast<Sum>(c.row) + 1);
@@ -140,6 +164,7 @@ struct Pass {
     if (offset >= 0 && offset < g.page_bytes()) {
       g.cells()[offset] = b;
       g.cells()[offset + 1] = attr;
+      colour_cells(offset, offset + kCellBytes);
       g.note_drawn(offset + kCellBytes);
     }
     c.col = wrap(static_cast<Sum>(c.col) + 1);
@@ -167,6 +192,7 @@ struct Pass {
       cells[shift + 2 * k] = b;
       cells[shift + 2 * k + 1] = attr;
     }
+    colour_cells(shift + 2 * i, shift + 2 * k);
     g.note_drawn(shift + 2 * k);  // the run drew at least its first byte
     c.col = static_cast<Coord>(c.col + k - i);
     if (c.col == g.width()) line_feed(c);
@@ -229,6 +255,105 @@ struct Pass {
     return s;
   }
 
+  // The extended reading: numbers separated by ';' or ':' (at most kExtParams kept), and
+  // in "m" the colours past the sixteen: 38;5;N and 48;5;N (the xterm table), 38;2;R;G;B
+  // and 48;2;R;G;B, also with colons (38:2::R:G:B); everything else as the 1994 reading.
+  static constexpr int kExtParams = 16;
+  struct Numbers {
+    int16_t value[kExtParams];
+    bool colon[kExtParams];  // the number came after a ':'
+    int count = 0;
+  };
+
+  // The colour of xterm entry n as the sides of a cell take it: 0-15 are the PC's own
+  // (an attribute change), the others colours past them.
+  void set_indexed(bool fg, int n, uint8_t& attr) {
+    if (n < 0 || n > 255) return;
+    if (n >= 16) return set_rgb(fg, xterm_rgb(n));
+    if (fg) {
+      attr = static_cast<uint8_t>((attr & 0xF0) | pc_of_ansi(n) | (n & 8));
+      g.fg = 0;
+    } else {
+      attr = static_cast<uint8_t>((attr & 0x8F) | pc_of_ansi(n) << 4);
+      g.bg = 0;
+    }
+  }
+
+  void set_rgb(bool fg, Rgb c) {
+    const int near = nearest_vga(c, fg ? 16 : 8);
+    if (fg) g.fg = own_colour(c), g.fg_near = static_cast<uint8_t>(near);
+    else g.bg = own_colour(c), g.bg_near = static_cast<uint8_t>(near);
+  }
+
+  static uint8_t channel(int16_t v) { return static_cast<uint8_t>(std::clamp<int>(v, 0, 255)); }
+
+  // Applies the numbers of an "m" in order; returns the attribute.
+  uint8_t extended_colours(const Numbers& n, uint8_t attr) {
+    for (int i = 0; i < n.count;) {
+      const int16_t v = n.value[i];
+      if ((v == 38 || v == 48) && i + 1 < n.count) {
+        const bool fg = v == 38;
+        if (n.value[i + 1] == 5 && i + 2 < n.count) {
+          set_indexed(fg, n.value[i + 2], attr);
+          i += 3;
+          continue;
+        }
+        if (n.value[i + 1] == 2) {
+          int joined = 0;  // the numbers after the 2 that hang on it by colons
+          while (i + 2 + joined < n.count && n.colon[i + 2 + joined]) ++joined;
+          const int at = i + 2 + (n.colon[i + 1] && joined >= 4 ? 1 : 0);  // a colour space id
+          if (at + 2 < n.count) {
+            set_rgb(fg, {channel(n.value[at]), channel(n.value[at + 1]), channel(n.value[at + 2])});
+            i = at + 3;
+            continue;
+          }
+        }
+      }
+      if (v == 0) g.fg = g.bg = 0;
+      if (v >= 30 && v <= 37) g.fg = 0;
+      if (v >= 40 && v <= 47) g.bg = 0;
+      if (i < kMaxParams) attr = recolour(attr, v);
+      ++i;
+    }
+    return attr;
+  }
+
+  Sequence read_extended(int esc_index, uint8_t attr) {
+    Sequence s;
+    Numbers n;
+    int index = esc_index + 2;
+    uint8_t b = text_at(index);
+    bool colon = false;
+    if (is_digit(b)) {
+      while (true) {
+        const int16_t v = read_number(index, b);
+        if (n.count < kExtParams) n.value[n.count] = v, n.colon[n.count++] = colon;
+        if (b != ';' && b != ':') break;
+        colon = b == ':';
+        b = text_at(++index);
+      }
+    }
+    if (n.count > 0) s.first = n.value[0];
+    if (n.count > 1) s.second = n.value[1];
+    s.final_byte = b;
+    s.next = index + 1;
+    if (g.stops_at_cut() && s.next > g.text_size()) return s;  // waits: change nothing yet
+    s.colours = attr;
+    if (b == 'm') s.colours = extended_colours(n, attr);
+    // PabloDraw's true colour: ESC[0;R;G;Bt the background, ESC[1;R;G;Bt the foreground.
+    if (b == 't' && n.count == 4 && (n.value[0] == 0 || n.value[0] == 1))
+      set_rgb(n.value[0] == 1, {channel(n.value[1]), channel(n.value[2]), channel(n.value[3])});
+    return s;
+  }
+
+  void clear_page() const {
+    std::fill(g.cells(), g.cells() + g.page_bytes(), uint8_t{0});
+    if constexpr (G::kExtended) {
+      if (CellColour* colours = g.colours())
+        std::fill(colours, colours + g.page_bytes() / kCellBytes, CellColour{});
+    }
+  }
+
   void erase_to_end_of_row(const C& c) const {
     const Sum row_start = static_cast<Sum>(c.row) * (g.width() * kCellBytes);
     const Sum from = std::max<Sum>(row_start + static_cast<Sum>(c.col) * kCellBytes, 0);
@@ -251,8 +376,12 @@ struct Pass {
   // the attribute (ESC[m without parameters keeps it), and as the row stays, so does
   // max_row, which is never below the row. Returns the index after the sequence, or
   // esc_index when the geometry stops at a cut and the final byte lies at or past `end`.
-  int run_sequence(int esc_index, int end, C& c, uint8_t& attr) const {
-    const Sequence s = read_sequence(esc_index, attr);
+  int run_sequence(int esc_index, int end, C& c, uint8_t& attr) {
+    Sequence s;
+    if constexpr (G::kExtended)
+      s = read_extended(esc_index, attr);
+    else
+      s = read_sequence(esc_index, attr);
     if (g.stops_at_cut() && s.next > end) return esc_index;
     const FinalByte& f = kFinalByte[s.final_byte];
     const Coord last_col = static_cast<Coord>(g.width() - 1);
@@ -268,7 +397,12 @@ struct Pass {
       case Command::None: case Command::Colour: break;
       case Command::Save: g.saved_col() = c.col, g.saved_row() = c.row; break;
       case Command::Restore: c.col = g.saved_col(), c.row = g.saved_row(); break;
-      case Command::Home: c.col = 0, c.row = 0; break;
+      case Command::Home:
+        if constexpr (G::kExtended) {
+          if (g.clears() && s.first == 2) clear_page();
+        }
+        c.col = 0, c.row = 0;
+        break;
       case Command::Erase: erase_to_end_of_row(c); break;
       case Command::Position: set_position(s, c); break;
     }
@@ -279,12 +413,12 @@ struct Pass {
   // Interprets the text from index i while i < end and returns where it stopped: `end`,
   // or (when the geometry stops at a cut) the ESC of a sequence that `end` cut off.
   // Bytes past text_size() (a length beyond the text) read as zeros, drawn one at a time.
-  int run(int i, int end, C& c, uint8_t& attr) const {
+  int run(int i, int end, C& c, uint8_t& attr) {
     const int limit = std::min(end, g.text_size());
     while (i < end) {
       const ByteClass k = kByteClass[text_at(i)];
       if (k == ByteClass::Draw) {
-        i = draw_run(i, limit, c, attr);
+        i = draw_run(i, limit, c, shown(attr));
       } else if (k == ByteClass::Escape) {
         const int next = run_sequence(i, end, c, attr);
         if (g.stops_at_cut() && next == i) break;

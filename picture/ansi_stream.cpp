@@ -2,6 +2,7 @@
 #include "picture/ansi_stream.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "picture/ansi_pass.h"
 
@@ -9,17 +10,23 @@ namespace {
 
 // A page whose sizes are known at run time; Coord is the cursor's integer, Sum the one
 // its sums are taken in.
-template <class CoordT, class SumT>
+template <class CoordT, class SumT, bool Extended>
 struct FlexGeometry {
   using Coord = CoordT;
   using Sum = SumT;
+  static constexpr bool kExtended = Extended;
   PageView page;
   const uint8_t* text_bytes;
   int readable;  // bytes of the text that may be read; past them reads 0
   bool waits_at_cut;
   Coord saved[2];
   Sum drawn_end;
+  bool clears_page = false;
+  uint32_t fg = 0, bg = 0;
+  uint8_t fg_near = 0, bg_near = 0;
 
+  CellColour* colours() const { return page.colours; }
+  bool clears() const { return clears_page; }
   int width() const { return page.width; }
   int rows() const { return page.rows; }
   int page_bytes() const { return page.bytes(); }
@@ -32,13 +39,15 @@ struct FlexGeometry {
   void note_drawn(Sum end) { drawn_end = std::max(drawn_end, end); }
 };
 
-template <class Coord, class Sum>
+template <class Coord, class Sum, bool Extended>
 [[gnu::flatten]] void step(AnsiStream& s, const uint8_t* text, int end, bool final,
                            PageView page, StreamCursor& saved) {
-  using Pass = ansi_pass::Pass<FlexGeometry<Coord, Sum>>;
-  FlexGeometry<Coord, Sum> g{page, text, end, !final,
-                             {static_cast<Coord>(saved.col), static_cast<Coord>(saved.row)},
-                             s.drawn_end};
+  using Geometry = FlexGeometry<Coord, Sum, Extended>;
+  using Pass = ansi_pass::Pass<Geometry>;
+  Geometry g{page, text, end, !final,
+             {static_cast<Coord>(saved.col), static_cast<Coord>(saved.row)}, s.drawn_end};
+  g.clears_page = s.clears;
+  g.fg = s.fg, g.bg = s.bg, g.fg_near = s.fg_near, g.bg_near = s.bg_near;
   typename Pass::C c{static_cast<Coord>(s.col), static_cast<Coord>(s.row),
                      static_cast<Coord>(s.max_row)};
   uint8_t attr = s.attr;
@@ -46,16 +55,23 @@ template <class Coord, class Sum>
   s.col = c.col, s.row = c.row, s.max_row = c.max_row;
   s.attr = attr;
   s.drawn_end = static_cast<int>(g.drawn_end);
+  s.fg = g.fg, s.bg = g.bg, s.fg_near = g.fg_near, s.bg_near = g.bg_near;
   saved.col = g.saved[0], saved.row = g.saved[1];
 }
 
 void step(AnsiStream& s, const uint8_t* text, int end, bool final, PageView page,
           StreamCursor& saved) {
   if (s.next >= end && !final) return;
-  if (s.wide_cursor)
-    step<int32_t, long long>(s, text, end, final, page, saved);
-  else
-    step<int16_t, int>(s, text, end, final, page, saved);
+  if (s.extended) {
+    if (s.wide_cursor)
+      step<int32_t, long long, true>(s, text, end, final, page, saved);
+    else
+      step<int16_t, int, true>(s, text, end, final, page, saved);
+  } else if (s.wide_cursor) {
+    step<int32_t, long long, false>(s, text, end, final, page, saved);
+  } else {
+    step<int16_t, int, false>(s, text, end, final, page, saved);
+  }
 }
 
 }  // namespace
@@ -76,4 +92,32 @@ int32_t render_page(const uint8_t* text, int length, PageView page, StreamCursor
   s.wide_cursor = wide_cursor;
   ansi_finish(s, text, length, page, saved);
   return s.max_row;
+}
+
+bool has_extended_colours(const uint8_t* text, int length) {
+  const uint8_t* end = text + length;
+  for (const uint8_t* p = text; (p = static_cast<const uint8_t*>(
+                                     std::memchr(p, 27, size_t(end - p)))) != nullptr;) {
+    if (++p >= end || *p != '[') continue;
+    int numbers[16] = {}, count = 0, value = -1;
+    for (++p; p < end; ++p) {
+      if (*p >= '0' && *p <= '9') {
+        value = std::min((value < 0 ? 0 : value) * 10 + (*p - '0'), 9999);
+      } else if (*p == ';' || *p == ':') {
+        if (count < 16) numbers[count] = std::max(value, 0);
+        ++count, value = -1;
+      } else {
+        break;
+      }
+    }
+    if (p >= end) break;
+    if (count < 16) numbers[count] = std::max(value, 0);
+    ++count;
+    if (*p == 't' && count == 4 && (numbers[0] == 0 || numbers[0] == 1)) return true;
+    if (*p != 'm') continue;
+    for (int i = 0; i + 1 < std::min(count, 16); ++i)
+      if ((numbers[i] == 38 || numbers[i] == 48) && (numbers[i + 1] == 5 || numbers[i + 1] == 2))
+        return true;
+  }
+  return false;
 }

@@ -5,12 +5,18 @@
 #pragma once
 #include <cstdint>
 
+#include "pc/page_look.h"
+
 // A page of rows of `width` cells, a character byte and an attribute byte each, row 0
-// first. The interpreter wraps at `width`; the cells outside the page are dropped.
+// first. The interpreter wraps at `width`; the cells outside the page are dropped. A
+// picture's own colours (one CellColour a cell, in the same order) and its own palette
+// and font ride along when it has them.
 struct PageView {
   uint8_t* cells = nullptr;
   int width = 80;
   int rows = 0;
+  CellColour* colours = nullptr;   // none: every cell shows its attribute's colours
+  const PageLook* look = nullptr;  // none: the VGA palette and font
   int bytes() const { return width * rows * 2; }
 };
 
@@ -28,7 +34,17 @@ struct AnsiStream {
   // for long pictures, whose rows go past 32767.
   bool wide_cursor = false;
   int drawn_end = 0;  // the byte offset after the furthest cell drawn so far
+  // The reading of today's art tools: colours past the sixteen (into page.colours when
+  // the page has them, else as the nearest of the sixteen), PabloDraw's ESC[1;R;G;Bt.
+  bool extended = false;
+  bool clears = false;  // ESC[2J clears the page, as on a board's screen
+  uint32_t fg = 0, bg = 0;           // the colours past the attribute (CellColour's)
+  uint8_t fg_near = 0, bg_near = 0;  // their nearest of the sixteen and of the eight
 };
+
+// True when `text` holds a sequence of the extended reading: 38 or 48 followed by 5 or
+// 2 in an "m", or PabloDraw's four-number "t".
+bool has_extended_colours(const uint8_t* text, int length);
 
 // Interprets the bytes from stream.next up to `fed` (the text that has arrived, at most
 // what `text` holds). A sequence whose final byte has not arrived is left for the next

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "pc/pc.h"
+#include "picture/cell_formats.h"
 
 namespace {
 
@@ -14,29 +15,58 @@ int own_rows(const AnsiStream& s, int width) {
   return int(std::clamp<int64_t>(std::max<int64_t>(reached, drawn_rows), kVirtualRows, kLongRows));
 }
 
+CellLoad load_cells(const Picture& pic, const PictureShape& shape, PageStore& store) {
+  const std::span<const uint8_t> bytes = pic.content();
+  switch (pic.format.format) {
+    case PictureFormat::Bin: return load_bin(bytes, shape.width, store);
+    case PictureFormat::XBin: return load_xbin(bytes, store);
+    case PictureFormat::Adf: return load_adf(bytes, store);
+    case PictureFormat::IceDraw: return load_idf(bytes, store);
+    default: return load_tundra(bytes, shape.width, store);
+  }
+}
+
+DrawnPage draw_cells(const Picture& pic, PictureShape shape, PageStore& store) {
+  const CellLoad load = load_cells(pic, shape, store);
+  PageView page = store.view();
+  if (!load.refused.empty()) page.rows = 0;
+  shape.width = page.width;
+  return {page, page.rows, shape, load.missing, load.refused};
+}
+
 }  // namespace
 
 DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, VirtualScreen& classic,
                        PageStore& store, TextCursor& saved) {
-  if (shape.classic() && !pic.is_long) {
+  if (is_cell_format(pic.format.format)) return draw_cells(pic, shape, store);
+  const std::span<const uint8_t> text = pic.ansi_text();
+  const bool board = pic.format.format == PictureFormat::PcBoard ||
+                     pic.format.format == PictureFormat::Avatar;
+  const bool extended =
+      board || (shape.extended && has_extended_colours(text.data(), int(text.size())));
+  if (shape.classic() && !pic.is_long && !extended) {
     classic.fill(0);
     const RenderResult drawn = render_ansi(pic.text, pic.length, classic, saved);
-    return {{classic.data(), kCols, kVirtualRows}, drawn.max_row, shape};
+    return {{classic.data(), kCols, kVirtualRows}, drawn.max_row, shape, {}, {}};
   }
   store.reset(shape.width, shape.long_rows ? kLongRows : kVirtualRows);
   AnsiStream s;
   s.wide_cursor = shape.long_rows;
+  s.extended = extended;
+  s.clears = board;
+  if (extended) store.add_colours();
   StreamCursor kept{saved.col, saved.row};
-  const std::span<const uint8_t> text = pic.bytes();
   ansi_finish(s, text.data(), int(text.size()), store.view(), kept);
   saved = {int16_t(kept.col), int16_t(kept.row)};
   PageView page = store.view();
   if (shape.long_rows) page.rows = std::min(page.rows, own_rows(s, shape.width));
-  return {page, s.max_row, shape};
+  return {page, s.max_row, shape, {}, {}};
 }
 
 DrawnPage load_and_draw(PictureSource& src, const ShapeOptions& opt, Picture& pic,
-                        VirtualScreen& classic, PageStore& store, TextCursor& saved) {
-  load_picture(src, pic, text_cap(opt));
+                        VirtualScreen& classic, PageStore& store, TextCursor& saved,
+                        std::string_view name) {
+  load_picture(src, pic, text_cap(opt), reads_raw_bytes({}, name, opt.format));
+  choose_picture_format(pic, name, opt.format, opt.dos);
   return draw_picture(pic, shape_of(opt, pic), classic, store, saved);
 }

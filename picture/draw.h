@@ -2,6 +2,8 @@
 // shape (wide, long) into a page of its own. What the viewer, --print and --png draw.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "picture/ansi.h"
 #include "picture/ansi_stream.h"
@@ -13,6 +15,8 @@ struct DrawnPage {
   PageView page;        // the cells drawn: 400 rows, or a long picture's own rows
   int32_t max_row = 0;  // the largest row the cursor stood on
   PictureShape shape;   // the shape it was drawn in
+  std::string missing;  // what the bytes of a picture of cells lacked ("" when whole)
+  std::string refused;  // why nothing of it is shown ("" when it is)
 };
 
 // Draws `pic` in `shape` with the saved cursor `saved`: the classic shape into `classic`
@@ -22,7 +26,9 @@ struct DrawnPage {
 DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, VirtualScreen& classic,
                        PageStore& store, TextCursor& saved);
 
-// Loads the picture of `src` into `pic` as far as the shape options reach, and draws it
-// in the shape they give it: what the viewer, --print and --png do with every picture.
+// Loads the picture of `src` (named `name`, for its extension) into `pic` as far as the
+// shape options reach, chooses its format and draws it in the shape they give it: what
+// the viewer, --print and --png do with every picture.
 DrawnPage load_and_draw(PictureSource& src, const ShapeOptions& opt, Picture& pic,
-                        VirtualScreen& classic, PageStore& store, TextCursor& saved);
+                        VirtualScreen& classic, PageStore& store, TextCursor& saved,
+                        std::string_view name = {});

@@ -1,7 +1,9 @@
-// A picture page of its own shape on the heap, for wide and long pictures. Its memory
-// comes zeroed from the system and is touched only where a picture draws, so a long
-// page of 100000 rows costs what its picture fills.
+// A picture page of its own shape on the heap, for wide, long and cell-format pictures.
+// Its memory comes zeroed from the system and is touched only where a picture draws, so a
+// long page of 100000 rows costs what its picture fills. It holds the picture's own
+// colours, palette and font when it has them.
 #pragma once
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -13,19 +15,41 @@ inline constexpr size_t kLongTextBytes = size_t(16) << 20;  // 16 MiB of text
 
 class PageStore {
  public:
-  // A cleared page of `rows` rows of `width` cells (false when memory is short; the
-  // page is then empty).
+
+  // A cleared page of `rows` rows of `width` cells, without colours of its own and with
+  // the PC's look (false when memory is short; the page is then empty).
   bool reset(int width, int rows) {
+    colours_.reset();
+    look_ = {};
     cells_.reset(static_cast<uint8_t*>(std::calloc(size_t(width) * size_t(rows), 2)));
     view_ = cells_ ? PageView{cells_.get(), width, rows} : PageView{nullptr, width, 0};
     return cells_ != nullptr;
   }
-  PageView view() const { return view_; }
+  // Gives every cell a colour of its own (cleared: the attribute's); false when memory
+  // is short, and the page keeps attribute colours.
+  bool add_colours() {
+    if (!colours_) {
+      colours_.reset(static_cast<CellColour*>(
+          std::calloc(size_t(view_.width) * size_t(view_.rows), sizeof(CellColour))));
+    }
+    view_.colours = colours_.get();
+    return colours_ != nullptr;
+  }
+  // Shows only the first `rows` rows (fewer than it has), as far as a picture reached.
+  void trim_rows(int rows) { view_.rows = std::clamp(rows, 0, view_.rows); }
+  PageLook& look() { return look_; }
+  PageView view() const {
+    PageView v = view_;
+    v.look = &look_;
+    return v;
+  }
 
  private:
   struct Free {
-    void operator()(uint8_t* p) const { std::free(p); }
+    void operator()(void* p) const { std::free(p); }
   };
   std::unique_ptr<uint8_t, Free> cells_;
+  std::unique_ptr<CellColour, Free> colours_;
+  PageLook look_;
   PageView view_;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "picture/dos_text.h"
+#include "picture/stream_formats.h"
 
 namespace {
 
@@ -23,6 +24,23 @@ struct Tail {
   }
 };
 
+// Keeps what of a chunk fits in the raw bytes; false once they are full.
+bool take_raw(const uint8_t* chunk, size_t n, std::vector<uint8_t>& raw) {
+  raw.insert(raw.end(), chunk, chunk + std::min(n, kRawBytes - raw.size()));
+  return raw.size() < kRawBytes;
+}
+
+// The bytes before the record, its comment block and the Ctrl-Z in front of them.
+size_t content_size_of(const std::vector<uint8_t>& raw, const std::optional<SauceRecord>& rec) {
+  size_t end = raw.size();
+  if (rec) {
+    end -= kSauceBytes;
+    if (!rec->comments.empty()) end -= 5 + rec->comments.size() * kSauceCommentBytes;
+  }
+  if (end > 0 && raw[end - 1] == 0x1A) --end;
+  return end;
+}
+
 // Takes a chunk onto a long text, which grows as far as `cap` as the text comes.
 bool take_long_text(const uint8_t* chunk, size_t n, Picture& pic, size_t cap, size_t& length) {
   pic.long_text.resize(std::min(cap, length + n));
@@ -31,11 +49,14 @@ bool take_long_text(const uint8_t* chunk, size_t n, Picture& pic, size_t cap, si
 
 }  // namespace
 
-void load_picture(PictureSource& src, Picture& pic, size_t cap) {
+void load_picture(PictureSource& src, Picture& pic, size_t cap, bool whole) {
   pic.text.fill(0);
   pic.long_text.clear();
   pic.is_long = cap > size_t(kTextBytes);
   pic.sauce.reset();
+  pic.raw.clear();
+  pic.translated.clear();
+  pic.format = {};
   const std::optional<uint64_t> size = src.size();
   Tail tail;
   if (size) {
@@ -43,19 +64,23 @@ void load_picture(PictureSource& src, Picture& pic, size_t cap) {
     tail.start = *size - std::min<uint64_t>(*size, kSauceTailBytes);
     tail.bytes.reserve(tail.end - tail.start);
     if (pic.is_long) pic.long_text.reserve(size_t(std::min<uint64_t>(*size, cap)));
+    pic.raw.reserve(size_t(std::min<uint64_t>(*size, kRawBytes)));
   }
   uint8_t chunk[kChunkBytes];
   size_t length = 0;
   uint64_t at = 0;  // the offset of the next byte read
-  bool in_text = true, failed = false;
-  while (in_text || (size && !tail.full())) {
-    if (!in_text && at < tail.start && src.seek(tail.start)) at = tail.start;
+  bool in_text = true, in_raw = true, failed = false;
+  while (in_text || in_raw || (size && !tail.full())) {
+    if (!in_text && !in_raw && at < tail.start && src.seek(tail.start)) at = tail.start;
     const ssize_t n = src.read(chunk, sizeof chunk);
     failed = n < 0;
     if (n <= 0) break;
     if (in_text)
       in_text = pic.is_long ? take_long_text(chunk, size_t(n), pic, cap, length)
                             : take_dos_text(chunk, size_t(n), pic.text.data(), kTextBytes, length);
+    if (in_raw)
+      in_raw = take_raw(chunk, size_t(n), pic.raw) &&
+               (in_text || whole || reads_raw_bytes(pic.raw, {}, std::nullopt));
     tail.take(chunk, size_t(n), at);
     at += uint64_t(n);
   }
@@ -64,6 +89,15 @@ void load_picture(PictureSource& src, Picture& pic, size_t cap) {
   else
     pic.length = uint16_t(length);
   if (size && !failed) pic.sauce = parse_sauce(tail.bytes.data(), tail.bytes.size());
+  const bool all_read = size && !failed && pic.raw.size() == *size;
+  pic.content_size = content_size_of(pic.raw, all_read ? pic.sauce : std::nullopt);
+}
+
+void choose_picture_format(Picture& pic, std::string_view name,
+                           std::optional<PictureFormat> forced, bool dos) {
+  pic.format = choose_format(pic.content(), dos ? std::nullopt : pic.sauce, name, forced);
+  if (pic.format.format == PictureFormat::PcBoard) pic.translated = pcboard_to_ansi(pic.bytes());
+  if (pic.format.format == PictureFormat::Avatar) pic.translated = avatar_to_ansi(pic.content());
 }
 
 RenderResult load_and_render(PictureSource& src, Picture& pic, VirtualScreen& page,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "picture/ansi.h"
+#include "picture/format.h"
 #include "picture/picture_source.h"
 #include "picture/sauce.h"
 
@@ -17,6 +18,22 @@ struct Picture {
   std::vector<uint8_t> long_text;
   bool is_long = false;
   std::optional<SauceRecord> sauce;
+  // The source's bytes as they are (at most kRawBytes), and how many of them come before
+  // the SAUCE record, its comments and the Ctrl-Z in front of them: what a format of
+  // cells reads.
+  std::vector<uint8_t> raw;
+  size_t content_size = 0;
+  FormatChoice format;  // ANSI until choose_picture_format says otherwise
+  // PCBoard and Avatar pictures as the ANSI text the interpreter draws.
+  std::vector<uint8_t> translated;
+
+  std::span<const uint8_t> content() const { return {raw.data(), content_size}; }
+  // What the interpreter reads: the text, or a translation of it.
+  std::span<const uint8_t> ansi_text() const {
+    return format.format == PictureFormat::PcBoard || format.format == PictureFormat::Avatar
+               ? std::span<const uint8_t>(translated)
+               : bytes();
+  }
 
   // The text, wherever it lives.
   std::span<const uint8_t> bytes() const {
@@ -27,13 +44,23 @@ struct Picture {
   bool ice() const { return sauce && sauce->ice(); }
 };
 
+// The most of a source kept as it is, for the formats of cells.
+inline constexpr size_t kRawBytes = (size_t(16) << 20) + kSauceTailBytes;
+
 // Reads `src` once into `pic`. The text ends at the first Ctrl-Z, after `cap` characters
 // (60000, or more for --long: the text then goes to long_text), at the end of the source
 // or where a read fails. A source with a known end is then read
 // on to its last bytes (moved to them when it can, so at most the text and the record's
 // room are read) for the record; a source without one has no record, and is not read past
 // its text.
-void load_picture(PictureSource& src, Picture& pic, size_t cap = kTextBytes);
+// The bytes as they are go to `raw` as far as the text goes, or on to the end (at most
+// kRawBytes) when `whole` or the first bytes are a header of a format of cells.
+void load_picture(PictureSource& src, Picture& pic, size_t cap = kTextBytes, bool whole = false);
+
+// Chooses the format of a loaded picture named `name` (see choose_format; the record is
+// not asked with `dos`) and makes the translation of a PCBoard or Avatar picture.
+void choose_picture_format(Picture& pic, std::string_view name,
+                           std::optional<PictureFormat> forced, bool dos);
 
 // Loads the picture and draws it into `page`, cleared first, with the saved cursor
 // `saved`: what the viewer and --print do with every file.

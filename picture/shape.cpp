@@ -20,12 +20,34 @@ std::optional<int> sauce_width(const SauceRecord& rec) {
   return rec.tinfo1;
 }
 
+namespace {
+
+constexpr uint8_t kBinaryTextData = 5, kTundraFile = 8;
+
+// The width a record gives a picture of a format of cells, where it gives one.
+std::optional<int> sauce_cell_width(PictureFormat f, const SauceRecord& rec) {
+  if (f == PictureFormat::Bin && rec.data_type == kBinaryTextData && rec.file_type > 0)
+    return rec.file_type * 2;
+  if (f == PictureFormat::Tundra && rec.data_type == kCharacterData &&
+      rec.file_type == kTundraFile && rec.tinfo1 > 0 && rec.tinfo1 <= kMaxPageColumns)
+    return rec.tinfo1;
+  return std::nullopt;
+}
+
+}  // namespace
+
 PictureShape shape_of(const ShapeOptions& opt, const Picture& pic) {
   PictureShape shape;
   shape.long_rows = opt.long_pictures;
+  shape.extended = !opt.dos;
+  const PictureFormat f = pic.format.format;
+  const bool sauce = !opt.dos && pic.sauce;
   if (opt.columns) {
     shape.width = *opt.columns;
-  } else if (!opt.dos && pic.sauce) {
+  } else if (f == PictureFormat::Bin || f == PictureFormat::Tundra) {
+    const std::optional<int> own = sauce ? sauce_cell_width(f, *pic.sauce) : std::nullopt;
+    shape.width = own.value_or(f == PictureFormat::Bin ? kBinColumns : kMinColumns);
+  } else if (sauce) {
     shape.width = sauce_width(*pic.sauce).value_or(kMinColumns);
   }
   return shape;

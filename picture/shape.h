@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "picture/format.h"
 #include "picture/picture.h"
 #include "picture/sauce.h"
 #include "picture/shape_options.h"
@@ -14,8 +15,12 @@
 struct PictureShape {
   int width = kMinColumns;  // the wrap column and the page's columns
   bool long_rows = false;   // the page grows to the picture's size, 32-bit cursor
+  bool extended = true;     // colours past the sixteen are read (not with --dos)
   bool classic() const { return width == kMinColumns && !long_rows; }
 };
+
+// BIN without a width of its own: the format's convention.
+inline constexpr int kBinColumns = 160;
 
 // The value of --columns=N: a whole number from 80 to 255, or none.
 std::optional<int> columns_named(std::string_view digits);
@@ -25,7 +30,8 @@ std::optional<int> columns_named(std::string_view digits);
 std::optional<int> sauce_width(const SauceRecord& rec);
 
 // The shape of `pic` under the options: --columns, else the record's width (not with
-// --dos), else 80; long with --long.
+// --dos), else 80 (for BIN the record's FileType x 2, else 160; for TundraDraw the
+// record's width up to 1000); long with --long.
 PictureShape shape_of(const ShapeOptions& opt, const Picture& pic);
 
 // iCE colours for `pic`: --ice, or a record that asks for them (not with --dos).

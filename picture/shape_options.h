@@ -3,6 +3,8 @@
 #pragma once
 #include <optional>
 
+#include "picture/picture_format.h"
+
 inline constexpr int kMinColumns = 80;
 inline constexpr int kMaxColumns = 255;
 
@@ -10,4 +12,5 @@ struct ShapeOptions {
   std::optional<int> columns;  // --columns=N, 80 to 255: wins over the record's width
   bool long_pictures = false;  // --long
   bool dos = false;            // --dos
+  std::optional<PictureFormat> format;  // --format=NAME: wins over every sign
 };

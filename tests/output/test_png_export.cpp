@@ -222,10 +222,10 @@ TEST(PngExport, WideLongAndDosPictures) {
     int corner;  // the colour of cell 0,0's top left pixel (its background)
   } cases[] = {
       {"the record's width, font and iCE", {}, "wide.ans", 160 * 8, 3 * 14, 9},
-      {"--dos: 80 columns, VGA, blink", {std::nullopt, false, true}, "wide.ans", 80 * 8, 6 * 16, 1},
-      {"--dos --columns=160", {160, false, true}, "wide.ans", 160 * 8, 3 * 16, 1},
+      {"--dos: 80 columns, VGA, blink", {std::nullopt, false, true, {}}, "wide.ans", 80 * 8, 6 * 16, 1},
+      {"--dos --columns=160", {160, false, true, {}}, "wide.ans", 160 * 8, 3 * 16, 1},
       {"400 rows without --long", {}, "long.ans", 80 * 8, 400 * 16, 0},
-      {"450 rows with --long", {std::nullopt, true, false}, "long.ans", 80 * 8, 450 * 16, 0},
+      {"450 rows with --long", {std::nullopt, true, false, {}}, "long.ans", 80 * 8, 450 * 16, 0},
   };
   for (const Case& c : cases) {
     PngRequest req;

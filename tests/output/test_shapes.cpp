@@ -67,7 +67,7 @@ TEST_F(Shapes, WidthFromTheRecordTheOptionOrEighty) {
   const Lines at80 = {text.substr(0, 80), text.substr(80, 80), text.substr(160, 10), "next"};
   const Lines at170 = {text.substr(0, 170), "", "next"};
   const Lines at85 = {text.substr(0, 85), text.substr(85, 85), "", "next"};
-  const ShapeOptions none, dos{std::nullopt, false, true};
+  const ShapeOptions none, dos{std::nullopt, false, true, {}};
   struct Case {
     const char* what;
     std::string file;  // what follows the text
@@ -80,10 +80,10 @@ TEST_F(Shapes, WidthFromTheRecordTheOptionOrEighty) {
       {"a record of 256 columns is no width", record_of_width(256), none, at80},
       {"a record of a binary file (type 2) is no width", record_of_width(170, 2), none, at80},
       {"--dos: the record's width is off", record_of_width(170), dos, at80},
-      {"--columns=170 without a record", "", {170, false, false}, at170},
-      {"--columns=170 with --dos", record_of_width(100), {170, false, true}, at170},
-      {"--columns=85 over the record's 170", record_of_width(170), {85, false, false}, at85},
-      {"--columns=80 over the record's 170", record_of_width(170), {80, false, false}, at80},
+      {"--columns=170 without a record", "", {170, false, false, {}}, at170},
+      {"--columns=170 with --dos", record_of_width(100), {170, false, true, {}}, at170},
+      {"--columns=85 over the record's 170", record_of_width(170), {85, false, false, {}}, at85},
+      {"--columns=80 over the record's 170", record_of_width(170), {80, false, false, {}}, at80},
   };
   for (const Case& c : cases) {
     const std::string path = dir_.write("pic.ans", text + c.file);
@@ -123,7 +123,7 @@ TEST_F(Shapes, TwoThousandRowsWithAndWithoutLong) {
   const std::vector<std::string> classic = printed({path}, {});
   ASSERT_EQ(classic.size(), 400u);
   EXPECT_EQ(classic.back(), "ROW 00399");
-  const std::vector<std::string> long_lines = printed({path}, {std::nullopt, true, false});
+  const std::vector<std::string> long_lines = printed({path}, {std::nullopt, true, false, {}});
   ASSERT_EQ(long_lines.size(), 2000u);
   EXPECT_EQ(long_lines.front(), "ROW 00000");
   EXPECT_EQ(long_lines.back(), "ROW 01999");
@@ -136,7 +136,7 @@ TEST_F(Shapes, TextPastSixtyThousandCharactersWithLong) {
   const std::vector<std::string> classic = printed({path}, {});
   ASSERT_FALSE(classic.empty());
   EXPECT_EQ(classic.front(), std::string(80, 'x'));
-  const std::vector<std::string> long_lines = printed({path}, {std::nullopt, true, false});
+  const std::vector<std::string> long_lines = printed({path}, {std::nullopt, true, false, {}});
   ASSERT_FALSE(long_lines.empty());
   // ESC[1;1H on row 750 goes to row 750 - 24, where END is drawn.
   EXPECT_EQ(long_lines.at(726).substr(0, 3), "END");

@@ -1,0 +1,42 @@
+// The formats of cells, each from its bytes (those before the SAUCE record) to a page of
+// its own size with its own palette, font and colours: BIN, XBin, ADF, iCE Draw and
+// TundraDraw. A header's sizes are claims: a loader reads no byte past the end, makes
+// the page no larger than the bytes can fill and the --long bounds allow, shows what a
+// cut or damaged file holds and says what was missing.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "picture/page_store.h"
+
+// The most cell bytes a page of a cell format takes, whatever its header claims.
+inline constexpr size_t kMaxCellPageBytes = size_t(64) << 20;
+
+struct CellLoad {
+  int rows = 0;          // the page's rows
+  std::string missing;   // what the bytes lacked or what was cut ("" when whole)
+  std::string refused;   // why nothing is shown ("" when the page holds the picture)
+};
+
+// BIN: pairs of character and attribute, rows of `width` cells (SAUCE's FileType x 2,
+// --columns, or 160).
+CellLoad load_bin(std::span<const uint8_t> bytes, int width, PageStore& page);
+// XBin: its header, palette, font (256 or 512 glyphs, 1 to 32 rows), cells plain or
+// compressed, and its non-blink flag.
+CellLoad load_xbin(std::span<const uint8_t> bytes, PageStore& page);
+// ADF: a version byte, a palette of 64 EGA colours, an 8x16 font, rows of 80 cells; iCE.
+CellLoad load_adf(std::span<const uint8_t> bytes, PageStore& page);
+// iCE Draw: its header's corners, cells with runs, then an 8x16 font and a palette; iCE.
+CellLoad load_idf(std::span<const uint8_t> bytes, PageStore& page);
+// TundraDraw: a stream of positions, characters and 24-bit colours over rows of `width`.
+CellLoad load_tundra(std::span<const uint8_t> bytes, int width, PageStore& page);
+
+// Shared by the loaders: makes the page of `width` cells and `rows` rows, held within
+// kLongRows and kMaxCellPageBytes (what is cut is said in `load.missing`). False when
+// the width is past kMaxPageColumns (`load.refused` says so) or memory is short.
+bool make_cell_page(PageStore& page, int width, int64_t rows, CellLoad& load);
+// Appends a note to `load.missing`.
+void note_missing(CellLoad& load, const std::string& what);
+// A palette of 16 six-bit RGB triples at `p`.
+std::array<Rgb, 16> palette_of_6bit(const uint8_t* p);

@@ -1,0 +1,53 @@
+// PCBoard's @ colour codes as ANSI text.
+#include <cctype>
+#include <cstring>
+
+#include "pc/pc.h"
+#include "picture/stream_formats.h"
+
+namespace {
+
+int hex_value(uint8_t c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = uint8_t(std::tolower(c));
+  return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+bool at_word(std::span<const uint8_t> t, size_t i, const char* word) {
+  const size_t n = std::strlen(word);
+  if (i + n > t.size()) return false;
+  for (size_t k = 0; k < n; ++k)
+    if (std::toupper(t[i + k]) != word[k]) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string sgr_of_attribute(uint8_t attr) {
+  std::string s = "\x1b[0;";
+  if (attr & kBrightBit) s += "1;";
+  if (attr & kBlinkBit) s += "5;";
+  s += std::to_string(30 + ansi_of_pc(attr & 7)) + ";" +
+       std::to_string(40 + ansi_of_pc((attr >> 4) & 7)) + "m";
+  return s;
+}
+
+std::vector<uint8_t> pcboard_to_ansi(std::span<const uint8_t> t) {
+  std::vector<uint8_t> out;
+  out.reserve(t.size());
+  for (size_t i = 0; i < t.size();) {
+    if (t[i] == '@' && i + 3 < t.size() && (t[i + 1] == 'X' || t[i + 1] == 'x') &&
+        hex_value(t[i + 2]) >= 0 && hex_value(t[i + 3]) >= 0) {
+      const std::string sgr = sgr_of_attribute(uint8_t(hex_value(t[i + 2]) << 4 | hex_value(t[i + 3])));
+      out.insert(out.end(), sgr.begin(), sgr.end());
+      i += 4;
+    } else if (at_word(t, i, "@CLS@")) {
+      const char clear[] = "\x1b[2J";
+      out.insert(out.end(), clear, clear + 4);
+      i += 5;
+    } else {
+      out.push_back(t[i++]);
+    }
+  }
+  return out;
+}
