@@ -60,16 +60,19 @@ void read_field(int row, int col, std::string& field, bool masked) {
 }
 
 bool ask_yes_no(int row, int col, std::string& key) {
+  uint8_t ch = 0;
   while (true) {
     move_cursor(row, col);
     set_colour_fg(kBlinkingWhite);
     write_line("_");
     move_cursor(row, col);
-    key = poll_key();
-    if (key == "Y" || key == "y" || key == "N" || key == "n") break;
-    if (key.empty()) wait_for_key(kPromptIdleMs);
+    const std::optional<PcKey> pressed = poll_key();
+    ch = pressed ? pressed->ch : 0;  // a key without a character is never an answer
+    if (ch == 'Y' || ch == 'y' || ch == 'N' || ch == 'n') break;
+    if (!pressed) wait_for_key(kPromptIdleMs);
   }
-  const bool yes = key == "Y" || key == "y";
+  key = std::string(1, static_cast<char>(ch));
+  const bool yes = ch == 'Y' || ch == 'y';
   set_colour_fg_bg(kWhite, 0);
   write_line(yes ? "Yeah" : "Nope");
   return yes;

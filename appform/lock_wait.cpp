@@ -15,8 +15,8 @@ void ConsoleLockWait::held() {
 // Keys typed meanwhile are looked at first, then it sleeps: a key wait would end the
 // program where a script's input has run out, and the form no longer needs input.
 bool ConsoleLockWait::pause(int ms) {
-  for (std::string key = poll_key(); !key.empty(); key = poll_key()) {
-    if (key == "\x03") return false;
+  for (std::optional<PcKey> key = poll_key(); key; key = poll_key()) {
+    if (key->ch == pckey::kCtrlC) return false;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   return true;

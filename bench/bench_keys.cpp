@@ -25,7 +25,7 @@ std::string repeat(std::string_view round, size_t bytes) {
 }
 
 void decode_all(benchmark::State& state, const std::string& input) {
-  std::string out;
+  KeyList out;
   out.reserve(input.size() + 16);
   for (auto _ : state) {
     KeyDecoder d;
@@ -35,7 +35,7 @@ void decode_all(benchmark::State& state, const std::string& input) {
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
-  state.counters["keys_out_bytes"] = static_cast<double>(out.size());
+  state.counters["keys_out"] = static_cast<double>(out.size());
 }
 
 void BM_KeysMixed(benchmark::State& state) { decode_all(state, repeat(kMixedRound, 1 << 20)); }

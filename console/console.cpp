@@ -47,7 +47,7 @@ struct Console {
   bool ice = false;
   KeyDecoder decoder;
   int esc_ms = kEscTimeoutMs;  // the wait for the rest of a sequence after a lone Esc
-  std::deque<uint8_t> keys;  // decoded PC codes waiting to be read
+  std::deque<PcKey> keys;    // decoded keys waiting to be read
   Frame frame;
   bool limited = false;      // the session has limits (console_set_limits)
   DoorClock clock;
@@ -152,7 +152,7 @@ void act_on_limits(bool key_came) {
 void pump_input(int timeout_ms) {
   if (C.input_ended) return;
   uint8_t buf[256];
-  std::string codes;
+  KeyList codes;
   int n = C.backend->read_keys(buf, sizeof buf, limited_wait(timeout_ms));
   act_on_limits(n > 0);
   while (true) {
@@ -173,20 +173,20 @@ void pump_input(int timeout_ms) {
       break;
     }
   }
-  for (char ch : codes) C.keys.push_back(static_cast<uint8_t>(ch));
+  C.keys.insert(C.keys.end(), codes.begin(), codes.end());
 }
 
-// Waits for the next PC code; no more input ends the program.
-uint8_t next_code() {
+// Waits for the next key; no more input ends the program.
+PcKey next_key() {
   prepare_input();
   while (C.keys.empty()) {
     if (C.input_ended) console_exit(1);
     present();
     pump_input(-1);
   }
-  uint8_t code = C.keys.front();
+  const PcKey key = C.keys.front();
   C.keys.pop_front();
-  return code;
+  return key;
 }
 
 // Line editor: Backspace blanks the cell of the removed character, following the text
@@ -280,18 +280,15 @@ std::string read_line(bool masked) {
   std::string line;
   p.cursor_visible = true;
   while (true) {
-    uint8_t code = next_code();
-    if (code == 0) {  // a key without a character: its scan code is not for the line
-      next_code();
-      continue;
-    }
-    if (code == 13) break;
-    if (code == 3) {  // Ctrl+C
+    const uint8_t code = next_key().ch;
+    if (code == 0) continue;  // a key without a character is not for the line
+    if (code == pckey::kEnter) break;
+    if (code == pckey::kCtrlC) {
       p.cursor_visible = false;
       write_line("*Break*");
       console_exit(0);
     }
-    if (code == 8) {
+    if (code == pckey::kBackspace) {
       if (line.empty()) continue;
       line.pop_back();
       erase_last(p, start_row, start_col, start_scrolls, line.size());
@@ -311,21 +308,17 @@ std::string read_line(bool masked) {
   return line;
 }
 
-int read_key() { return next_code(); }
+PcKey read_key() { return next_key(); }
 
-std::string poll_key() {
+std::optional<PcKey> poll_key() {
   prepare_input();
   if (C.keys.empty()) {
     present();
     pump_input(0);
   }
-  if (C.keys.empty()) return "";
-  std::string key(1, static_cast<char>(C.keys.front()));
+  if (C.keys.empty()) return std::nullopt;
+  const PcKey key = C.keys.front();
   C.keys.pop_front();
-  if (key[0] == 0 && !C.keys.empty()) {
-    key += static_cast<char>(C.keys.front());
-    C.keys.pop_front();
-  }
   return key;
 }
 

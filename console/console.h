@@ -3,10 +3,12 @@
 // terminal unless the caller chose another).
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/text_page.h"
+#include "pc/pc_keys.h"
 
 enum class DisplayMode : uint8_t { Text80x25, Tall };
 
@@ -54,10 +56,10 @@ void write_line(std::string_view text);
 // Backspace edits, Enter ends with a line break. Ctrl+C / Ctrl+Break write "*Break*"
 // and end the program.
 std::string read_line(bool masked);
-// Waits for a key: its character, or 0 and, at the next call, the scan code.
-int read_key();
-// Returns at once: "" when no key waits, one character, or "\0" plus the scan code.
-std::string poll_key();
+// Waits for a key.
+PcKey read_key();
+// Returns at once: the key that waits, or none.
+std::optional<PcKey> poll_key();
 // Blocks until a key is waiting or timeout_ms passed (no CPU burnt meanwhile).
 void wait_for_key(int timeout_ms);
 // Drops keys typed ahead.

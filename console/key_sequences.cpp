@@ -1,4 +1,4 @@
-// Escape sequences to PC key codes: xterm, VT220, rxvt, Linux console and CSI u forms.
+// Escape sequences to PC keys: xterm, VT220, rxvt, Linux console and CSI u forms.
 #include "console/key_sequences.h"
 
 #include <iterator>
@@ -53,38 +53,38 @@ unsigned letter_mods(const Params& p) {
 }
 
 // Alt counts before Ctrl, and Ctrl before Shift, as in the PC keyboard handler.
-void emit_key(Key k, unsigned mods, std::string& out) {
+void emit_key(Key k, unsigned mods, KeyList& out) {
   const Codes& c = kCodes[k];
   const uint8_t code = (mods & kAlt) ? c.alt : (mods & kCtrl) ? c.ctrl : (mods & kShift) ? c.shift : 0;
   key_emit_scan(code ? code : c.plain, out);
 }
 
-void emit_ctrl_char(uint8_t c, std::string& out) {
+void emit_ctrl_char(uint8_t c, KeyList& out) {
   if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 0x20);
   if (c == ' ' || c == '2' || c == '@') return key_emit_scan(kCtrlAt, out);
   if (c == '6') c = '^';
   if (c == '-') c = '_';
   if (c >= '@' && c <= '_') c &= 0x1F;
-  out += static_cast<char>(c);
+  out.push_back(PcKey::of_char(c));
 }
 
-void emit_printable(uint8_t c, unsigned mods, std::string& out) {
+void emit_printable(uint8_t c, unsigned mods, KeyList& out) {
   if (mods & kAlt) return key_emit_alt_char(c, out);
   if (mods & kCtrl) return emit_ctrl_char(c, out);
   if ((mods & kShift) && c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 0x20);
-  out += static_cast<char>(c);
+  out.push_back(PcKey::of_char(c));
 }
 
 constexpr uint32_t kKittyKeypadCount =
     static_cast<uint32_t>(kKittyKeypadChars.size() + std::size(kKittyKeypadKeys));
 
 // A keypad key of the kitty keyboard protocol, by its place after the first.
-void emit_kitty_keypad(uint32_t k, unsigned mods, std::string& out) {
+void emit_kitty_keypad(uint32_t k, unsigned mods, KeyList& out) {
   if (k < kKittyKeypadChars.size()) {
     const auto c = static_cast<uint8_t>(kKittyKeypadChars[k]);
     if (c == '\r') {
       if (mods & kAlt) return key_emit_scan(kAltEnter, out);
-      out += (mods & kCtrl) ? '\n' : '\r';
+      out.push_back(PcKey::of_char((mods & kCtrl) ? '\n' : '\r'));
       return;
     }
     return emit_printable(c, mods, out);
@@ -93,36 +93,36 @@ void emit_kitty_keypad(uint32_t k, unsigned mods, std::string& out) {
 }
 
 // A key named by its Unicode code point (CSI u, xterm's CSI 27;m;c ~).
-void emit_code_point(uint32_t cp, unsigned mods, std::string& out) {
+void emit_code_point(uint32_t cp, unsigned mods, KeyList& out) {
   const bool alt = mods & kAlt, ctrl = mods & kCtrl, shift = mods & kShift;
   switch (cp) {
     case '\r':
       if (alt) return key_emit_scan(kAltEnter, out);
-      out += ctrl ? '\n' : '\r';
+      out.push_back(PcKey::of_char(ctrl ? '\n' : '\r'));
       return;
     case '\t':
       if (alt || ctrl || shift) return key_emit_scan(alt ? kAltTab : ctrl ? kCtrlTab : kShiftTab, out);
-      out += '\t';
+      out.push_back(PcKey::of_char('\t'));
       return;
     case 27:
       if (alt) return key_emit_scan(kAltEsc, out);
-      out += '\x1b';
+      out.push_back(PcKey::of_char('\x1b'));
       return;
     case 8:
     case 127:
       if (alt) return key_emit_scan(kAltBackspace, out);
-      out += '\b';
+      out.push_back(PcKey::of_char('\b'));
       return;
   }
   if (cp >= 0x20 && cp < 0x7F) return emit_printable(static_cast<uint8_t>(cp), mods, out);
   if (cp >= kKittyKeypadFirst && cp - kKittyKeypadFirst < kKittyKeypadCount)
     return emit_kitty_keypad(cp - kKittyKeypadFirst, mods, out);
   const int b = cp >= 0x80 ? cp437_from_unicode(cp) : -1;
-  if (b >= 0x80) out += static_cast<char>(b);
+  if (b >= 0x80) out.push_back(PcKey::of_char(b));
 }
 
 // CSI n ~ and rxvt's variants, whose final byte carries the modifier.
-void emit_tilde(const Params& p, unsigned mods, std::string& out) {
+void emit_tilde(const Params& p, unsigned mods, KeyList& out) {
   if (p.v[0] == 27 && p.n >= 3) return emit_code_point(p.v[2], mods_of(p.v[1]), out);
   if (p.v[0] >= kTilde.size()) return;  // bracketed paste markers and the unknown
   const TildeKey& t = kTilde[p.v[0]];
@@ -130,7 +130,7 @@ void emit_tilde(const Params& p, unsigned mods, std::string& out) {
 }
 
 // The keys of final letters (A-D, H, F, P-S) and rxvt's lower-case arrows.
-bool emit_letter(uint8_t final, unsigned mods, unsigned lower_mods, std::string& out) {
+bool emit_letter(uint8_t final, unsigned mods, unsigned lower_mods, KeyList& out) {
   const size_t i = kFinalLetters.find(static_cast<char>(final));
   if (i != std::string_view::npos) {
     emit_key(kFinalKeys[i], mods, out);
@@ -146,19 +146,18 @@ bool emit_letter(uint8_t final, unsigned mods, unsigned lower_mods, std::string&
 
 }  // namespace
 
-void key_emit_scan(uint8_t scan, std::string& out) {
-  out += '\0';
-  out += static_cast<char>(scan);
+void key_emit_scan(uint8_t scan, KeyList& out) {
+  out.push_back(PcKey::of_scan(scan));
 }
 
-void key_emit_alt_char(uint8_t c, std::string& out) {
+void key_emit_alt_char(uint8_t c, KeyList& out) {
   const uint8_t scan = c < kAltScan.size() ? kAltScan[c] : 0;
   if (scan) return key_emit_scan(scan, out);
-  out += '\x1b';
-  out += static_cast<char>(c);
+  out.push_back(PcKey::of_char('\x1b'));
+  out.push_back(PcKey::of_char(c));
 }
 
-int key_emit_csi(std::string_view body, uint8_t final, std::string& out) {
+int key_emit_csi(std::string_view body, uint8_t final, KeyList& out) {
   const Params p = parse(body);
   if (p.foreign) return 0;  // mouse reports, terminal replies: swallowed
   const size_t bbs = kBbsLetters.find(static_cast<char>(final));
@@ -179,10 +178,10 @@ int key_emit_csi(std::string_view body, uint8_t final, std::string& out) {
   return 0;
 }
 
-void key_emit_ss3(std::string_view body, uint8_t final, std::string& out) {
+void key_emit_ss3(std::string_view body, uint8_t final, KeyList& out) {
   const Params p = parse(body);
   if (p.foreign) return;
   if (emit_letter(final, letter_mods(p), kCtrl, out)) return;
   const size_t k = kKeypadFinals.find(static_cast<char>(final));
-  if (k != std::string_view::npos) out += kKeypadChars[k];
+  if (k != std::string_view::npos) out.push_back(PcKey::of_char(kKeypadChars[k]));
 }

@@ -46,14 +46,14 @@ bool is_rxvt_dollar(const KeyDecoder& d, uint8_t b) { return b == '$' && d.len >
 
 // A sequence that stops here for good: ESC [ or ESC O with nothing after them was Alt+[ or
 // Alt+O; Esc alone was the Esc key; anything longer is dropped.
-void end_cut_off(KeyDecoder& d, std::string& out) {
-  if (d.state == kEsc) out += '\x1b';
+void end_cut_off(KeyDecoder& d, KeyList& out) {
+  if (d.state == kEsc) out.push_back(PcKey::of_char('\x1b'));
   if (d.state == kCsi && d.len == 0) key_emit_alt_char('[', out);
   if (d.state == kSs3 && d.len == 0) key_emit_alt_char('O', out);
   reset(d);
 }
 
-void finish_sequence(KeyDecoder& d, uint8_t final, std::string& out) {
+void finish_sequence(KeyDecoder& d, uint8_t final, KeyList& out) {
   const std::string_view body(reinterpret_cast<const char*>(d.buf), d.len);
   if (d.state == kCsi && final == 'u' && body.starts_with('?')) d.keyboard_protocol_reply = true;
   int raw = 0;
@@ -76,15 +76,15 @@ void utf8_start(KeyDecoder& d, uint8_t b) {
 // A continuation byte of the character being assembled. The finished character becomes
 // its code page 437 byte; one without a byte of its own from 128 up is dropped (the glyphs
 // of the control range would read as Enter, Esc or Backspace).
-void utf8_continue(KeyDecoder& d, uint8_t b, std::string& out) {
+void utf8_continue(KeyDecoder& d, uint8_t b, KeyList& out) {
   d.utf8_cp = (d.utf8_cp << 6) | (b & 0x3F);
   if (--d.utf8_need > 0) return;
   if (d.utf8_cp < d.utf8_min) return;
   const int c = cp437_from_unicode(d.utf8_cp);
-  if (c >= 0x80) out += static_cast<char>(c);
+  if (c >= 0x80) out.push_back(PcKey::of_char(c));
 }
 
-void ground(KeyDecoder& d, uint8_t b, std::string& out) {
+void ground(KeyDecoder& d, uint8_t b, KeyList& out) {
   if (d.utf8_need > 0) {
     if ((b & 0xC0) == 0x80) return utf8_continue(d, b, out);
     d.utf8_need = 0;  // cut-off character: dropped, and b read afresh
@@ -94,35 +94,35 @@ void ground(KeyDecoder& d, uint8_t b, std::string& out) {
     return;
   }
   if (b >= 0x80 && d.eight_bit) {
-    out += static_cast<char>(b);
+    out.push_back(PcKey::of_char(b));
     return;
   }
   if (b >= 0x80 && d.high_keys) {
-    if (const uint8_t c = d.high_keys[b - 0x80]) out += static_cast<char>(c);
+    if (const uint8_t c = d.high_keys[b - 0x80]) out.push_back(PcKey::of_char(c));
     return;
   }
   if (b >= 0x80) return utf8_start(d, b);
   if (b == 0) return key_emit_scan(keytab::kCtrlAt, out);  // Ctrl+@ (or Ctrl+Space)
-  out += static_cast<char>(b == 127 ? 8 : b);
+  out.push_back(PcKey::of_char(b == 127 ? 8 : b));
 }
 
-void after_esc(KeyDecoder& d, uint8_t b, std::string& out) {
+void after_esc(KeyDecoder& d, uint8_t b, KeyList& out) {
   d.state = kGround;
   switch (b) {
     case '[': d.state = kCsi; return;
     case 'O': d.state = kSs3; return;
-    case kEscByte: out += '\x1b'; d.state = kEsc; return;
+    case kEscByte: out.push_back(PcKey::of_char('\x1b')); d.state = kEsc; return;
     case '\r': return key_emit_scan(keytab::kAltEnter, out);
     case '\t': return key_emit_scan(keytab::kAltTab, out);
     case 8:
     case 127: return key_emit_scan(keytab::kAltBackspace, out);
   }
   if (b >= 0x20 && b < 0x7F) return key_emit_alt_char(b, out);
-  out += '\x1b';  // Esc, then the byte as a key of its own
+  out.push_back(PcKey::of_char('\x1b'));  // Esc, then the byte as a key of its own
   ground(d, b, out);
 }
 
-void in_sequence(KeyDecoder& d, uint8_t b, std::string& out) {
+void in_sequence(KeyDecoder& d, uint8_t b, KeyList& out) {
   if (b < 0x20 || b > 0x7E) {  // a control or high byte breaks the sequence off
     end_cut_off(d, out);
     return ground(d, b, out);
@@ -140,7 +140,7 @@ void in_sequence(KeyDecoder& d, uint8_t b, std::string& out) {
   d.buf[d.len++] = b;
 }
 
-void linux_fn(KeyDecoder& d, uint8_t b, std::string& out) {
+void linux_fn(KeyDecoder& d, uint8_t b, KeyList& out) {
   if (b < 0x20 || b > 0x7E) {
     reset(d);
     return ground(d, b, out);
@@ -154,7 +154,7 @@ void linux_fn(KeyDecoder& d, uint8_t b, std::string& out) {
   if (b >= 'A' && b <= 'E') key_emit_scan(keytab::kCodes[keytab::F1 + (b - 'A')].plain, out);
 }
 
-void discard(KeyDecoder& d, uint8_t b, std::string& out) {
+void discard(KeyDecoder& d, uint8_t b, KeyList& out) {
   if (b == '$' && d.len) return reset(d);
   if (!is_digit(b)) d.len = 0;
   if (b >= 0x20 && b < 0x40) return;
@@ -168,7 +168,7 @@ void mouse(KeyDecoder& d) {
 
 }  // namespace
 
-void key_feed(KeyDecoder& d, uint8_t byte, std::string& out) {
+void key_feed(KeyDecoder& d, uint8_t byte, KeyList& out) {
   switch (d.state) {
     case kEsc: return after_esc(d, byte, out);
     case kCsi:
@@ -182,7 +182,7 @@ void key_feed(KeyDecoder& d, uint8_t byte, std::string& out) {
 
 bool key_pending(const KeyDecoder& d) { return d.state != kGround || d.utf8_need > 0; }
 
-void key_timeout(KeyDecoder& d, std::string& out) { end_cut_off(d, out); }
+void key_timeout(KeyDecoder& d, KeyList& out) { end_cut_off(d, out); }
 
 int esc_delay_ms(const char* escdelay) {
   if (escdelay == nullptr || *escdelay == '\0') return kEscTimeoutMs;

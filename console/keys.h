@@ -1,6 +1,6 @@
-// Key decoding: the bytes a terminal sends for a key press, into PC key codes.
-// A key with a character gives that byte (code page 437); a key without one gives a
-// zero followed by its PC scan code. Pure: the caller owns the clock.
+// Key decoding: the bytes a terminal sends for a key press, into PC keys (pc/pc_keys.h).
+// A key with a character gives that byte (code page 437); a key without one gives its PC
+// scan code. Pure: the caller owns the clock.
 //
 // - Modifiers follow the PC: Alt counts before Ctrl, Ctrl before Shift; a combination the
 //   PC has no code for gives the plain key (Shift+Up is Up).
@@ -8,7 +8,7 @@
 //   - = [ ] ; ' ` \ , . / and their shifted forms, Enter, Tab, Backspace); otherwise Esc
 //   and then the character. Esc Esc: the first is the Esc key.
 // - ESC [ or ESC O followed by a pause is Alt+[ or Alt+O.
-// - Byte 0 (Ctrl+Space) gives 0, 3 as the PC's Ctrl+@; 127 and 8 give 8.
+// - Byte 0 (Ctrl+Space) gives scan code 3, the PC's Ctrl+@; 127 and 8 give 8.
 // - ANSI-BBS keys: CSI K End, CSI U Page Down, CSI V Page Up, CSI @ Insert.
 // - With `eight_bit` (a code page 437 client) bytes from 128 up are that byte's key.
 //   Otherwise UTF-8 becomes the code page 437 byte from 128 up; characters without one, and those
@@ -20,7 +20,12 @@
 //   are the keys they name; its reply to the query sets keyboard_protocol_reply.
 #pragma once
 #include <cstdint>
-#include <string>
+#include <vector>
+
+#include "pc/pc_keys.h"
+
+// The keys a stretch of input completed, in the order they came.
+using KeyList = std::vector<PcKey>;
 
 // A lone Esc is taken as the Esc key once no further byte follows within this time: long
 // enough for the rest of a cursor key to come over a slow line.
@@ -46,13 +51,13 @@ struct KeyDecoder {
   bool keyboard_protocol_reply = false;
 };
 
-// Feeds one byte; appends the PC codes of every key it completes to `out`.
-void key_feed(KeyDecoder& d, uint8_t byte, std::string& out);
+// Feeds one byte; appends every key it completes to `out`.
+void key_feed(KeyDecoder& d, uint8_t byte, KeyList& out);
 
 // True while a sequence is half read: the caller waits at most the Esc wait for the next
 // byte and then calls key_timeout.
 bool key_pending(const KeyDecoder& d);
 
-// No further byte came in time: a lone Esc becomes 27, Esc plus one byte stays what it
-// was (Alt+key), a cut-off sequence is dropped.
-void key_timeout(KeyDecoder& d, std::string& out);
+// No further byte came in time: a lone Esc becomes the Esc key, Esc plus one byte stays
+// what it was (Alt+key), a cut-off sequence is dropped.
+void key_timeout(KeyDecoder& d, KeyList& out);

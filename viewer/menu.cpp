@@ -34,7 +34,6 @@ struct Columns {
 };
 constexpr Columns kBarBoxes[] = {{16, 29}, {31, 65}};  // the two list boxes, edge to edge
 
-constexpr int kKeyEnter = 13, kKeyEsc = 27, kKeyUp = 72, kKeyDown = 80;
 
 void copy_background() {
   std::memcpy(screen_cells(), menu_background.data(), menu_background.size());
@@ -74,19 +73,21 @@ void draw_list(const MenuList& list, int selection) {
   }
 }
 
-// Acts on one code of read_key; true for the key that leaves the menu. The zero before a
-// scan code matches nothing, so the scan code acts on the next pass like a character.
-bool act_on_key(ViewerState& st, int key, const MenuList& list, int& selection) {
-  switch (key) {
-    case kKeyEsc:
+// Acts on one code of a key; true for the key that leaves the menu. A key without a
+// character takes two passes, as when keys were read a code at a time: its zero matches
+// nothing and only rebuilds the screen, its scan code then acts like the character of
+// the same value.
+bool act_on_key(ViewerState& st, uint8_t code, const MenuList& list, int& selection) {
+  switch (code) {
+    case pckey::kEsc:
       return true;
-    case kKeyDown:
+    case pckey::scan_of(pckey::Down):  // and the letter P
       if (selection < list.count - 1) ++selection;
       break;
-    case kKeyUp:
+    case pckey::scan_of(pckey::Up):  // and the letter H
       if (selection > 0) --selection;
       break;
-    case kKeyEnter:
+    case pckey::kEnter:
       if (list.count > 0) view_file(st, list.opens[selection].c_str());
       break;
     default:
@@ -133,9 +134,13 @@ void run_menu(ViewerState& st, const MenuList& list, std::string_view note) {
   copy_background();  // into whichever mode is current
   int selection = 0;
   bool leave = false;
+  PcKey key;
+  bool zero_passed = false;  // the key has no character and its zero had its pass
   while (!leave) {
     draw_list(list, selection);
-    leave = act_on_key(st, read_key(), list, selection);
+    if (!zero_passed) key = read_key();
+    zero_passed = key.ch == 0 && !zero_passed;
+    leave = act_on_key(st, zero_passed ? 0 : key.code(), list, selection);
     st.mode = DisplayMode::Text80x25;
     set_display_mode(st.mode);
     copy_background();

@@ -21,6 +21,6 @@ bool play_picture(const Playback& p, PageView frame, Window& w) {
     if (fed >= p.length) return false;
     const int64_t due = next_frame_us(p.baud, fed, now);
     wait_for_key(wait_ms(monotonic_us() - start, due));  // shows the frame, then sleeps
-    if (!poll_key().empty()) return true;
+    if (poll_key()) return true;
   }
 }

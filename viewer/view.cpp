@@ -42,33 +42,35 @@ enum class Act : uint8_t { Scroll, Pan, Switch, Leave };
 // A pan to the left or right edge of a wide page.
 constexpr int kToEdge = 1000;
 
-// What each key code does. Characters and scan codes share the table: the letter P acts
-// as Down (80), H as Up (72), Q as Page Down (81), I as Page Up (73), M as Right (77).
+// What each key code does (PcKey::code: the character, else the scan code). Characters
+// and scan codes share the table: the letter P acts as Down (80), H as Up (72), Q as
+// Page Down (81), I as Page Up (73), M as Right (77), and Alt+F6 (109) as m.
 // The pan keys move the window across a page wider than 80 columns; they are keys the
 // viewer has no other use for, so on an 80-column page they do nothing.
 struct KeyRule {
-  int code;
+  uint8_t code;
   Act act;
   int rows = 0;       // Scroll: how far the top row moves; Pan: the left column
   Banner banner = {};  // Switch: the banner written when it lands in 25-line mode
 };
+using pckey::scan_of;
 constexpr KeyRule kKeyRules[] = {
-    {80, Act::Scroll, +1},           // Down, P
-    {72, Act::Scroll, -1},           // Up, H
-    {81, Act::Scroll, +10},          // Page Down, Q
-    {73, Act::Scroll, -10},          // Page Up, I
-    {77, Act::Switch, 0, kBanner77},  // Right, M
-    {109, Act::Switch, 0, kBanner109},  // m
-    {10, Act::Leave},                // Ctrl+Enter
-    {13, Act::Leave},                // Enter
-    {27, Act::Leave},                // Esc
-    {32, Act::Leave},                // Space
-    {115, Act::Pan, -10},            // Ctrl+Left, s
-    {116, Act::Pan, +10},            // Ctrl+Right, t
-    {60, Act::Pan, -10},             // <, F2
-    {62, Act::Pan, +10},             // >, F4
-    {71, Act::Pan, -kToEdge},        // Home, G
-    {79, Act::Pan, +kToEdge},        // End, O
+    {scan_of(pckey::Down), Act::Scroll, +1},             // Down, P
+    {scan_of(pckey::Up), Act::Scroll, -1},               // Up, H
+    {scan_of(pckey::PgDn), Act::Scroll, +10},            // Page Down, Q
+    {scan_of(pckey::PgUp), Act::Scroll, -10},            // Page Up, I
+    {scan_of(pckey::Right), Act::Switch, 0, kBanner77},  // Right, M
+    {'m', Act::Switch, 0, kBanner109},                   // m, Alt+F6
+    {'\n', Act::Leave},                                  // Ctrl+Enter
+    {pckey::kEnter, Act::Leave},                         // Enter
+    {pckey::kEsc, Act::Leave},                           // Esc
+    {' ', Act::Leave},                                   // Space
+    {pckey::kCodes[pckey::Left].ctrl, Act::Pan, -10},    // Ctrl+Left, s
+    {pckey::kCodes[pckey::Right].ctrl, Act::Pan, +10},   // Ctrl+Right, t
+    {scan_of(pckey::F2), Act::Pan, -10},                 // F2, <
+    {scan_of(pckey::F4), Act::Pan, +10},                 // F4, >
+    {scan_of(pckey::Home), Act::Pan, -kToEdge},          // Home, G
+    {scan_of(pckey::End), Act::Pan, +kToEdge},           // End, O
 };
 
 // The file on show: the state it is shown in, its name and the interpreter's result.
@@ -125,13 +127,7 @@ void switch_mode(const Viewing& v, Banner banner) {
   write_status(banner, status_figure(std::to_string(v.max_row - 24) + " Lines \"", v.name, "\""));
 }
 
-// One code per key press: the character, or the scan code after a zero.
-int read_code() {
-  int code = read_key();
-  return code == 0 ? read_key() : code;
-}
-
-const KeyRule* rule_of(int code) {
+const KeyRule* rule_of(uint8_t code) {
   for (const KeyRule& r : kKeyRules) {
     if (r.code == code) return &r;
   }
@@ -191,7 +187,7 @@ void view_target(ViewerState& st, const Target& target) {
   copy_window(st.window, v.page);
   bool leave = false;
   while (!leave) {
-    leave = act_on(v, rule_of(read_code()));
+    leave = act_on(v, rule_of(read_key().code()));
     hold_window(st.window, v.page);
     copy_window(st.window, v.page);
   }

@@ -131,7 +131,7 @@ std::vector<FlowCase> flow_cases() {
 TEST(FormFlow, EachRunFillsExactlyTheFieldsItAsks) {
   for (const FlowCase& c : flow_cases()) {
     ApplicationAnswers a;
-    std::string left_over = "?";
+    std::optional<PcKey> left_over = PcKey{'?', 0};
     const int status = run_headless({keys_of(c.answers, c.noise)}, [&] {
       init_answers(a);
       a.extra_enabled = c.extra_enabled;
@@ -139,7 +139,7 @@ TEST(FormFlow, EachRunFillsExactlyTheFieldsItAsks) {
       left_over = poll_key();
     });
     EXPECT_EQ(status, kReturned) << c.name;
-    EXPECT_EQ(left_over, "") << c.name << ": every key was taken";
+    EXPECT_EQ(left_over, std::nullopt) << c.name << ": every key was taken";
     for (TextField f : kAllFields) {
       std::string want;
       for (const Given& g : c.answers) {
@@ -164,7 +164,7 @@ TEST(FormFlow, EachRunFillsExactlyTheFieldsItAsks) {
 
 TEST(FormFlow, OperatorPageStaysAwayWhileSwitchedOffByN) {
   ApplicationAnswers a;
-  std::string left_over;
+  std::optional<PcKey> left_over;
   const std::vector<Given> answers = joined(
       applicant_no(), {{&A::programming_key, "n"}, {&A::ansi_key, "n"}, {&A::vga_key, "n"},
                        {&A::music_key, "n"}, {&A::distro_key, "n"}});
@@ -173,7 +173,7 @@ TEST(FormFlow, OperatorPageStaysAwayWhileSwitchedOffByN) {
     fill_form(a);
     left_over = poll_key();
   });
-  EXPECT_EQ(left_over, "n") << "the next key is still waiting";
+  EXPECT_EQ(left_over, (PcKey{'n', 0})) << "the next key is still waiting";
   EXPECT_EQ(a.extra_answer1, "");
   // The rank selection page is still on the screen, with its five echoes.
   for (int r = 10; r <= 14; ++r) EXPECT_EQ(text_at(r, 51, 4), "Nope") << "row " << r;

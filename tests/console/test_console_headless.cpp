@@ -38,20 +38,21 @@ TEST(ConsoleMode, DisplayModeResetsColourAndTallUsesConfiguredRows) {
   EXPECT_EQ(screen_rows(), 25);
 }
 
-TEST(ConsoleKeys, ExtendedKeyGivesZeroThenScanCode) {
+// The letter P and the Down key share the code 80 as the BIOS gives them, one as the
+// character and one as the scan code, and stay apart.
+TEST(ConsoleKeys, ExtendedKeyGivesItsScanCodeWithoutACharacter) {
   console_init_headless(Flavor::Viewer, {"\x1b[B", "P", "\x1b"});
-  EXPECT_EQ(read_key(), 0);
-  EXPECT_EQ(read_key(), 80);
-  EXPECT_EQ(read_key(), 'P');
-  EXPECT_EQ(read_key(), 27);
+  EXPECT_EQ(read_key(), (PcKey{0, 80}));
+  EXPECT_EQ(read_key(), (PcKey{'P', 0}));
+  EXPECT_EQ(read_key(), (PcKey{27, 0}));
   EXPECT_THROW(read_key(), ConsoleExit);
 }
 
-TEST(ConsoleKeys, PollGivesOneOrTwoCharactersAndEmptyWhenNothingWaits) {
+TEST(ConsoleKeys, PollGivesTheWaitingKeyOrNone) {
   console_init_headless(Flavor::Form, {"y", "\x1b[17;2~"});
-  EXPECT_EQ(poll_key(), "y");
-  EXPECT_EQ(poll_key(), std::string("\0Y", 2));  // Shift+F6: scan code 89
-  EXPECT_EQ(poll_key(), "");
+  EXPECT_EQ(poll_key(), (PcKey{'y', 0}));
+  EXPECT_EQ(poll_key(), (PcKey{0, 89}));  // Shift+F6: scan code 89, the code of "Y"
+  EXPECT_EQ(poll_key(), std::nullopt);
 }
 
 struct LineCase {

@@ -90,9 +90,11 @@ TEST(GlyphSet, TypedBytesReadFromTheCodeset) {
   ASSERT_TRUE(latin1 && latin1->high_keys);
   KeyDecoder d;
   d.high_keys = latin1->high_keys->data();
-  std::string out;
+  KeyList out;
   for (char b : std::string("Ren\xE9 M\xFCller \xA4\xDF")) key_feed(d, static_cast<uint8_t>(b), out);
-  EXPECT_EQ(out, "Ren\x82 M\x81ller \xE1");  // ¤ has no code page 437 byte
+  std::string typed;
+  for (const PcKey& k : out) typed += static_cast<char>(k.ch);
+  EXPECT_EQ(typed, "Ren\x82 M\x81ller \xE1");  // ¤ has no code page 437 byte
   EXPECT_FALSE(ascii_glyph_set().high_keys);
 }
 

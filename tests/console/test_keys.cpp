@@ -14,19 +14,29 @@ using namespace std::string_literals;
 
 namespace {
 
-// A key without a character: a zero, then the scan code.
+// A key without a character: a zero, then the scan code, as the BIOS gives it.
 std::string x(int scan) { return "\0"s + static_cast<char>(scan); }
+
+// The keys in that notation: each character, or a zero and the scan code.
+std::string codes(const KeyList& keys) {
+  std::string s;
+  for (const PcKey& k : keys) {
+    s += static_cast<char>(k.ch);
+    if (k.ch == 0) s += static_cast<char>(k.scan);
+  }
+  return s;
+}
 
 // Feeds each chunk as a terminal sends it, with a pause after each: the decoder is timed
 // out when it waits for more, as the console does after kEscTimeoutMs.
 std::string decode(const std::vector<std::string>& chunks) {
   KeyDecoder d;
-  std::string out;
+  KeyList out;
   for (const std::string& c : chunks) {
     for (const char b : c) key_feed(d, static_cast<uint8_t>(b), out);
     if (key_pending(d)) key_timeout(d, out);
   }
-  return out;
+  return codes(out);
 }
 
 std::string decode(const std::string& bytes) { return decode(std::vector<std::string>{bytes}); }
@@ -286,10 +296,10 @@ TEST(KeyDecoder, Table) {
 TEST(KeyDecoder, EightBitBytesAreCodePage437) {
   KeyDecoder d;
   d.eight_bit = true;
-  std::string out;
+  KeyList out;
   for (char b : std::string("\x82\xc3\xa9\xdb\xff" CSI "A" "\x7f\x08\r"))
     key_feed(d, static_cast<uint8_t>(b), out);
-  EXPECT_EQ(out, "\x82\xc3\xa9\xdb\xff" + x(72) + "\b\b\r");
+  EXPECT_EQ(codes(out), "\x82\xc3\xa9\xdb\xff" + x(72) + "\b\b\r");
   EXPECT_FALSE(key_pending(d));
 }
 
@@ -297,7 +307,7 @@ TEST(KeyDecoder, EightBitBytesAreCodePage437) {
 TEST(KeyDecoder, NothingLingersAfterACompleteKey) {
   for (const Case& c : cases()) {
     KeyDecoder d;
-    std::string out;
+    KeyList out;
     for (size_t i = 0; i + 1 < c.chunks.size(); ++i) {
       for (const char b : c.chunks[i]) key_feed(d, static_cast<uint8_t>(b), out);
       if (key_pending(d)) key_timeout(d, out);
@@ -305,7 +315,7 @@ TEST(KeyDecoder, NothingLingersAfterACompleteKey) {
     for (const char b : c.chunks.back()) key_feed(d, static_cast<uint8_t>(b), out);
     if (key_pending(d)) continue;  // the case ends cut off: its pause is part of it
     key_feed(d, 'x', out);
-    EXPECT_EQ(out, c.want + "x") << c.name;
+    EXPECT_EQ(codes(out), c.want + "x") << c.name;
     EXPECT_FALSE(key_pending(d)) << c.name;
   }
 }
@@ -322,7 +332,7 @@ TEST(KeyDecoder, KeyboardProtocolReply) {
   };
   for (const auto& c : cases) {
     KeyDecoder d;
-    std::string out;
+    KeyList out;
     for (const char* b = c.bytes; *b; ++b) key_feed(d, static_cast<uint8_t>(*b), out);
     EXPECT_EQ(d.keyboard_protocol_reply, c.reply) << c.bytes + 1;
   }
@@ -387,17 +397,17 @@ TEST(KeyDecoder, SplitReadsGiveTheSameKeys) {
     size_t i = 0;
     while (i < stream.size()) {
       const size_t n = std::min<size_t>(stream.size() - i, rng() % 7 + 1);
-      std::string read;
+      KeyList read;
       for (size_t k = 0; k < n; ++k) key_feed(d, static_cast<uint8_t>(stream[i + k]), read);
-      out += read;
+      out += codes(read);
       i += n;
     }
     ASSERT_EQ(out, want) << "round " << round;
   }
 }
 
-// Random bytes with random pauses: every zero is followed by a scan code in the same
-// call, a pause leaves nothing pending, and a good key decodes right afterwards.
+// Random bytes with random pauses: every key has a character or a scan code and never
+// both, a pause leaves nothing pending, and a good key decodes right afterwards.
 TEST(KeyDecoder, RandomBytesStayWellFormed) {
   std::mt19937 rng(437);
   const std::string alphabet = "\x1b\x1b\x1b[[O;:0123456789~^$@<?ABCDHFPQRSZMuabcd \r\x7f\xc3\xa9\xe2\x94\x80"s;
@@ -407,22 +417,19 @@ TEST(KeyDecoder, RandomBytesStayWellFormed) {
     for (int i = 0; i < n; ++i) {
       const uint8_t b = rng() % 3 ? static_cast<uint8_t>(alphabet[rng() % alphabet.size()])
                                   : static_cast<uint8_t>(rng());
-      std::string out;
+      KeyList out;
       key_feed(d, b, out);
       if (rng() % 8 == 0 && key_pending(d)) key_timeout(d, out);
       ASSERT_LE(d.len, sizeof d.buf);
-      for (size_t k = 0; k < out.size(); ++k) {
-        if (out[k] == '\0') {
-          ASSERT_LT(k + 1, out.size()) << "dangling zero, round " << round;
-        }
-      }
+      for (const PcKey& k : out)
+        ASSERT_NE(k.ch != 0, k.scan != 0) << "malformed key, round " << round;
     }
-    std::string out;
+    KeyList out;
     if (key_pending(d)) key_timeout(d, out);
     EXPECT_FALSE(key_pending(d));
-    std::string after;
+    KeyList after;
     for (const char b : CSI "A"s) key_feed(d, static_cast<uint8_t>(b), after);
-    ASSERT_EQ(after, x(72)) << "round " << round;
+    ASSERT_EQ(codes(after), x(72)) << "round " << round;
   }
 }
 
@@ -437,12 +444,12 @@ TEST(KeyDecoder, PendingOnlyWhileHalfRead) {
       {"b", true}, {"c", false}, {"q", false},
   };
   KeyDecoder d;
-  std::string out;
+  KeyList out;
   for (const Step& s : steps) {
     for (const char* p = s.bytes; *p; ++p) key_feed(d, static_cast<uint8_t>(*p), out);
     EXPECT_EQ(key_pending(d), s.pending) << "after " << s.bytes;
   }
-  EXPECT_EQ(out, x(141) + "\xc4" "q");
+  EXPECT_EQ(codes(out), x(141) + "\xc4" "q");
 }
 
 }  // namespace

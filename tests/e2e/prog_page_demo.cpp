@@ -16,9 +16,11 @@ namespace {
   clear_screen();
   write_text("keys:");
   for (;;) {
-    int code = read_key();
-    if (code == 'q') console_exit(0);
-    write_text(" " + std::to_string(code));
+    // Each key as the BIOS gives it: its character, or a zero and its scan code.
+    const PcKey key = read_key();
+    if (key.ch == 'q') console_exit(0);
+    write_text(" " + std::to_string(key.ch));
+    if (key.ch == 0) write_text(" " + std::to_string(key.scan));
   }
 }
 
