@@ -1,0 +1,22 @@
+// How a pixel display turns rows of text cells into pixels. The program hands it one
+// (the PNG engine's, with the picture's font, cells and colours), so the display shows
+// exactly what a PNG of those rows shows.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "console/indexed_image.h"
+
+class RowPainter {
+ public:
+  virtual ~RowPainter() = default;
+  // Pixels of a cell at scale 1.
+  virtual int cell_width() const = 0;
+  virtual int cell_height() const = 0;
+  // `rows` rows of `columns` cells (two bytes a cell, a row after the other), each dot
+  // drawn `scale` x `scale` pixels.
+  virtual void draw(const uint8_t* cells, int rows, int columns, int scale,
+                    IndexedImage& out) const = 0;
+  // The same as the bytes of a PNG file; empty when it cannot be made.
+  virtual std::string png(const uint8_t* cells, int rows, int columns, int scale) const = 0;
+};
