@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/palette.h"
+#include "pc/palette.h"
 
 struct IndexedImage {
   int width = 0, height = 0;

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "console/palette.h"
-#include "console/pc.h"
+#include "pc/palette.h"
+#include "pc/pc.h"
 #include "image/png_page.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "console/base64.h"
 #include "console/iterm_image.h"
 #include "console/kitty_graphics.h"
-#include "console/pc.h"
+#include "pc/pc.h"
 #include "console/sixel.h"
 #include "image/page_painter.h"
 #include "tests/support/page_png.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/palette.h"
+#include "pc/palette.h"
 
 namespace test_support {
 
