@@ -261,6 +261,8 @@ void set_colour_fg_bg(int fg, int bg) {
 
 void move_cursor(int row, int col) { page_move(C.page, row, col); }
 
+void show_cursor(bool shown) { C.page.cursor_visible = shown; }
+
 void write_text(std::string_view text) {
   activate();
   page_write(C.page, text);
@@ -278,6 +280,7 @@ std::string read_line(bool masked) {
   const int start_row = p.row, start_col = p.col;
   const uint32_t start_scrolls = p.scrolls;
   std::string line;
+  const bool cursor_was_shown = p.cursor_visible;
   p.cursor_visible = true;
   while (true) {
     const uint8_t code = next_key().ch;
@@ -303,7 +306,7 @@ std::string read_line(bool masked) {
     char echo = masked ? '*' : static_cast<char>(code);
     page_write(p, std::string_view(&echo, 1));
   }
-  p.cursor_visible = false;
+  p.cursor_visible = cursor_was_shown;
   page_newline(p);
   return line;
 }

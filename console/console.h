@@ -48,6 +48,9 @@ void set_colour_fg(int fg);
 void set_colour_fg_bg(int fg, int bg);
 // Row and column, 1-based.
 void move_cursor(int row, int col);
+// Whether the display shows the text cursor where the page's cursor is, outside
+// read_line (which shows it while it waits). Hidden at start.
+void show_cursor(bool shown);
 // Code page 437 text at the cursor in the current colour.
 void write_text(std::string_view text);
 // write_text, then column 1 of the next row.

@@ -189,6 +189,7 @@ int run(int argc, char** argv) {
   if (req.mode != Request::Mode::View && req.mode != Request::Mode::Menu)
     return run_without_terminal(req);
   console_start(Flavor::Viewer, req.console);
+  show_cursor(true);  // the viewer and the menu leave it where their last write put it
   auto st = std::make_unique<ViewerState>();
   st->ice = req.print.ice;
   st->shape = req.print.shape;

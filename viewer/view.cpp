@@ -157,7 +157,9 @@ void play(ViewerState& st, const Viewing& v, const PictureShape& shape, TextCurs
   const std::span<const uint8_t> text = st.picture.bytes();
   const Playback p{text.data(), int(text.size()), st.baud, shape.long_rows,
                    {saved.col, saved.row}};
+  show_cursor(false);  // the frames of the drawing would otherwise trail the cursor
   play_picture(p, frames.view(), st.window);
+  show_cursor(true);
 }
 
 }  // namespace
