@@ -68,9 +68,10 @@ void draw_packed_9(const uint8_t* row_cells, int columns, const uint8_t* glyph_r
 int held_scale(const ImageOptions& opt) { return std::clamp(opt.scale, 1, kMaxScale); }
 int held_columns(const ImageOptions& opt) { return std::clamp(opt.columns, 1, kMaxImageColumns); }
 
-// Round(font rows x scale x 3 x 80 x dots / (4 x scan lines)).
-int aspect_height(const PcFont& font, int scale, int dots) {
-  const long num = long(font.height) * scale * 3 * kCols * dots;
+// Round(font rows x 3 x 80 x dots / (4 x scan lines)): the cell's height at scale 1,
+// which a scale then multiplies whole.
+int aspect_height(const PcFont& font, int dots) {
+  const long num = long(font.height) * 3 * kCols * dots;
   const long den = 4L * font.scan_lines;
   return int((2 * num + den) / (2 * den));
 }
@@ -84,14 +85,15 @@ ImageShape image_shape(int rows, const ImageOptions& opt) {
   s.text_rows = std::max(rows, 1);
   s.dots = opt.nine_dots ? 9 : 8;
   s.cell_width = s.dots * scale;
-  s.cell_height = opt.aspect ? aspect_height(font, scale, s.dots) : font.height * scale;
+  s.cell_height = (opt.aspect ? aspect_height(font, s.dots) : font.height) * scale;
   s.width = s.cell_width * held_columns(opt);
   s.height = s.cell_height * s.text_rows;
   return s;
 }
 
 int font_row_of(int y, const ImageShape& shape, const ImageOptions& opt) {
-  return y * pc_font(opt.font).height / shape.cell_height;
+  const int scale = held_scale(opt);
+  return y / scale * pc_font(opt.font).height / (shape.cell_height / scale);
 }
 
 void draw_dot_row(const uint8_t* row_cells, int font_row, const ImageShape& shape,

@@ -25,14 +25,16 @@ struct ImageShape {
 };
 
 // Without `aspect` a dot is scale x scale pixels. With it, a cell keeps its width and
-// gets the height that the 4:3 screen gave it: the font's rows times scale times
-// (3/4) x (80 x dots) / (the scan lines of its mode), rounded to whole pixels; every cell
+// gets the height that the 4:3 screen gave it: the font's rows times (3/4) x (80 x dots)
+// / (the scan lines of its mode), rounded to whole pixels, then times scale; every cell
 // has the same height, and its pixel rows repeat whole dot rows (see font_row_of), so
-// nothing is blurred. 8x16 cells become 8x19, 9x16 ones 9x22.
+// nothing is blurred. 8x16 cells become 8x19, 9x16 ones 9x22; a scale multiplies that
+// image exactly, every pixel of it N x N.
 ImageShape image_shape(int rows, const ImageOptions& opt);
 
-// The dot row of the font that pixel row y (0 to cell_height - 1) of a cell shows:
-// y x font height / cell_height, rounded down, so the repeated rows are spread evenly.
+// The dot row of the font that pixel row y (0 to cell_height - 1) of a cell shows: with
+// the unscaled row u = y / scale and height H = cell_height / scale, u x font height / H,
+// rounded down, so the repeated rows are spread evenly.
 int font_row_of(int y, const ImageShape& shape, const ImageOptions& opt);
 
 // Colour indexes (0-15, a byte each) of dot row `font_row` across the cells of one text

@@ -158,7 +158,9 @@ TEST(PagePng, ALongPageIsWrittenWhole) {
 }
 
 // The 4:3 shape: each cell is taller by whole repeated dot rows, each dot row shown once
-// or twice, in order, the same in every cell.
+// or twice, in order, the same in every cell. `cell_w` x `cell_h` is the cell at scale 1
+// (8x19 for 8x16 cells, 9x22 for 9x16 ones); a scale of N repeats every pixel of that
+// image N x N times, so the image is exactly N times as wide and as high.
 struct AspectCase {
   const char* name;
   ImageOptions opt;
@@ -170,22 +172,25 @@ class AspectPng : public ::testing::TestWithParam<AspectCase> {};
 
 TEST_P(AspectPng, CellsGrowByWholeRepeatedRows) {
   const AspectCase& c = GetParam();
-  const int h = pc_font(c.opt.font).height;
-  std::vector<int> rows_of;  // font row of each pixel row: spread evenly, in order
+  const int h = pc_font(c.opt.font).height, scale = c.opt.scale;
+  std::vector<int> rows_of;  // font row of each unscaled pixel row: spread evenly, in order
   for (int y = 0; y < c.cell_h; ++y) rows_of.push_back(y * h / c.cell_h);
   ASSERT_EQ(rows_of.back(), h - 1);
   for (int y = 1; y < c.cell_h; ++y) ASSERT_LE(rows_of[size_t(y)] - rows_of[size_t(y) - 1], 1);
   const DecodedPng png = page_png(kMixed, 2, c.opt);
-  expect_cells(png, kMixed, 2, c.opt, c.cell_w, c.cell_h,
-               [&](int y) { return rows_of[size_t(y)]; });
+  expect_cells(png, kMixed, 2, c.opt, c.cell_w * scale, c.cell_h * scale,
+               [&](int y) { return rows_of[size_t(y / scale)]; });
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, AspectPng,
     ::testing::Values(AspectCase{"vga_640x480", {PcFontId::Vga, false, 1, true, false}, 8, 19},
                       AspectCase{"vga_9_dots", {PcFontId::Vga, true, 1, true, false}, 9, 22},
-                      AspectCase{"vga_scale_2", {PcFontId::Vga, false, 2, true, false}, 16, 38},
+                      AspectCase{"vga_scale_2", {PcFontId::Vga, false, 2, true, false}, 8, 19},
+                      AspectCase{"vga_9_dots_scale_2", {PcFontId::Vga, true, 2, true, false}, 9, 22},
+                      AspectCase{"vga_9_dots_scale_3", {PcFontId::Vga, true, 3, true, false}, 9, 22},
                       AspectCase{"ega_350_lines", {PcFontId::Ega, false, 1, true, false}, 8, 19},
+                      AspectCase{"ega_scale_4", {PcFontId::Ega, false, 4, true, false}, 8, 19},
                       AspectCase{"bios_50_rows", {PcFontId::Bios, false, 1, true, false}, 8, 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
