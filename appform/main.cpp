@@ -19,14 +19,28 @@
 namespace {
 
 constexpr int kUnknownOptionStatus = 2;
+constexpr const char* kVersionLine = "zrx_app 1.0 - ZyRNoX Application Form\n";
 constexpr const char* kUsage =
     "usage: zrx_app [OPTION]...\n"
     "The ZyRNoX application form: your answers are appended to ZYRNOX.APP in the\n"
     "current folder.\n\n"
     "Options:\n"
-    "  -h, --help      this list\n";
+    "  -h, --help      this list\n"
+    "  --version       the name and version\n";
 
-// The console options, and --help; anything else ends the program.
+// An unknown option, or a console option's value it does not take, with those it does.
+[[noreturn]] void bad_option(std::string_view arg) {
+  const std::string takes = console_option_takes(arg);
+  if (takes.empty())
+    std::fprintf(stderr, "zrx_app: unknown option '%s' (zrx_app --help lists the options)\n",
+                 visible_text(arg).c_str());
+  else
+    std::fprintf(stderr, "zrx_app: %s: %s (zrx_app --help lists the options)\n",
+                 visible_text(arg).c_str(), takes.c_str());
+  std::exit(kUnknownOptionStatus);
+}
+
+// The console options, --help and --version; anything else ends the program.
 ConsoleOptions options_of(int argc, char** argv) {
   ConsoleOptions o;
   for (int i = 1; i < argc; ++i) {
@@ -36,13 +50,14 @@ ConsoleOptions options_of(int argc, char** argv) {
       std::fputs(std::string(console_options_help()).c_str(), stdout);
       std::exit(0);
     }
+    if (arg == "--version") {
+      std::fputs(kVersionLine, stdout);
+      std::exit(0);
+    }
     switch (console_take_option(arg, i + 1 < argc ? argv[i + 1] : nullptr, o)) {
       case OptionTaken::Yes: continue;
       case OptionTaken::WithValue: ++i; continue;
-      default:
-        std::fprintf(stderr, "zrx_app: unknown option '%s' (zrx_app --help lists the options)\n",
-                     visible_text(arg).c_str());
-        std::exit(kUnknownOptionStatus);
+      default: bad_option(arg);
     }
   }
   return o;

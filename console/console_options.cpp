@@ -1,6 +1,8 @@
 // The console options both programs take: --charset, --door and --idle.
 #include "console/console_options.h"
 
+#include <string>
+
 #include "pc/name_table.h"
 
 namespace {
@@ -58,6 +60,14 @@ OptionTaken console_take_option(std::string_view arg, const char* next, ConsoleO
     return OptionTaken::WithValue;
   }
   return OptionTaken::No;
+}
+
+std::string console_option_takes(std::string_view arg) {
+  if (arg.starts_with("--charset")) return "CS must be cp437, utf-8 or ascii";
+  if (arg.starts_with("--idle"))
+    return "MINUTES must be 0 to " + std::to_string(kMaxIdleMinutes);
+  if (arg.starts_with("--door")) return "FILE must be the drop file's path";
+  return "";
 }
 
 std::string_view console_options_help() { return kHelp; }

@@ -24,5 +24,9 @@ enum class OptionTaken : unsigned char {
 // `arg` is one argument, `next` the one after it (null when there is none).
 OptionTaken console_take_option(std::string_view arg, const char* next, ConsoleOptions& o);
 
+// What the console option `arg` takes, as "CS must be cp437, utf-8 or ascii", for the
+// line that refuses its value; "" when `arg` is no console option.
+std::string console_option_takes(std::string_view arg);
+
 // The options' lines for a program's --help.
 std::string_view console_options_help();

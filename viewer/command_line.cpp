@@ -77,26 +77,39 @@ bool set_aspect(std::string_view, CommandLine& cl) { return cl.req.png.aspect = 
 ViewerOption row(std::string_view name, std::string_view value, std::string_view help,
                  bool (*take)(std::string_view, CommandLine&) = nullptr,
                  std::string_view example = {}, bool under = false, std::string_view alias = {}) {
-  return ViewerOption{name, value, help, take, example, under, alias};
+  return ViewerOption{name, value, help, take, example, under, alias, {}};
+}
+
+// The row of an option with a value, and the values it takes.
+ViewerOption takes(ViewerOption o, std::string_view values) {
+  o.takes = values;
+  return o;
 }
 
 const std::vector<ViewerOption> kOptions = {
     row("--print", "", "write the pictures to standard output as UTF-8 text in colour",
         set_mode<Mode::Print>),
-    row("--colors", "=FORM", "the colours of --print: 24bit, 256, 16 or none", take_colors, "256"),
+    takes(row("--colors", "=FORM", "the colours of --print: 24bit, 256, 16 or none", take_colors,
+              "256"),
+          "24bit, 256, 16 or none"),
     row("--info", "", "write the SAUCE record (title, author, group...) of each file",
         set_mode<Mode::Info>),
     row("--ice", "", "bright backgrounds instead of blinking (iCE colours)", set_ice),
     row("--png", "", "write each picture as FILE.png in the VGA font, with:", set_mode<Mode::Png>),
-    row("--output", "=DIR", "into DIR instead of the current directory", take_output, "out", true),
+    takes(row("--output", "=DIR", "into DIR instead of the current directory", take_output, "out",
+              true),
+          "a folder's name"),
     row("--9px", "", "9-dot cells, as the VGA shows them", set_nine_dots, "", true),
-    row("--font", "=FONT", "vga (8x16), ega (8x14) or bios (8x8)", take_font, "ega", true),
-    row("--scale", "=N", "N pixels a dot, 1 to 8", take_scale, "2", true),
+    takes(row("--font", "=FONT", "vga (8x16), ega (8x14) or bios (8x8)", take_font, "ega", true),
+          "vga, ega or bios"),
+    takes(row("--scale", "=N", "N pixels a dot, 1 to 8", take_scale, "2", true), "1 to 8"),
     row("--aspect", "", "the 4:3 shape of the monitor", set_aspect, "", true),
-    row("--baud", "=N", "draw as a modem of N bits a second brought it (300 to 115200)", take_baud,
-        "2400"),
-    row("--columns", "=N", "wrap at N columns (80 to 255), not at 80 or the SAUCE width",
-        take_columns, "160"),
+    takes(row("--baud", "=N", "draw as a modem of N bits a second brought it (300 to 115200)",
+              take_baud, "2400"),
+          "300 to 115200"),
+    takes(row("--columns", "=N", "wrap at N columns (80 to 255), not at 80 or the SAUCE width",
+              take_columns, "160"),
+          "80 to 255"),
     row("--long", "", "past 400 rows and 60000 characters, to 100000 rows and 16 MiB", set_long),
     row("--dos", "", "no SAUCE hints (width, iCE colours, font): the 1994 view", set_dos),
     row("--menu", " PLACE", "the picture menu of a folder's or a pack's pictures",
@@ -109,12 +122,17 @@ const std::vector<ViewerOption> kOptions = {
 };
 
 // The row `arg` names, with its value (from `next` for a " VALUE" option); null for none.
+// An "=VALUE" option written without its '=' is named too, with no value, to be refused.
 const ViewerOption* option_of(std::string_view arg, std::string_view& value) {
   for (const ViewerOption& o : kOptions) {
     if (o.name.empty()) continue;
     if (o.value.starts_with('=')) {
       if (arg.size() > o.name.size() && arg.starts_with(o.name) && arg[o.name.size()] == '=') {
         value = arg.substr(o.name.size() + 1);
+        return &o;
+      }
+      if (arg == o.name) {
+        value = {};
         return &o;
       }
     } else if (arg == o.name || (!o.alias.empty() && arg == o.alias)) {
@@ -132,7 +150,10 @@ bool take_option(int argc, const char* const* argv, int& i, CommandLine& cl) {
   switch (console_take_option(arg, i + 1 < argc ? argv[i + 1] : nullptr, cl.req.console)) {
     case OptionTaken::Yes: return true;
     case OptionTaken::WithValue: ++i; return true;
-    case OptionTaken::Bad: cl.outcome = Outcome::Refused, cl.arg = arg; return false;
+    case OptionTaken::Bad:
+      cl.outcome = Outcome::Refused, cl.arg = arg;
+      cl.takes = console_option_takes(arg);
+      return false;
     case OptionTaken::No: break;
   }
   std::string_view value;
@@ -144,8 +165,13 @@ bool take_option(int argc, const char* const* argv, int& i, CommandLine& cl) {
     }
     value = argv[++i];
   }
-  if (!o || !o->take(value, cl)) {
+  const bool refused = !o || (o->value.starts_with('=') && arg == o->name) || !o->take(value, cl);
+  if (refused) {
     cl.outcome = Outcome::Refused, cl.arg = arg;
+    if (o && !o->value.empty())
+      cl.takes = (arg == o->name ? "write " + std::string(arg) + std::string(o->value) + "; " : "") +
+                 std::string(o->value.substr(1)) + " must be " +
+                 std::string(o->takes.empty() ? "one that --help names" : o->takes);
     return false;
   }
   return cl.outcome == Outcome::Run;

@@ -31,6 +31,8 @@ struct CommandLine {
     NoPlace,  // `arg` (--menu, --make-menu) is the last argument
   } outcome = Outcome::Run;
   std::string arg;
+  // Refused: what the option takes, as "N must be 1 to 8"; "" when `arg` is no option.
+  std::string takes;
   Request req;
 };
 
@@ -48,6 +50,7 @@ struct ViewerOption {
   std::string_view example;                                         // a value it takes
   bool under = false;      // an option of the option above it (--png's)
   std::string_view alias;  // another name, as "-h"
+  std::string_view takes;  // the values it takes, as "1 to 8", for the line refusing another
 };
 
 // The table, in the order --help lists it.

@@ -55,9 +55,14 @@ constexpr int kFailedStatus = 1;
   console_exit(0);
 }
 
-[[noreturn]] void bad_option(std::string_view arg) {
-  std::fprintf(stderr, "zyrnox: unknown option '%s' (zyrnox --help shows the usage)\n",
-               visible_text(arg).c_str());
+// An unknown option, or an option's value it does not take, with the values it does.
+[[noreturn]] void bad_option(std::string_view arg, const std::string& takes) {
+  if (takes.empty())
+    std::fprintf(stderr, "zyrnox: unknown option '%s' (zyrnox --help shows the usage)\n",
+                 visible_text(arg).c_str());
+  else
+    std::fprintf(stderr, "zyrnox: %s: %s (zyrnox --help shows the usage)\n",
+                 visible_text(arg).c_str(), takes.c_str());
   console_exit(kUnknownOptionStatus);
 }
 
@@ -75,7 +80,7 @@ Request request_of(int argc, char** argv) {
     case CommandLine::Outcome::Version:
       std::fputs(kVersionLine, stdout);
       console_exit(0);
-    case CommandLine::Outcome::Refused: bad_option(cl.arg);
+    case CommandLine::Outcome::Refused: bad_option(cl.arg, cl.takes);
     case CommandLine::Outcome::NoPlace: missing_place(cl.arg);
   }
   return cl.req;

@@ -39,7 +39,7 @@ TEST(AppUsage, EveryListedOptionIsTakenAndInTheManualPage) {
   EXPECT_GE(names.size(), 5u) << r.out;  // -h, --help and the console's
   for (const std::string& name : names) {
     ConsoleOptions o;
-    const bool taken = name == "-h" || name == "--help" ||
+    const bool taken = name == "-h" || name == "--help" || name == "--version" ||
                        console_take_option(name + "=x", "x", o) != OptionTaken::No ||
                        console_take_option(name, "x", o) != OptionTaken::No;
     EXPECT_TRUE(taken) << name;
@@ -47,12 +47,30 @@ TEST(AppUsage, EveryListedOptionIsTakenAndInTheManualPage) {
   }
 }
 
-TEST(AppUsage, AnUnknownOptionIsOneLineAndStatusTwo) {
+// --version answers as zyrnox's does; a refused option is one line and status 2, naming
+// the values a console option takes.
+TEST(AppUsage, VersionAndRefusedOptions) {
   test_support::TempDir dir("zrx-app-usage");
-  const e2e::Outcome r = e2e::batch_run(ZRX_BINARY_DIR "/zrx_app", dir.path(), {"--bogus"});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "zrx_app: unknown option '--bogus' (zrx_app --help lists the options)\n");
-  EXPECT_EQ(r.out, "");
+  const struct {
+    std::string arg;
+    int status;
+    std::string err, out;
+  } kCases[] = {
+      {"--version", 0, "", "zrx_app 1.0 - ZyRNoX Application Form\n"},
+      {"--bogus", 2, "zrx_app: unknown option '--bogus' (zrx_app --help lists the options)\n", ""},
+      {"--idle=1441", 2,
+       "zrx_app: --idle=1441: MINUTES must be 0 to 1440 (zrx_app --help lists the options)\n", ""},
+      {"--charset=latin1", 2,
+       "zrx_app: --charset=latin1: CS must be cp437, utf-8 or ascii (zrx_app --help lists the "
+       "options)\n",
+       ""},
+  };
+  for (const auto& c : kCases) {
+    const e2e::Outcome r = e2e::batch_run(ZRX_BINARY_DIR "/zrx_app", dir.path(), {c.arg});
+    EXPECT_EQ(r.status, c.status) << c.arg;
+    EXPECT_EQ(r.err, c.err) << c.arg;
+    EXPECT_EQ(r.out, c.out) << c.arg;
+  }
 }
 
 }  // namespace

@@ -444,7 +444,7 @@ TEST(LocalCharset, Cp437RunEqualsTheUtf8Run) {
   expect_same_screens(local.h, cp437, typed);
 }
 
-// Unknown options of zrx_app are refused before anything is drawn.
+// Options of zrx_app with values it does not take are refused before anything is drawn.
 TEST(LocalCharset, UnknownOptionOfTheFormIsRefused) {
   e2e::Options o;
   o.program = ZRX_BINARY_DIR "/zrx_app";
@@ -453,7 +453,9 @@ TEST(LocalCharset, UnknownOptionOfTheFormIsRefused) {
   e2e::Harness h(o);
   ASSERT_TRUE(h.wait_exit());
   EXPECT_EQ(h.exit_code(), 2);
-  EXPECT_NE(h.err_bytes().find("unknown option '--charset=latin1'"), std::string::npos);
+  EXPECT_NE(h.err_bytes().find("--charset=latin1: CS must be cp437, utf-8 or ascii"),
+            std::string::npos)
+      << h.err_bytes();
   EXPECT_EQ(h.output(), "");
 }
 

@@ -36,10 +36,10 @@ TEST(PngCommand, OptionsStatusAndTheFilesLeft) {
       {"no picture", {"--png"}, 2, "zyrnox: --print, --info and --png need a file name\n", {},
        {"a.ans", "b.ans", "out"}},
       {"a scale too large", {"--png", "--scale=9", "a.ans"}, 2,
-       "zyrnox: unknown option '--scale=9' (zyrnox --help shows the usage)\n", {},
+       "zyrnox: --scale=9: N must be 1 to 8 (zyrnox --help shows the usage)\n", {},
        {"a.ans", "b.ans", "out"}},
       {"a font we do not have", {"--png", "--font=cga", "a.ans"}, 2,
-       "zyrnox: unknown option '--font=cga' (zyrnox --help shows the usage)\n", {},
+       "zyrnox: --font=cga: FONT must be vga, ega or bios (zyrnox --help shows the usage)\n", {},
        {"a.ans", "b.ans", "out"}},
   };
   for (const auto& c : kCases) {

@@ -14,8 +14,9 @@ namespace {
 using e2e::Outcome;
 using e2e::zyrnox_batch;
 
-std::string refused(const std::string& option) {
-  return "zyrnox: unknown option '" + option + "' (zyrnox --help shows the usage)\n";
+// The line refusing a value: the option as given and the values it takes.
+std::string refused(const std::string& option, const std::string& takes) {
+  return "zyrnox: " + option + ": N must be " + takes + " (zyrnox --help shows the usage)\n";
 }
 
 TEST(ShapeCommand, PrintWithTheShapeOptions) {
@@ -41,11 +42,11 @@ TEST(ShapeCommand, PrintWithTheShapeOptions) {
        at80},
       {"--baud paces the same bytes", {"--print", "--colors=none", "--baud=115200", "wide.ans"}, 0,
        "", at100},
-      {"--columns=79", {"--print", "--columns=79", "bare.ans"}, 2, refused("--columns=79"), ""},
-      {"--columns=256", {"--print", "--columns=256", "bare.ans"}, 2, refused("--columns=256"), ""},
-      {"--baud=299", {"--print", "--baud=299", "bare.ans"}, 2, refused("--baud=299"), ""},
-      {"--baud=115201", {"--baud=115201", "bare.ans"}, 2, refused("--baud=115201"), ""},
-      {"--baud=fast", {"--baud=fast", "bare.ans"}, 2, refused("--baud=fast"), ""},
+      {"--columns=79", {"--print", "--columns=79", "bare.ans"}, 2, refused("--columns=79", "80 to 255"), ""},
+      {"--columns=256", {"--print", "--columns=256", "bare.ans"}, 2, refused("--columns=256", "80 to 255"), ""},
+      {"--baud=299", {"--print", "--baud=299", "bare.ans"}, 2, refused("--baud=299", "300 to 115200"), ""},
+      {"--baud=115201", {"--baud=115201", "bare.ans"}, 2, refused("--baud=115201", "300 to 115200"), ""},
+      {"--baud=fast", {"--baud=fast", "bare.ans"}, 2, refused("--baud=fast", "300 to 115200"), ""},
   };
   test_support::TempDir dir("shape-cli");
   dir.write("wide.ans", row + "\r\n\x1a" + sauce_test::record(f));

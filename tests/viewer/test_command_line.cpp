@@ -106,30 +106,39 @@ TEST(CommandLine, RequestsAndEndings) {
   EXPECT_EQ(dashed.outcome, Outcome::Run);
   EXPECT_EQ(dashed.req.patterns.size(), 2u);
 
+  // A refused value names the values its option takes; an unknown option names none.
   struct Case {
     std::vector<std::string> args;
     Outcome outcome;
-    std::string arg;
+    std::string arg, takes;
   };
   const Case cases[] = {
-      {{"-h", "--bogus"}, Outcome::Help, ""},  // the options act as they are met
-      {{"--bogus", "-h"}, Outcome::Refused, "--bogus"},
-      {{"--version"}, Outcome::Version, ""},
-      {{"-"}, Outcome::Refused, "-"},
-      {{"--menu"}, Outcome::NoPlace, "--menu"},
-      {{"--scale=9"}, Outcome::Refused, "--scale=9"},
-      {{"--scale=0"}, Outcome::Refused, "--scale=0"},
-      {{"--font=cga"}, Outcome::Refused, "--font=cga"},
-      {{"--output="}, Outcome::Refused, "--output="},
-      {{"--colors=8"}, Outcome::Refused, "--colors=8"},
-      {{"--png=1"}, Outcome::Refused, "--png=1"},
-      {{"--baud"}, Outcome::Refused, "--baud"},
-      {{"--idle=x"}, Outcome::Refused, "--idle=x"},  // a console option's bad value
+      {{"-h", "--bogus"}, Outcome::Help, "", ""},  // the options act as they are met
+      {{"--bogus", "-h"}, Outcome::Refused, "--bogus", ""},
+      {{"--version"}, Outcome::Version, "", ""},
+      {{"-"}, Outcome::Refused, "-", ""},
+      {{"--menu"}, Outcome::NoPlace, "--menu", ""},
+      {{"--scale=9"}, Outcome::Refused, "--scale=9", "N must be 1 to 8"},
+      {{"--scale=0"}, Outcome::Refused, "--scale=0", "N must be 1 to 8"},
+      {{"--font=cga"}, Outcome::Refused, "--font=cga", "FONT must be vga, ega or bios"},
+      {{"--output="}, Outcome::Refused, "--output=", "DIR must be a folder's name"},
+      {{"--colors=8"}, Outcome::Refused, "--colors=8", "FORM must be 24bit, 256, 16 or none"},
+      {{"--colors=bogus"}, Outcome::Refused, "--colors=bogus",
+       "FORM must be 24bit, 256, 16 or none"},
+      {{"--baud=100"}, Outcome::Refused, "--baud=100", "N must be 300 to 115200"},
+      {{"--baud"}, Outcome::Refused, "--baud", "write --baud=N; N must be 300 to 115200"},
+      {{"--columns=256"}, Outcome::Refused, "--columns=256", "N must be 80 to 255"},
+      {{"--png=1"}, Outcome::Refused, "--png=1", ""},  // a switch takes no value
+      {{"--idle=x"}, Outcome::Refused, "--idle=x", "MINUTES must be 0 to 1440"},
+      {{"--charset=latin1"}, Outcome::Refused, "--charset=latin1",
+       "CS must be cp437, utf-8 or ascii"},
+      {{"--door="}, Outcome::Refused, "--door=", "FILE must be the drop file's path"},
   };
   for (const Case& c : cases) {
     const CommandLine cl = read(c.args);
     EXPECT_EQ(cl.outcome, c.outcome) << c.args[0];
     EXPECT_EQ(cl.arg, c.arg) << c.args[0];
+    EXPECT_EQ(cl.takes, c.takes) << c.args[0];
   }
 }
 
