@@ -49,9 +49,14 @@ constexpr int kFailedStatus = 1;
   console_exit(0);
 }
 
+// On a terminal the usage screen in its colours; into a pipe or a file plain UTF-8 text.
 [[noreturn]] void help_and_end() {
-  show_usage();
-  write_stdout_ansi(options_text());
+  if (isatty(STDOUT_FILENO)) {
+    show_usage();
+    write_stdout_ansi(options_text());
+  } else {
+    std::fputs((usage_plain_text() + std::string(options_text())).c_str(), stdout);
+  }
   console_exit(0);
 }
 

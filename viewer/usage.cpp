@@ -3,11 +3,15 @@
 // follows every line. 0xC4 is the line "─", 0xF9 the dot "∙".
 #include "viewer/usage.h"
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <cstddef>
 #include <span>
 
 #include "console/console.h"
+#include "output/print.h"
+#include "picture/ansi.h"
 
 namespace {
 
@@ -91,3 +95,17 @@ constexpr auto kUsage = build_usage();
 std::string_view usage_text() { return {kUsage.data(), kUsage.size() - 1}; }
 
 void show_usage() { write_stdout_ansi(usage_text()); }
+
+std::string usage_plain_text() {
+  auto text = std::make_unique<TextBuffer>();
+  auto page = std::make_unique<VirtualScreen>();
+  text->fill(0);
+  page->fill(0);
+  const std::string_view usage = usage_text();
+  std::copy(usage.begin(), usage.end(), text->begin());
+  TextCursor saved;
+  const RenderResult drawn = render_ansi(*text, uint16_t(usage.size()), *page, saved);
+  std::string plain;
+  append_print_picture(plain, page->data(), drawn.max_row, ColorMode::None, false);
+  return plain;
+}

@@ -50,8 +50,22 @@ TEST(ViewerUsage, OnATerminalAtTheCursor) {
   EXPECT_FALSE(h.altscreen());
 }
 
+// The usage screen's rows as plain UTF-8 lines, the two glyphs it draws besides ASCII
+// written out here: the line 0xC4 and the dot 0xF9.
+std::string plain_usage() {
+  std::string text;
+  for (size_t r = 0; r + 1 < std::size(kUsageRows); ++r) {
+    for (char ch : kUsageRows[r])
+      text += ch == '\xC4' ? "\u2500" : ch == '\xF9' ? "\u2219" : std::string(1, ch);
+    text += "\n";
+  }
+  return text;
+}
+
 // Redirected, the text lands byte for byte: code page 437, escape sequences as they
-// are, CR LF at every line end. -h, --help and a bare "--" give the same.
+// are, CR LF at every line end; a bare "--" gives the same. -h and --help, which a
+// user pipes into a pager, write the screen as it shows in plain UTF-8 text instead, a
+// line per row, and then the list of options.
 TEST(ViewerUsage, RedirectedByteForByte) {
   const std::string want = with_crlf(usage_text());
   ASSERT_EQ(want.size(), 880u + 19u);
@@ -69,9 +83,8 @@ TEST(ViewerUsage, RedirectedByteForByte) {
       EXPECT_EQ(h.exit_code(), 0);
       std::string got = h.out_bytes();
       if (out == Stream::File) got = read_file(o.out_file);
-      // --help goes on with the list of options after the usage screen.
       const bool help = !args.empty() && (args[0] == "-h" || args[0] == "--help");
-      EXPECT_EQ(got, help ? want + with_crlf(options_text()) : want)
+      EXPECT_EQ(got, help ? plain_usage() + std::string(options_text()) : want)
           << (args.empty() ? "no argument" : args[0]);
       EXPECT_FALSE(h.contains("not shown"));
     }
