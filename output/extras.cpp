@@ -7,6 +7,7 @@
 
 #include "pc/cp437.h"
 #include "pc/name_table.h"
+#include "console/glyph_set.h"
 #include "console/term_info.h"
 #include "pc/visible_text.h"
 #include "picture/draw.h"
@@ -28,6 +29,15 @@ constexpr int kLabelWidth = 13;  // "iCE colours: "
 
 void report(std::FILE* err, const std::string& name, const std::string& problem) {
   std::fprintf(err, "zyrnox: %s: %s\n", visible_text(name).c_str(), visible_text(problem).c_str());
+}
+
+// The glyphs --print writes for a --charset other than UTF-8: code page 437 bytes, with
+// ASCII look-alikes for the bytes a code page 437 terminal acts on (control bytes), or
+// ASCII look-alikes alone. None: the UTF-8 text as it is.
+std::optional<GlyphSet> print_glyph_set(std::optional<Charset> charset) {
+  if (charset == Charset::Ascii) return ascii_glyph_set();
+  if (charset == Charset::Cp437) return codeset_glyph_set("IBM437").value_or(ascii_glyph_set());
+  return std::nullopt;
 }
 
 bool write_all(std::FILE* out, const std::string& text) {
@@ -97,6 +107,7 @@ int print_targets(const std::vector<Target>& files, const PrintOptions& opt, std
   auto write = [&](std::FILE* to, const std::string& text) {
     return opt.baud ? write_paced(to, text, pace) : write_all(to, text);
   };
+  const std::optional<GlyphSet> glyphs = print_glyph_set(opt.charset);
   // One output buffer for every file: a picture's text is built in room already grown.
   std::string text;
   auto text_of = [&](const std::string&, PictureSource& source) -> const std::string& {
@@ -104,6 +115,7 @@ int print_targets(const std::vector<Target>& files, const PrintOptions& opt, std
     text.clear();
     append_print_picture(text, drawn.page, drawn.max_row, mode,
                          ice_of(opt.ice, opt.shape, *picture));
+    if (glyphs) text = in_glyph_set(text, *glyphs);
     return text;
   };
   return write_each_file(files, out, err, write, text_of, member_budget(text_cap(opt.shape)));

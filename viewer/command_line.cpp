@@ -143,6 +143,16 @@ const ViewerOption* option_of(std::string_view arg, std::string_view& value) {
   return nullptr;
 }
 
+// What option `o` takes, for the line refusing `arg`: "N must be 1 to 8", and how to
+// write the option when `arg` left out its "=VALUE".
+std::string takes_text(const ViewerOption& o, std::string_view arg) {
+  std::string text;
+  if (o.value.starts_with('=') && arg == o.name)
+    text = "write " + std::string(o.name) + std::string(o.value) + "; ";
+  return text + std::string(o.value.substr(1)) + " must be " +
+         std::string(o.takes.empty() ? "one that --help names" : o.takes);
+}
+
 // Acts on the option argv[i], moving i past a value it takes from the next argument;
 // false when the line ends there.
 bool take_option(int argc, const char* const* argv, int& i, CommandLine& cl) {
@@ -168,10 +178,7 @@ bool take_option(int argc, const char* const* argv, int& i, CommandLine& cl) {
   const bool refused = !o || (o->value.starts_with('=') && arg == o->name) || !o->take(value, cl);
   if (refused) {
     cl.outcome = Outcome::Refused, cl.arg = arg;
-    if (o && !o->value.empty())
-      cl.takes = (arg == o->name ? "write " + std::string(arg) + std::string(o->value) + "; " : "") +
-                 std::string(o->value.substr(1)) + " must be " +
-                 std::string(o->takes.empty() ? "one that --help names" : o->takes);
+    if (o && !o->value.empty()) cl.takes = takes_text(*o, arg);
     return false;
   }
   return cl.outcome == Outcome::Run;

@@ -118,7 +118,12 @@ int run_without_terminal(const Request& req) {
   std::fputs(note_lines(notes).c_str(), stderr);
   int status = 0;
   switch (req.mode) {
-    case Request::Mode::Print: status = print_targets(targets, req.print, stdout, stderr); break;
+    case Request::Mode::Print: {
+      PrintOptions print = req.print;
+      print.charset = req.console.charset;
+      status = print_targets(targets, print, stdout, stderr);
+      break;
+    }
     case Request::Mode::Png: {
       PngRequest png = req.png;
       png.ice = req.print.ice;

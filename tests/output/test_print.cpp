@@ -199,7 +199,7 @@ class PrintFiles : public ::testing::Test {
   std::FILE* err_ = nullptr;
 };
 
-const PrintOptions k16{ColorMode::Colors16, false, {}, 0};
+const PrintOptions k16{ColorMode::Colors16, false, {}, 0, {}};
 
 TEST_F(PrintFiles, AFileThatCannotBeOpenedIsReportedAndTheOthersAreWritten) {
   std::string a = write("a.ans", "A\r\n"), b = write("b.ans", "B\r\n");
@@ -228,7 +228,7 @@ TEST_F(PrintFiles, IceFromTheSauceRecordOrTheOption) {
   const std::string kBright = "\x1b[37;100mX" + kEnd, kBlink = "\x1b[5;37;40mX" + kEnd;
   EXPECT_EQ(print({with, without, bare}, k16), 0);
   EXPECT_EQ(out(), kBright + kBlink + kBlink);
-  EXPECT_EQ(print({without, bare}, PrintOptions{ColorMode::Colors16, true, {}, 0}), 0);
+  EXPECT_EQ(print({without, bare}, PrintOptions{ColorMode::Colors16, true, {}, 0, {}}), 0);
   EXPECT_EQ(out(), kBright + kBlink + kBlink + kBright + kBright);
 }
 
