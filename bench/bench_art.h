@@ -12,6 +12,7 @@
 #include "pc/palette.h"
 #include "console/presenter.h"
 #include "picture/ansi.h"
+#include "picture/load_and_render.h"
 #include "picture/picture.h"
 
 namespace bench_art {

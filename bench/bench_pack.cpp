@@ -17,6 +17,7 @@
 #include "tests/support/pack_builder.h"
 #include "picture/ansi.h"
 #include "output/extras.h"
+#include "picture/load_and_render.h"
 #include "picture/picture.h"
 #include "viewer/place_menu.h"
 #include "sources/targets.h"

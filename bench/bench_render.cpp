@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "picture/ansi.h"
+#include "picture/load_and_render.h"
 #include "picture/picture.h"
 
 namespace {

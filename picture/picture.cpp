@@ -99,10 +99,3 @@ void choose_picture_format(Picture& pic, std::string_view name,
   if (pic.format.format == PictureFormat::PcBoard) pic.translated = pcboard_to_ansi(pic.bytes());
   if (pic.format.format == PictureFormat::Avatar) pic.translated = avatar_to_ansi(pic.content());
 }
-
-RenderResult load_and_render(PictureSource& src, Picture& pic, VirtualScreen& page,
-                             TextCursor& saved) {
-  load_picture(src, pic);
-  page.fill(0);
-  return render_ansi(pic.text, pic.length, page, saved);
-}

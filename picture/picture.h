@@ -61,8 +61,3 @@ void load_picture(PictureSource& src, Picture& pic, size_t cap = kTextBytes, boo
 // not asked with `dos`) and makes the translation of a PCBoard or Avatar picture.
 void choose_picture_format(Picture& pic, std::string_view name,
                            std::optional<PictureFormat> forced, bool dos);
-
-// Loads the picture and draws it into `page`, cleared first, with the saved cursor
-// `saved`: what the viewer and --print do with every file.
-RenderResult load_and_render(PictureSource& src, Picture& pic, VirtualScreen& page,
-                             TextCursor& saved);
