@@ -1,0 +1,4 @@
+#include <sys/stat.h>
+#include <archive.h>
+#include "sources/pack.h"
+#include <picture/sauce.h>

@@ -1,0 +1,2 @@
+#include <vector>
+#include <output/print.h>
