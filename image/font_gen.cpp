@@ -1,28 +1,45 @@
-// Build-time generator of the PC font tables: rasterises TrueType pixel fonts with
-// FreeType at the size where one font unit grid cell is one pixel, and writes each font
-// as 256 glyphs of `height` row bytes (bit 7 the leftmost dot) in code page 437 order.
+// Build-time generator of the font tables: rasterises TrueType fonts with FreeType and
+// writes each as 256 glyphs of `height` row bytes (bit 7 the leftmost dot).
 //
 //   zrx_font_gen OUT.cpp NAME FILE.ttf HEIGHT DOTS [NAME FILE.ttf HEIGHT DOTS]...
 //
-// DOTS is 8, or 9 for a font drawn for 9-dot cells: its first 8 columns are kept, and its
-// 9th column must be what the display makes of them (blank, or the 8th column again for
-// the line graphics 0xC0-0xDF), else the font is not the one expected and nothing is
-// written. Any dot outside the cell or any missing glyph fails the same way.
+// DOTS 8 or 9: a PC pixel font, rasterised at the size where one font unit grid cell is
+// one pixel, once for every code page of code_page_list.h (NAME[page][byte][row]), with
+// NAMELacks[page][byte] set where the font has no glyph for the byte's character (the
+// glyph is then code page 437's). Code page 437 must be whole. A font drawn for 9-dot
+// cells keeps its first 8 columns, and its 9th column must be what the display makes of
+// them (blank, or the 8th column again for the line graphics 0xC0-0xDF), else the font is
+// not the one expected and nothing is written. Any dot outside the cell fails the same way.
+//
+// DOTS "amiga": the outline copy of the Amiga's ROM font, whose dots are drawn on an 8x8
+// grid of 8 tall squares, each inked in its top rows with a gap below, as the scan lines of
+// the Amiga's screen were. It is rendered at 64 pixels an em (8 pixels a grid row, 4 a
+// column) and each dot sampled near the top of its square, for the 256 bytes of
+// ISO-8859-1 (NAME[byte][row], NAMELacks[byte]); HEIGHT must be 8. A square that is not
+// blank at its bottom means the grid is not the one expected, and fails.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "pc/cp437.h"
+#include "pc/code_pages.h"
 
 namespace {
 
 constexpr int kGlyphs = 256;
 constexpr int kMaxDots = 9;
+constexpr int kAmigaDots = 0;  // FontSpec::dots of the Amiga's font
+
+// The Amiga font's grid at 64 pixels an em: a dot is 4 pixels wide and 8 tall, inked in
+// its top rows; it is sampled in its middle column, 2 rows down, and must be blank 7 down.
+constexpr FT_UInt kAmigaPpem = 64;
+constexpr int kAmigaDotWidth = 4, kAmigaDotHeight = 8;
+constexpr int kAmigaSampleX = 2, kAmigaSampleY = 2, kAmigaGapY = 7;
 
 struct FontSpec {
   std::string name, file;
@@ -31,6 +48,12 @@ struct FontSpec {
 
 // One glyph as rows of up to 9 dots, bit 8 the leftmost.
 using Glyph = std::vector<unsigned>;
+
+// A font's glyphs for the 256 bytes of one code page, and the bytes it has none for.
+struct PageGlyphs {
+  std::vector<Glyph> glyphs;
+  std::vector<bool> lacks;
+};
 
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "zrx_font_gen: %s\n", what.c_str());
@@ -52,14 +75,20 @@ int size_face(FT_Face face, const FontSpec& want) {
   return int(face->ascender * long(ppem) / face->units_per_EM);
 }
 
-Glyph rasterise(FT_Face face, const FontSpec& want, int baseline, int byte) {
-  Glyph g(size_t(want.height), 0);
-  const uint32_t cp = cp437::glyph_code_point(uint8_t(byte));
-  if (cp == ' ') return g;  // 0, 32 and 255 are blanks
+// Renders code point `cp`; false when the face has no glyph for it.
+bool render(FT_Face face, const FontSpec& want, uint32_t cp) {
   const FT_UInt index = FT_Get_Char_Index(face, cp);
-  if (index == 0) fail(want.file + ": no glyph for byte " + std::to_string(byte));
+  if (index == 0) return false;
   if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME))
-    fail(want.file + ": cannot render byte " + std::to_string(byte));
+    fail(want.file + ": cannot render U+" + std::to_string(cp));
+  return true;
+}
+
+// The glyph of a pixel font, every dot a pixel; none when the face lacks the character.
+std::optional<Glyph> rasterise(FT_Face face, const FontSpec& want, int baseline, uint32_t cp) {
+  Glyph g(size_t(want.height), 0);
+  if (cp == ' ') return g;  // blanks, whatever byte shows them
+  if (!render(face, want, cp)) return std::nullopt;
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& bm = slot->bitmap;
   for (unsigned r = 0; r < bm.rows; ++r)
@@ -67,8 +96,31 @@ Glyph rasterise(FT_Face face, const FontSpec& want, int baseline, int byte) {
       if (!dot(bm, r, c)) continue;
       const int y = baseline - slot->bitmap_top + int(r), x = slot->bitmap_left + int(c);
       if (y < 0 || y >= want.height || x < 0 || x >= want.dots)
-        fail(want.file + ": byte " + std::to_string(byte) + " has a dot outside its cell");
+        fail(want.file + ": U+" + std::to_string(cp) + " has a dot outside its cell");
       g[size_t(y)] |= 1u << (kMaxDots - 1 - x);
+    }
+  return g;
+}
+
+// The ink of pixel (x, y) of the rendered glyph, x and y counted from the cell's top left.
+bool ink_at(const FT_GlyphSlot slot, int baseline, int x, int y) {
+  const int r = y - (baseline - slot->bitmap_top), c = x - slot->bitmap_left;
+  if (r < 0 || c < 0 || r >= int(slot->bitmap.rows) || c >= int(slot->bitmap.width)) return false;
+  return dot(slot->bitmap, unsigned(r), unsigned(c));
+}
+
+// The glyph of the Amiga's font: each dot sampled near the top of its square.
+std::optional<Glyph> sample_amiga(FT_Face face, const FontSpec& want, int baseline, uint32_t cp) {
+  Glyph g(size_t(want.height), 0);
+  if (cp == ' ') return g;
+  if (!render(face, want, cp)) return std::nullopt;
+  for (int y = 0; y < want.height; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const int px = x * kAmigaDotWidth + kAmigaSampleX, py = y * kAmigaDotHeight;
+      if (ink_at(face->glyph, baseline, px, py + kAmigaGapY))
+        fail(want.file + ": U+" + std::to_string(cp) + " is not drawn on the 8x8 grid");
+      if (ink_at(face->glyph, baseline, px, py + kAmigaSampleY))
+        g[size_t(y)] |= 1u << (kMaxDots - 1 - x);
     }
   return g;
 }
@@ -79,36 +131,100 @@ unsigned ninth_dot(int byte, unsigned row) {
   return repeats ? (row >> 1) & 1 : 0;
 }
 
-std::vector<Glyph> load_font(FT_Library lib, const FontSpec& want) {
-  FT_Face face;
-  if (FT_New_Face(lib, want.file.c_str(), 0, &face)) fail(want.file + ": cannot open");
-  const int baseline = size_face(face, want);
-  std::vector<Glyph> glyphs;
-  for (int b = 0; b < kGlyphs; ++b) {
-    Glyph g = rasterise(face, want, baseline, b);
-    for (unsigned& row : g) {
-      if (want.dots == 9 && (row & 1) != ninth_dot(b, row))
-        fail(want.file + ": 9th column of byte " + std::to_string(b) + " is not the display's");
-      row >>= 1;  // keep the first 8 columns
-    }
-    glyphs.push_back(g);
+// Keeps the first 8 columns of a 9-dot glyph of byte `b` of `page`, after checking its
+// 9th: in code page 437 exactly the display's, elsewhere blank or the 8th again (another
+// code page's letters at 0xC0-0xDF are drawn with a blank 9th column).
+void keep_8_columns(Glyph& g, const FontSpec& want, CodePage page, int b) {
+  for (unsigned& row : g) {
+    const unsigned ninth = row & 1;
+    const bool fits = page == CodePage::Cp437 ? ninth == ninth_dot(b, row)
+                                              : ninth == 0 || ninth == ((row >> 1) & 1);
+    if (want.dots == 9 && !fits)
+      fail(want.file + ": 9th column of byte " + std::to_string(b) + " is not the display's");
+    row >>= 1;
   }
-  FT_Done_Face(face);
-  return glyphs;
 }
 
-void write_font(std::ofstream& out, const FontSpec& want, const std::vector<Glyph>& glyphs) {
-  out << "\nextern const uint8_t " << want.name << "[256][" << want.height << "];\n";
-  out << "const uint8_t " << want.name << "[256][" << want.height << "] = {\n";
+std::vector<PageGlyphs> load_font(FT_Library lib, const FontSpec& want) {
+  FT_Face face;
+  if (FT_New_Face(lib, want.file.c_str(), 0, &face)) fail(want.file + ": cannot open");
+  const bool amiga = want.dots == kAmigaDots;
+  int baseline;
+  if (amiga) {
+    if (FT_Set_Pixel_Sizes(face, 0, kAmigaPpem)) fail(want.file + ": cannot set the size");
+    baseline = int(face->ascender * long(kAmigaPpem) / face->units_per_EM);
+  } else {
+    baseline = size_face(face, want);
+  }
+  std::vector<PageGlyphs> pages;
+  for (const CodePageName& name : kCodePageNames) {
+    if (amiga && name.page != CodePage::Latin1) continue;
+    PageGlyphs p;
+    for (int b = 0; b < kGlyphs; ++b) {
+      const uint32_t cp = code_page_point(name.page, uint8_t(b));
+      std::optional<Glyph> g = amiga ? sample_amiga(face, want, baseline, cp)
+                                     : rasterise(face, want, baseline, cp);
+      if (!g && (amiga || name.page != CodePage::Cp437)) {
+        p.lacks.push_back(true);
+        g = amiga ? Glyph(size_t(want.height), 0) : pages[0].glyphs[size_t(b)];
+      } else if (!g) {
+        fail(want.file + ": no glyph for byte " + std::to_string(b));
+      } else {
+        p.lacks.push_back(false);
+        if (!amiga) keep_8_columns(*g, want, name.page, b);
+      }
+      if (amiga)
+        for (unsigned& row : *g) row >>= 1;
+      p.glyphs.push_back(*g);
+    }
+    pages.push_back(p);
+  }
+  FT_Done_Face(face);
+  return pages;
+}
+
+void write_glyphs(std::ofstream& out, const FontSpec& want, const PageGlyphs& p) {
   char hex[8];
   for (int b = 0; b < kGlyphs; ++b) {
     out << "    {";
     for (int r = 0; r < want.height; ++r) {
-      std::snprintf(hex, sizeof hex, "0x%02X", glyphs[size_t(b)][size_t(r)]);
+      std::snprintf(hex, sizeof hex, "0x%02X", p.glyphs[size_t(b)][size_t(r)]);
       out << (r ? ", " : "") << hex;
     }
     std::snprintf(hex, sizeof hex, "%02X", b);
     out << "},  // " << hex << "\n";
+  }
+}
+
+void write_lacks(std::ofstream& out, const PageGlyphs& p) {
+  for (int b = 0; b < kGlyphs; b += 32) {
+    out << "    ";
+    for (int k = b; k < b + 32; ++k) out << (p.lacks[size_t(k)] ? "1," : "0,");
+    out << "\n";
+  }
+}
+
+void write_font(std::ofstream& out, const FontSpec& want, const std::vector<PageGlyphs>& pages) {
+  const std::string h = std::to_string(want.height);
+  if (want.dots == kAmigaDots) {
+    out << "\nconst uint8_t " << want.name << "[256][" << h << "] = {\n";
+    write_glyphs(out, want, pages[0]);
+    out << "};\nconst bool " << want.name << "Lacks[256] = {\n";
+    write_lacks(out, pages[0]);
+    out << "};\n";
+    return;
+  }
+  out << "\nconst uint8_t " << want.name << "[kCodePageCount][256][" << h << "] = {\n";
+  for (size_t i = 0; i < pages.size(); ++i) {
+    out << "  {  // " << kCodePageNames[i].name << "\n";
+    write_glyphs(out, want, pages[i]);
+    out << "  },\n";
+  }
+  out << "};\nconst bool " << want.name << "Lacks[kCodePageCount][256] = {\n";
+  for (size_t i = 0; i < pages.size(); ++i) {
+    out << "  {  // " << kCodePageNames[i].name << "\n";
+    write_lacks(out, pages[i]);
+    out << "  },\n";
   }
   out << "};\n";
 }
@@ -116,9 +232,11 @@ void write_font(std::ofstream& out, const FontSpec& want, const std::vector<Glyp
 std::vector<FontSpec> specs_of(int argc, char** argv) {
   std::vector<FontSpec> specs;
   for (int i = 2; i + 3 < argc; i += 4) {
-    FontSpec s{argv[i], argv[i + 1], std::atoi(argv[i + 2]), std::atoi(argv[i + 3])};
-    if (s.height < 1 || s.height > 32 || (s.dots != 8 && s.dots != 9))
-      fail("bad height or dots for " + s.name);
+    const std::string dots = argv[i + 3];
+    FontSpec s{argv[i], argv[i + 1], std::atoi(argv[i + 2]),
+               dots == "amiga" ? kAmigaDots : std::atoi(dots.c_str())};
+    const bool fits = s.dots == kAmigaDots ? s.height == 8 : s.dots == 8 || s.dots == 9;
+    if (s.height < 1 || s.height > 32 || !fits) fail("bad height or dots for " + s.name);
     specs.push_back(s);
   }
   if (specs.empty() || (argc - 2) % 4 != 0)
@@ -132,14 +250,15 @@ int main(int argc, char** argv) {
   const std::vector<FontSpec> specs = specs_of(argc, argv);
   FT_Library lib;
   if (FT_Init_FreeType(&lib)) fail("cannot start FreeType");
-  std::vector<std::vector<Glyph>> fonts;
+  std::vector<std::vector<PageGlyphs>> fonts;
   for (const FontSpec& s : specs) fonts.push_back(load_font(lib, s));
   FT_Done_FreeType(lib);
 
   const std::string out_path = argv[1], tmp = out_path + ".tmp";
   std::ofstream out(tmp);
-  out << "// Generated by zrx_font_gen from the fonts of the fonts-pc package\n"
-         "// (CC BY-SA 4.0); not to be edited.\n#include <cstdint>\n";
+  out << "// Generated by zrx_font_gen from the fonts of the fonts-pc package (CC BY-SA 4.0)\n"
+         "// and of the fonts-amiga package (OFL 1.1); not to be edited.\n"
+         "#include \"image/font_tables.h\"\n";
   for (size_t i = 0; i < specs.size(); ++i) write_font(out, specs[i], fonts[i]);
   out.close();
   if (!out || std::rename(tmp.c_str(), out_path.c_str()) != 0) fail("cannot write " + out_path);

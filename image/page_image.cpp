@@ -79,11 +79,11 @@ int aspect_height(const PcFont& font, int dots) {
 }  // namespace
 
 ImageShape image_shape(int rows, const ImageOptions& opt) {
-  const PcFont& font = pc_font(opt.font);
+  const PcFont& font = pc_font(opt.font, opt.code_page);
   const int scale = held_scale(opt);
   ImageShape s{};
   s.text_rows = std::max(rows, 1);
-  s.dots = opt.nine_dots ? 9 : 8;
+  s.dots = opt.nine_dots && opt.font != PcFontId::Topaz ? 9 : 8;  // the Amiga had 8-dot cells
   s.cell_width = s.dots * scale;
   s.cell_height = (opt.aspect ? aspect_height(font, s.dots) : font.height) * scale;
   s.width = s.cell_width * held_columns(opt);
@@ -93,13 +93,13 @@ ImageShape image_shape(int rows, const ImageOptions& opt) {
 
 int font_row_of(int y, const ImageShape& shape, const ImageOptions& opt) {
   const int scale = held_scale(opt);
-  return y / scale * pc_font(opt.font).height / (shape.cell_height / scale);
+  return y / scale * pc_font(opt.font, opt.code_page).height / (shape.cell_height / scale);
 }
 
 void draw_dot_row(const uint8_t* row_cells, int font_row, const ImageShape& shape,
                   const ImageOptions& opt, uint8_t* pixels) {
-  const PcFont& font = pc_font(opt.font);
-  const uint8_t* glyphs = opt.nine_dots ? font.glyphs9 : font.glyphs;
+  const PcFont& font = pc_font(opt.font, opt.code_page);
+  const uint8_t* glyphs = shape.dots == 9 ? font.glyphs9 : font.glyphs;
   const int scale = held_scale(opt);
   const uint8_t bg_mask = opt.ice ? 0x0F : 0x07;
   for (int c = 0; c < held_columns(opt); ++c) {
@@ -117,7 +117,7 @@ void draw_dot_row(const uint8_t* row_cells, int font_row, const ImageShape& shap
 void draw_packed_row(const uint8_t* row_cells, int font_row, const ImageShape& shape,
                      const ImageOptions& opt, uint8_t* scratch, uint8_t* packed) {
   if (held_scale(opt) == 1) {
-    const PcFont& font = pc_font(opt.font);
+    const PcFont& font = pc_font(opt.font, opt.code_page);
     const uint8_t bg_mask = opt.ice ? 0x0F : 0x07;
     const int columns = held_columns(opt);
     if (shape.dots == 8)

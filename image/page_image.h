@@ -15,6 +15,7 @@ struct ImageOptions {
   bool aspect = false;     // the 4:3 shape of the monitor (see image_shape)
   bool ice = false;        // bit 7 a bright background; else blink, drawn visible
   int columns = 80;        // cells a row: 80, or up to 255 for a wide picture
+  CodePage code_page = CodePage::Cp437;  // the characters the cells' bytes stand for
 };
 
 struct ImageShape {

@@ -64,10 +64,62 @@ TEST(PcFonts, VgaNineDotShapesDifferOnlyForItsOwnLetters) {
   EXPECT_EQ(pc_font(PcFontId::Ega).glyphs9, pc_font(PcFontId::Ega).glyphs);
 }
 
+// The Amiga's Topaz as its screen shows it, 8 dots by 8, a few letters drawn here.
+struct TopazLetter {
+  uint8_t latin1;
+  const char* rows[8];
+};
+const TopazLetter kTopaz[] = {
+    {'A', {"...##...", "..####..", "..####..", ".##..##.", ".######.", "##....##", "##....##",
+           "........"}},
+    {'g', {"........", "........", "..###.##", ".##..##.", ".##..##.", "..####..", "##...##.",
+           ".#####.."}},
+    {0xE9, {"....##..", "...#....", "..####..", ".##..##.", ".######.", ".##.....", "..####..",
+            "........"}},  // é
+};
+
+uint8_t row_byte(const char* dots) {
+  uint8_t b = 0;
+  for (int i = 0; i < 8; ++i) b = uint8_t(b << 1 | (dots[i] == '#'));
+  return b;
+}
+
+// Every dot row comes twice, one under the other, as on the Amiga's interlaced screen,
+// whatever code page is asked for: Topaz has ISO-8859-1's letters.
+TEST(PcFonts, TopazHasTheAmigaShapesEachDotRowTwice) {
+  for (CodePage page : {CodePage::Latin1, CodePage::Cp437}) {
+    const PcFont& f = pc_font(PcFontId::Topaz, page);
+    ASSERT_EQ(f.height, 16);
+    for (const TopazLetter& l : kTopaz)
+      for (int r = 0; r < 16; ++r)
+        EXPECT_EQ(glyph(f, l.latin1)[r], row_byte(l.rows[r / 2])) << int(l.latin1) << " row " << r;
+    EXPECT_FALSE(f.lacks['A']);
+  }
+}
+
+// In another code page the PC fonts draw that page's characters: Cyrillic letters that
+// look like Latin ones are drawn alike, line graphics stay, and what the font has no
+// glyph for (the Arabic letters of 864) is marked and drawn as code page 437's.
+TEST(PcFonts, CodePagesDrawTheirOwnCharacters) {
+  for (PcFontId id : kFonts) {
+    const PcFont& latin = pc_font(id), &cyrillic = pc_font(id, CodePage::Cp866);
+    const int h = latin.height;
+    EXPECT_TRUE(std::equal(glyph(cyrillic, 0x80), glyph(cyrillic, 0x80) + h, glyph(latin, 'A')));
+    EXPECT_TRUE(std::equal(glyph(cyrillic, 0xE0), glyph(cyrillic, 0xE0) + h, glyph(latin, 'p')));
+    EXPECT_TRUE(std::equal(glyph(cyrillic, 0xC4), glyph(cyrillic, 0xC4) + h, glyph(latin, 0xC4)));
+    EXPECT_FALSE(std::equal(glyph(cyrillic, 0x8F), glyph(cyrillic, 0x8F) + h, glyph(latin, 0x8F)));
+    EXPECT_FALSE(cyrillic.lacks[0x8F]);
+    const PcFont& arabic = pc_font(id, CodePage::Cp864);
+    EXPECT_TRUE(arabic.lacks[0xE0]);
+    EXPECT_TRUE(std::equal(glyph(arabic, 0xE0), glyph(arabic, 0xE0) + h, glyph(latin, 0xE0)));
+  }
+}
+
 TEST(PcFonts, NamesOfTheCommandLine) {
   EXPECT_EQ(pc_font_named("vga"), PcFontId::Vga);
   EXPECT_EQ(pc_font_named("ega"), PcFontId::Ega);
   EXPECT_EQ(pc_font_named("bios"), PcFontId::Bios);
+  EXPECT_EQ(pc_font_named("topaz"), PcFontId::Topaz);
   EXPECT_EQ(pc_font_named("EGA"), std::nullopt);
   EXPECT_EQ(pc_font_named(""), std::nullopt);
 }

@@ -1,0 +1,12 @@
+// The tables zrx_code_page_gen writes at build time, in CodePage order: the character
+// each byte of a code page shows, as a code point and as UTF-8, and for ISO-8859-1 the
+// nearest code page 437 byte.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "pc/code_page_list.h"
+
+extern const uint32_t kCodePagePoints[kCodePageCount][256];
+extern const std::string_view kCodePageUtf8[kCodePageCount][256];
+extern const uint8_t kLatin1Nearest437[256];
