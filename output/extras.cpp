@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "pc/cp437.h"
+#include "pc/code_pages.h"
 #include "pc/name_table.h"
 #include "console/glyph_set.h"
 #include "console/term_info.h"
@@ -67,12 +67,38 @@ int write_each_file(const std::vector<Target>& targets, std::FILE* out, std::FIL
   return status;
 }
 
-// Code page 437 text as UTF-8; control bytes come out as their glyphs, so nothing of a
-// record reaches the terminal as a control.
-std::string utf8_of(const std::string& cp437) {
+// A record's text in code page `page` as UTF-8; control bytes come out as glyphs or
+// blanks (code_page_glyph), so nothing of a record reaches the terminal as a control.
+std::string utf8_of(const std::string& text, CodePage page = CodePage::Cp437) {
   std::string s;
-  for (char c : cp437) s += cp437_glyph(uint8_t(c));
+  for (char c : text) s += code_page_glyph(page, uint8_t(c));
   return s;
+}
+
+// A comment line as UTF-8, escaped as names are: its control bytes (0-31, 127) as octal
+// escapes and a backslash doubled, every other byte the character of `page`.
+std::string comment_text(const std::string& line, CodePage page) {
+  std::string s;
+  for (char c : line) {
+    const auto b = uint8_t(c);
+    if (b < 0x20 || b == 0x7F)
+      s += c;
+    else
+      s += code_page_glyph(page, b);
+  }
+  return visible_text(s);
+}
+
+// What the text of the picture is read as, when it is not plain code page 437: the code
+// page, the Amiga's ISO-8859-1, or code page 437 for a font this program does not have.
+std::string text_line(const SauceRecord& rec, CodePage page) {
+  const ArtFontName font = art_font_named(rec.font);
+  if (font.machine == ArtMachine::Unshown && page == CodePage::Cp437)
+    return "code page 437; drawn for the " + utf8_of(rec.font) + " font, which cannot be shown";
+  if (page == CodePage::Latin1)
+    return font.machine == ArtMachine::Amiga ? "ISO-8859-1, the Amiga's" : "ISO-8859-1 (819)";
+  if (page == CodePage::Cp437) return "";
+  return "code page " + std::string(code_page_name(page));
 }
 
 // CCYYMMDD as CCYY-MM-DD; anything else as it stands.
@@ -84,8 +110,9 @@ std::string date_text(const std::string& date) {
 }
 
 void add_line(std::string& out, std::string_view label, const std::string& value) {
-  std::string head = std::string(label) + ":";
-  if (!value.empty()) head.resize(kLabelWidth, ' ');
+  // A line without a label goes on the one above it, under its value.
+  std::string head = label.empty() ? "" : std::string(label) + ":";
+  if (!value.empty() || label.empty()) head.resize(kLabelWidth, ' ');
   out += head + value + "\n";
 }
 
@@ -114,27 +141,32 @@ int print_targets(const std::vector<Target>& files, const PrintOptions& opt, std
     const DrawnPage drawn = load_and_draw(source, opt.shape, *picture, *page, store, saved);
     text.clear();
     append_print_picture(text, drawn.page, drawn.max_row, mode,
-                         ice_of(opt.ice, opt.shape, *picture));
+                         ice_of(opt.ice, opt.shape, *picture), code_page_of(opt.shape, *picture));
     if (glyphs) text = in_glyph_set(text, *glyphs);
     return text;
   };
   return write_each_file(files, out, err, write, text_of, member_budget(text_cap(opt.shape)));
 }
 
-std::string sauce_info_text(const SauceRecord& rec) {
+std::string sauce_info_text(const SauceRecord& rec, const TextOptions& text, bool dos) {
+  const CodePage page = picture_code_page(text, dos, rec);
   std::string s;
-  add_line(s, "Title", utf8_of(rec.title));
-  add_line(s, "Author", utf8_of(rec.author));
-  add_line(s, "Group", utf8_of(rec.group));
+  add_line(s, "Title", utf8_of(rec.title, page));
+  add_line(s, "Author", utf8_of(rec.author, page));
+  add_line(s, "Group", utf8_of(rec.group, page));
   add_line(s, "Date", date_text(rec.date));
   add_line(s, "Width", std::to_string(rec.tinfo1));
   add_line(s, "Height", std::to_string(rec.tinfo2));
   add_line(s, "iCE colours", rec.ice() ? "yes" : "no");
   add_line(s, "Font", utf8_of(rec.font));
+  if (const std::string t = text_line(rec, page); !t.empty()) add_line(s, "Text", t);
+  for (size_t i = 0; i < rec.comments.size(); ++i)
+    add_line(s, i == 0 ? "Comments" : "", comment_text(rec.comments[i], page));
   return s;
 }
 
-int info_targets(const std::vector<Target>& files, std::FILE* out, std::FILE* err) {
+int info_targets(const std::vector<Target>& files, std::FILE* out, std::FILE* err,
+                 const ShapeOptions& opt) {
   auto picture = std::make_unique<Picture>();
   bool first = true;
   auto text_of = [&](const std::string& name, PictureSource& source) {
@@ -142,7 +174,8 @@ int info_targets(const std::vector<Target>& files, std::FILE* out, std::FILE* er
     std::string text = first ? "" : "\n";
     first = false;
     add_line(text, "File", visible_text(name));
-    text += picture->sauce ? sauce_info_text(*picture->sauce) : "no SAUCE record\n";
+    text += picture->sauce ? sauce_info_text(*picture->sauce, opt.text, opt.dos)
+                           : "no SAUCE record\n";
     return text;
   };
   return write_each_file(files, out, err, write_all, text_of);

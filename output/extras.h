@@ -20,9 +20,15 @@ int print_targets(const std::vector<Target>& targets, const PrintOptions& opt, s
                   std::FILE* err);
 
 // Writes for every target its name and its SAUCE fields, one labelled line each, or
-// "no SAUCE record"; targets are separated by an empty line. Errors and status as
-// print_targets.
-int info_targets(const std::vector<Target>& targets, std::FILE* out, std::FILE* err);
+// "no SAUCE record"; targets are separated by an empty line. The texts are read in the
+// picture's code page (--codepage, --font=topaz, the record's font; see
+// picture_code_page). Errors and status as print_targets.
+int info_targets(const std::vector<Target>& targets, std::FILE* out, std::FILE* err,
+                 const ShapeOptions& opt = {});
 
-// The --info text of one record (texts shown as UTF-8, control bytes as their glyphs).
-std::string sauce_info_text(const SauceRecord& rec);
+// The --info text of one record: its texts shown as UTF-8 in the picture's code page
+// (control bytes as glyphs or blanks), a "Text" line when that is not plain code page 437
+// (another code page, the Amiga's ISO-8859-1, or 437 for a font that cannot be shown),
+// and every comment line, escaped as names are.
+std::string sauce_info_text(const SauceRecord& rec, const TextOptions& text = {},
+                            bool dos = false);

@@ -17,6 +17,7 @@
 #include "picture/draw.h"
 #include "output/print.h"
 #include "output/sauce_font.h"
+#include "pc/code_pages.h"
 #include "sources/target_reader.h"
 
 namespace {
@@ -30,6 +31,7 @@ struct Job {
   std::vector<uint8_t> cells;
   int rows = 0;
   ImageOptions opt;
+  std::string lacking;      // the characters of the picture its font has no glyph for
   bool drawn = false;       // read and drawn, to be encoded
   bool superseded = false;  // a later picture of the same batch writes the same file
   std::string error, error_name;  // the message and the name it is about
@@ -68,6 +70,21 @@ bool is_same_file(const std::string& path, const std::string& png_path) {
          a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The characters of the first `rows` rows that the font draws without a glyph of its
+// own (as code page 437's), each once, in the order of their bytes; "" for none.
+std::string lacking_glyphs(const PageView& page, int rows, const ImageOptions& opt) {
+  const bool* lacks = pc_font(opt.font, opt.code_page).lacks;
+  bool seen[256] = {};
+  const uint8_t* cells = page.cells;
+  for (size_t i = 0, n = size_t(rows) * size_t(page.width); i < n; ++i)
+    seen[cells[i * kCellBytes]] = true;
+  std::string text;
+  for (int b = 0; b < 256; ++b)
+    if (seen[b] && lacks[b]) text += std::string(text.empty() ? "" : " ") +
+                                     std::string(code_page_glyph(opt.code_page, uint8_t(b)));
+  return text;
+}
+
 // Draws one picture into the page and makes its job; a picture that cannot be drawn or
 // written leaves its message in the job's error and nothing to encode.
 Job draw(const PngInput& in, const PngRequest& req, Picture& pic, VirtualScreen& page,
@@ -87,8 +104,10 @@ Job draw(const PngInput& in, const PngRequest& req, Picture& pic, VirtualScreen&
     job.rows = print_last_row(drawn.page, drawn.max_row) + 1;
     const size_t row_bytes = size_t(drawn.page.width) * kCellBytes;
     job.cells.assign(drawn.page.cells, drawn.page.cells + size_t(job.rows) * row_bytes);
-    // --dos: the record chooses neither the font, the 9-dot cells nor iCE colours.
+    // --dos: the record chooses neither the font, the 9-dot cells, the shape, the code
+    // page nor iCE colours.
     job.opt = image_options_for(req, req.shape.dos ? std::nullopt : pic.sauce);
+    job.lacking = lacking_glyphs(drawn.page, job.rows, job.opt);
     job.opt.columns = drawn.page.width;
     job.drawn = true;
   }
@@ -132,12 +151,15 @@ std::string png_file_name(std::string_view picture, std::string_view archive) {
 }
 
 ImageOptions image_options_for(const PngRequest& req, const std::optional<SauceRecord>& rec) {
+  const CodePage page = picture_code_page(req.shape.text, false, rec);
   const SauceFontChoice sauce = rec ? sauce_font_choice(*rec) : SauceFontChoice{};
   ImageOptions opt;
   opt.font = req.font.value_or(sauce.font.value_or(PcFontId::Vga));
+  if (opt.font == PcFontId::Topaz && page != CodePage::Latin1) opt.font = PcFontId::Vga;
+  opt.code_page = page;
   opt.nine_dots = req.nine_dots || sauce.nine_dots.value_or(false);
   opt.scale = req.scale;
-  opt.aspect = req.aspect;
+  opt.aspect = req.aspect || sauce.stretch;
   opt.ice = req.ice || (rec && rec->ice());
   return opt;
 }
@@ -172,11 +194,15 @@ int run_png(const std::vector<PngInput>& inputs, const PngRequest& req, std::FIL
     for (size_t i = first; i < std::min(inputs.size(), first + batch); ++i)
       jobs.push_back(draw(inputs[i], req, *pic, *page, store, saved));
     encode(jobs);
-    for (const Job& j : jobs)
+    for (const Job& j : jobs) {
+      if (!j.lacking.empty())
+        report(err, j.name, "the font has no glyph for " + j.lacking +
+                                " (code page 437's drawn instead)");
       if (!j.error.empty()) {
         report(err, j.error_name.empty() ? j.name : j.error_name, j.error);
         status = 1;
       }
+    }
   }
   return status;
 }

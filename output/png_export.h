@@ -19,9 +19,11 @@
 // slashes as hyphens ("pack.zip-dir-pic.ans.png").
 std::string png_file_name(std::string_view picture, std::string_view archive = {});
 
-// The options for one picture: the request's, where it leaves the font or the 9-dot
-// cells open the SAUCE record's font name and letter spacing where they name ones there
-// are, the iCE flag of either.
+// The options for one picture: the request's, where it leaves the font, the 9-dot cells
+// or the shape open the SAUCE record's font name, letter spacing and aspect ratio where
+// they name ones there are, the iCE flag of either; the code page of --codepage,
+// --font=topaz or the record's font name. Topaz draws ISO-8859-1 alone: text of another
+// code page is drawn in the VGA font.
 ImageOptions image_options_for(const PngRequest& req, const std::optional<SauceRecord>& rec);
 
 // One picture to write: its name in messages, its PNG's name, its source. A file is one;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "pc/cp437.h"
+#include "pc/code_pages.h"
 #include "console/text_page.h"
 #include "picture/ansi.h"
 
@@ -41,7 +41,7 @@ void append_print_row(std::string& out, const uint8_t* row, ColorMode mode, bool
 }
 
 void append_print_row(std::string& out, const uint8_t* row, int width, ColorMode mode,
-                      bool ice) {
+                      bool ice, CodePage page) {
   int end = width;
   while (end > 0 && droppable(row + 2 * (end - 1), mode)) --end;
   bool colours = mode != ColorMode::None;
@@ -49,7 +49,7 @@ void append_print_row(std::string& out, const uint8_t* row, int width, ColorMode
   for (int c = 0; c < end; ++c) {
     const uint8_t* cell = row + 2 * c;
     if (colours) append_sgr(out, state, cell[1], mode, ice);
-    out += cp437_glyph(cell[0]);
+    out += code_page_glyph(page, cell[0]);
   }
   out += colours ? kLineEnd : "\n";
 }
@@ -61,9 +61,9 @@ void append_print_picture(std::string& out, const uint8_t* screen, int max_row,
 }
 
 void append_print_picture(std::string& out, const PageView& page, int max_row, ColorMode mode,
-                          bool ice) {
+                          bool ice, CodePage code_page) {
   const int last = print_last_row(page, max_row);
   const int row_bytes = page.width * kCellBytes;
   for (int r = 0; r <= last; ++r)
-    append_print_row(out, page.cells + int64_t(r) * row_bytes, page.width, mode, ice);
+    append_print_row(out, page.cells + int64_t(r) * row_bytes, page.width, mode, ice, code_page);
 }

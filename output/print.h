@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "pc/code_page_list.h"
 #include "pc/palette.h"
 #include "picture/ansi_stream.h"
 
@@ -24,11 +25,12 @@ int print_last_row(const PageView& page, int max_row);
 void append_print_row(std::string& out, const uint8_t* row, ColorMode mode, bool ice);
 // The same for a row of `width` cells.
 void append_print_row(std::string& out, const uint8_t* row, int width, ColorMode mode,
-                      bool ice);
+                      bool ice, CodePage page = CodePage::Cp437);
 
 // Appends rows 0 through print_last_row(screen, max_row).
 void append_print_picture(std::string& out, const uint8_t* screen, int max_row,
                           ColorMode mode, bool ice);
-// The same for a page of any shape: a line per row of its width.
+// The same for a page of any shape: a line per row of its width, its bytes shown as the
+// characters of `code_page`.
 void append_print_picture(std::string& out, const PageView& page, int max_row, ColorMode mode,
-                          bool ice);
+                          bool ice, CodePage code_page = CodePage::Cp437);

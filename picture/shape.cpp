@@ -57,6 +57,10 @@ bool ice_of(bool ice_option, const ShapeOptions& opt, const Picture& pic) {
   return ice_option || (!opt.dos && pic.ice());
 }
 
+CodePage code_page_of(const ShapeOptions& opt, const Picture& pic) {
+  return picture_code_page(opt.text, opt.dos, pic.sauce);
+}
+
 size_t text_cap(const ShapeOptions& opt) {
   return opt.long_pictures ? kLongTextBytes : size_t(kTextBytes);
 }

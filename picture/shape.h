@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "picture/art_font.h"
 #include "picture/format.h"
 #include "picture/picture.h"
 #include "picture/sauce.h"
@@ -36,6 +37,9 @@ PictureShape shape_of(const ShapeOptions& opt, const Picture& pic);
 
 // iCE colours for `pic`: --ice, or a record that asks for them (not with --dos).
 bool ice_of(bool ice_option, const ShapeOptions& opt, const Picture& pic);
+
+// The characters the bytes of `pic` stand for (see picture_code_page).
+CodePage code_page_of(const ShapeOptions& opt, const Picture& pic);
 
 // The most text the loader keeps: 60000 characters, or with --long 16 MiB.
 size_t text_cap(const ShapeOptions& opt);

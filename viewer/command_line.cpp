@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "pc/code_pages.h"
 #include "pc/name_table.h"
 #include "image/page_image.h"
 #include "image/pc_fonts.h"
@@ -54,7 +55,12 @@ bool take_output(std::string_view v, CommandLine& cl) {
   return !v.empty();
 }
 bool take_font(std::string_view v, CommandLine& cl) {
-  return set_if(pc_font_named(v), cl.req.png.font);
+  if (!set_if(pc_font_named(v), cl.req.png.font)) return false;
+  cl.req.print.shape.text.topaz = cl.req.png.font == PcFontId::Topaz;
+  return true;
+}
+bool take_code_page(std::string_view v, CommandLine& cl) {
+  return set_if(code_page_named(v), cl.req.print.shape.text.code_page);
 }
 bool take_scale(std::string_view v, CommandLine& cl) {
   return set_if(scale_named(v), cl.req.png.scale);
@@ -111,6 +117,9 @@ const std::vector<ViewerOption> kOptions = {
     takes(row("--columns", "=N", "wrap at N columns (80 to 255), not at 80 or the SAUCE width",
               take_columns, "160"),
           "80 to 255"),
+    takes(row("--codepage", "=N", "read the text in code page N (850, 866, MIK...), not SAUCE's",
+              take_code_page, "866"),
+          "437, 737, 775, 819, 850, 852, 855, 857, 858, 860-866, 869 or MIK"),
     row("--long", "", "past 400 rows and 60000 characters, to 100000 rows and 16 MiB", set_long),
     row("--dos", "", "no SAUCE hints (width, iCE colours, font): the 1994 view", set_dos),
     row("--menu", " PLACE", "the picture menu of a folder's or a pack's pictures",

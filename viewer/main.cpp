@@ -131,7 +131,7 @@ int run_without_terminal(const Request& req) {
       status = run_png(png_inputs_of_targets(targets), png, stderr);
       break;
     }
-    default: status = info_targets(targets, stdout, stderr); break;
+    default: status = info_targets(targets, stdout, stderr, req.print.shape); break;
   }
   return notes.empty() ? status : kFailedStatus;
 }

@@ -47,8 +47,9 @@ SauceRecord record(std::string font, uint8_t flags) {
   return rec;
 }
 
-// The command line's choice first, then the record's font name and letter spacing
-// (flags bits 1-2: 01 eight dots, 10 nine), then the VGA's 8x16 in 8-dot cells.
+// The command line's choice first, then the record's font name (a code page after it
+// kept apart) and letter spacing (flags bits 1-2: 01 eight dots, 10 nine), then the VGA's
+// 8x16 in 8-dot cells.
 TEST(PngExport, OptionsFromTheRequestThenTheSauceRecord) {
   PngRequest plain, ega, nine;
   ega.font = PcFontId::Ega;
@@ -66,8 +67,13 @@ TEST(PngExport, OptionsFromTheRequestThenTheSauceRecord) {
       {"IBM EGA", plain, record("IBM EGA", 0), PcFontId::Ega, false, false},
       {"IBM VGA50: the 8x8 font", plain, record("IBM VGA50", 0), PcFontId::Bios, false, false},
       {"IBM EGA43: the 8x8 font", plain, record("IBM EGA43 437", 0), PcFontId::Bios, false, false},
-      {"another code page is not ours", plain, record("IBM EGA 850", 0), PcFontId::Vga, false, false},
-      {"an Amiga font is not ours", plain, record("Amiga Topaz 1", 0), PcFontId::Vga, false, false},
+      {"IBM EGA 850: the EGA's font", plain, record("IBM EGA 850", 0), PcFontId::Ega, false, false},
+      {"IBM VGA25G as VGA", plain, record("IBM VGA25G", 0), PcFontId::Vga, false, false},
+      {"an Amiga font: Topaz", plain, record("Amiga Topaz 1", 0), PcFontId::Topaz, false, false},
+      {"Amiga fonts without a package: Topaz", plain, record("Amiga MicroKnight+", 0),
+       PcFontId::Topaz, false, false},
+      {"C64 fonts are not ours", plain, record("C64 PETSCII shifted", 0), PcFontId::Vga, false,
+       false},
       {"spacing 11 says nothing", plain, record("", 0x06), PcFontId::Vga, false, false},
       {"iCE flag", plain, record("", 0x01), PcFontId::Vga, false, true},
       {"--font wins over the name", ega, record("IBM VGA50", 0), PcFontId::Ega, false, false},
@@ -237,6 +243,140 @@ TEST(PngExport, WideLongAndDosPictures) {
     EXPECT_EQ(png.height, c.height) << c.what;
     EXPECT_EQ(png.at(0, 0), vga_rgb(c.corner)) << c.what;
   }
+}
+
+// The code page and the shape: --codepage, then --font=topaz, then the record's font
+// name; Topaz draws only ISO-8859-1. Flags bits 3-4 = 01 stretch as --aspect does; 10
+// (square pixels) and 11 do not.
+TEST(PngExport, CodePageAndShapeFromTheRequestThenTheRecord) {
+  PngRequest plain, cyrillic, topaz, aspect;
+  cyrillic.shape.text.code_page = CodePage::Cp866;
+  topaz.font = PcFontId::Topaz;
+  topaz.shape.text.topaz = true;
+  aspect.aspect = true;
+  const struct {
+    const char* name;
+    const PngRequest& req;
+    std::optional<SauceRecord> rec;
+    PcFontId font;
+    CodePage page;
+    bool aspect;
+  } kCases[] = {
+      {"no record", plain, std::nullopt, PcFontId::Vga, CodePage::Cp437, false},
+      {"IBM VGA 866", plain, record("IBM VGA 866", 0), PcFontId::Vga, CodePage::Cp866, false},
+      {"IBM EGA43 852", plain, record("IBM EGA43 852", 0), PcFontId::Bios, CodePage::Cp852, false},
+      {"IBM VGA 720 has no table: 437", plain, record("IBM VGA 720", 0), PcFontId::Vga,
+       CodePage::Cp437, false},
+      {"Amiga Topaz 2+", plain, record("Amiga Topaz 2+", 0), PcFontId::Topaz, CodePage::Latin1,
+       false},
+      {"IBM VGA 819: Latin-1 in the VGA font", plain, record("IBM VGA 819", 0), PcFontId::Vga,
+       CodePage::Latin1, false},
+      {"--codepage over the Amiga's", cyrillic, record("Amiga Topaz 1", 0), PcFontId::Vga,
+       CodePage::Cp866, false},
+      {"--font=topaz over IBM VGA 866", topaz, record("IBM VGA 866", 0), PcFontId::Topaz,
+       CodePage::Latin1, false},
+      {"stretch", plain, record("IBM VGA", 0x08), PcFontId::Vga, CodePage::Cp437, true},
+      {"square", plain, record("IBM VGA", 0x10), PcFontId::Vga, CodePage::Cp437, false},
+      {"11 says nothing", plain, record("IBM VGA", 0x18), PcFontId::Vga, CodePage::Cp437, false},
+      {"--aspect", aspect, record("IBM VGA", 0x10), PcFontId::Vga, CodePage::Cp437, true},
+  };
+  for (const auto& c : kCases) {
+    const ImageOptions opt = image_options_for(c.req, c.rec);
+    EXPECT_EQ(opt.font, c.font) << c.name;
+    EXPECT_EQ(opt.code_page, c.page) << c.name;
+    EXPECT_EQ(opt.aspect, c.aspect) << c.name;
+  }
+}
+
+// The dot rows of one cell: for each pixel row of the cell's 8x`height` square, the dots
+// lit in grey (bit 7 the leftmost).
+std::vector<uint8_t> cell_rows(const DecodedPng& p, int col, int height) {
+  std::vector<uint8_t> rows;
+  for (int y = 0; y < height; ++y) {
+    uint8_t bits = 0;
+    for (int x = 0; x < 8; ++x) bits = uint8_t(bits << 1 | (p.at(col * 8 + x, y) == vga_rgb(7)));
+    rows.push_back(bits);
+  }
+  return rows;
+}
+
+uint8_t dots(const char* row) {
+  uint8_t b = 0;
+  for (int i = 0; i < 8; ++i) b = uint8_t(b << 1 | (row[i] == '#'));
+  return b;
+}
+
+// An Amiga record's picture is drawn in Topaz: ISO-8859-1 letters, each dot row of the
+// Amiga's 8x8 font twice, one under the other; so is any picture with --font=topaz.
+TEST(PngExport, AmigaPicturesInTopaz) {
+  PngRun r;
+  sauce_test::Fields amiga;
+  amiga.font = "Amiga Topaz 1";
+  r.dir.write("amiga.txt", "A\xE9\x1a" + sauce_test::record(amiga));
+  r.dir.write("plain.txt", "A\xE9");
+  ASSERT_EQ(r.run({"amiga.txt"}), 0) << r.errors();
+  PngRequest topaz;
+  topaz.font = PcFontId::Topaz;
+  topaz.shape.text.topaz = true;
+  ASSERT_EQ(r.run({"plain.txt"}, topaz), 0) << r.errors();
+  const char* kA[] = {"...##...", "..####..", "..####..", ".##..##.",
+                      ".######.", "##....##", "##....##", "........"};
+  const char* kEAcute[] = {"....##..", "...#....", "..####..", ".##..##.",
+                           ".######.", ".##.....", "..####..", "........"};
+  std::vector<uint8_t> want_a, want_e;
+  for (int y = 0; y < 16; ++y) {
+    want_a.push_back(dots(kA[y / 2]));
+    want_e.push_back(dots(kEAcute[y / 2]));
+  }
+  for (const char* name : {"amiga.txt.png", "plain.txt.png"}) {
+    const DecodedPng png = r.png(name);
+    ASSERT_TRUE(png.ok) << png.error;
+    EXPECT_EQ(png.height, 16) << name;
+    EXPECT_EQ(cell_rows(png, 0, 16), want_a) << name;
+    EXPECT_EQ(cell_rows(png, 1, 16), want_e) << name;
+  }
+  EXPECT_EQ(r.errors(), "");
+}
+
+// A picture in code page 866 is drawn in the VGA font's Cyrillic letters: its A looks
+// as the Latin A of code page 437 does, its byte 0x8F is no longer 437's Å; a byte the
+// font has no glyph for (the tatweel and feh of 864) is named on standard error, once
+// each, and the PNG is
+// still written.
+TEST(PngExport, CodePagePicturesInTheirOwnLetters) {
+  PngRun r;
+  sauce_test::Fields cyrillic;
+  cyrillic.font = "IBM VGA 866";
+  r.dir.write("ru.ans", "\x80\x8F\x1a" + sauce_test::record(cyrillic));
+  r.dir.write("latin.ans", "A\x8F");
+  r.dir.write("ar.ans", "\xE0\xE0 \xE1");
+  ASSERT_EQ(r.run({"ru.ans", "latin.ans"}), 0) << r.errors();
+  EXPECT_EQ(r.errors(), "");
+  const DecodedPng ru = r.png("ru.ans.png"), latin = r.png("latin.ans.png");
+  ASSERT_TRUE(ru.ok && latin.ok);
+  EXPECT_EQ(cell_rows(ru, 0, 16), cell_rows(latin, 0, 16));
+  EXPECT_NE(cell_rows(ru, 1, 16), cell_rows(latin, 1, 16));
+  PngRequest arabic;
+  arabic.shape.text.code_page = CodePage::Cp864;
+  ASSERT_EQ(r.run({"ar.ans"}, arabic), 0);
+  EXPECT_EQ(r.errors(), "zyrnox: " + r.dir.file("ar.ans") +
+                            ": the font has no glyph for ـ ﻓ (code page 437's drawn instead)\n");
+  EXPECT_TRUE(r.png("ar.ans.png").ok);
+}
+
+// A record whose aspect bits ask for the old monitor's shape gives 8x19 cells, as
+// --aspect does; --dos turns the record's wish off.
+TEST(PngExport, TheRecordsAspectRatioStretches) {
+  PngRun r;
+  sauce_test::Fields stretch;
+  stretch.flags = 0x08;
+  r.dir.write("tall.ans", "X\x1a" + sauce_test::record(stretch));
+  ASSERT_EQ(r.run({"tall.ans"}), 0) << r.errors();
+  EXPECT_EQ(r.png("tall.ans.png").height, 19);
+  PngRequest dos;
+  dos.shape.dos = true;
+  ASSERT_EQ(r.run({"tall.ans"}, dos), 0) << r.errors();
+  EXPECT_EQ(r.png("tall.ans.png").height, 16);
 }
 
 }  // namespace

@@ -278,6 +278,61 @@ TEST_F(PrintFiles, InfoOfEachFile) {
   EXPECT_EQ(err(), "zyrnox: " + dir_.path() + "/gone.ans: No such file or directory\n");
 }
 
+// A record's font names the characters of the bytes: an Amiga font ISO-8859-1, an IBM
+// font with a code page that page; --codepage chooses one for any picture, --font=topaz
+// the Amiga's, and --dos goes back to code page 437.
+TEST_F(PrintFiles, PicturesShowTheLettersOfTheirCodePage) {
+  sauce_test::Fields amiga, cyrillic;
+  amiga.font = "Amiga Topaz 1";
+  cyrillic.font = "IBM VGA 866";
+  const std::string latin1 = "caf\xE9 na\xEFve", russian = "\x8F\xE0\xA8\xA2\xA5\xE2";
+  const std::string a = write("amiga.txt", latin1 + "\x1a" + sauce_test::record(amiga));
+  const std::string ru = write("ru.ans", russian + "\x1a" + sauce_test::record(cyrillic));
+  const std::string bare = write("bare.ans", russian);
+  const PrintOptions none{ColorMode::None, false, {}, 0};
+  PrintOptions by_866 = none, dos = none, topaz = none;
+  by_866.shape.text.code_page = CodePage::Cp866;
+  dos.shape.dos = true;
+  topaz.shape.text.topaz = true;
+  EXPECT_EQ(print({a, ru, bare}, none), 0);
+  EXPECT_EQ(out(), "café naïve\nПривет\nÅα¿óÑΓ\n");
+  EXPECT_EQ(print({bare}, by_866), 0);
+  EXPECT_EQ(print({a, ru}, dos), 0);
+  EXPECT_EQ(print({bare}, topaz), 0);
+  EXPECT_EQ(out(), "café naïve\nПривет\nÅα¿óÑΓ\nПривет\ncafΘ na∩ve\nÅα¿óÑΓ\n à¨¢¥â\n");
+  EXPECT_EQ(err(), "");
+}
+
+// --info reads the record's texts in its code page, says what the picture's text is
+// read as when that is not plain code page 437, and writes every comment line with its
+// control bytes escaped.
+TEST_F(PrintFiles, InfoShowsTheCodePageAndEveryComment) {
+  sauce_test::Fields amiga{"Caf\xE9", "", "", "", 80, 25, 2, 0, "Amiga MicroKnight"};
+  const std::string a = write("amiga.txt", "x\x1a" +
+                                  sauce_test::comment_block({"premi\xE8re", "\x1b[2J\\ end"}) +
+                                  sauce_test::record(amiga));
+  sauce_test::Fields c64{"", "", "", "", 80, 25, 0, 0, "C64 PETSCII shifted"};
+  const std::string c = write("c64.txt", "x\x1a" + sauce_test::record(c64));
+  sauce_test::Fields unknown{"", "", "", "", 80, 25, 0, 0, "IBM VGA 872"};
+  const std::string u = write("872.ans", "x\x1a" + sauce_test::record(unknown));
+  EXPECT_EQ(run_info({a, c, u}, out_, err_), 0);
+  const std::string fields = "Author:\nGroup:\nDate:\nWidth:       80\nHeight:      25\n"
+                             "iCE colours: no\n";
+  EXPECT_EQ(out(), "File:        " + a + "\nTitle:       Café\n" + fields +
+                       "Font:        Amiga MicroKnight\n"
+                       "Text:        ISO-8859-1, the Amiga's\n"
+                       "Comments:    première\n"
+                       "             \\033[2J\\\\ end\n"
+                       "\n"
+                       "File:        " + c + "\nTitle:\n" + fields +
+                       "Font:        C64 PETSCII shifted\n"
+                       "Text:        code page 437; drawn for the C64 PETSCII shifted font, which "
+                       "cannot be shown\n"
+                       "\n"
+                       "File:        " + u + "\nTitle:\n" + fields +
+                       "Font:        IBM VGA 872\n");
+}
+
 // Empty fields stand as bare labels, a date that is not eight digits as it is, and the
 // bytes of the texts as their code page 437 glyphs, so no control reaches the terminal.
 TEST(SauceInfo, OddFields) {
