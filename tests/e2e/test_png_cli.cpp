@@ -39,7 +39,7 @@ TEST(PngCommand, OptionsStatusAndTheFilesLeft) {
        "zyrnox: --scale=9: N must be 1 to 8 (zyrnox --help shows the usage)\n", {},
        {"a.ans", "b.ans", "out"}},
       {"a font we do not have", {"--png", "--font=cga", "a.ans"}, 2,
-       "zyrnox: --font=cga: FONT must be vga, ega or bios (zyrnox --help shows the usage)\n", {},
+       "zyrnox: --font=cga: FONT must be vga, ega, bios or topaz (zyrnox --help shows the usage)\n", {},
        {"a.ans", "b.ans", "out"}},
   };
   for (const auto& c : kCases) {

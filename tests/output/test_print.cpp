@@ -289,7 +289,7 @@ TEST_F(PrintFiles, PicturesShowTheLettersOfTheirCodePage) {
   const std::string a = write("amiga.txt", latin1 + "\x1a" + sauce_test::record(amiga));
   const std::string ru = write("ru.ans", russian + "\x1a" + sauce_test::record(cyrillic));
   const std::string bare = write("bare.ans", russian);
-  const PrintOptions none{ColorMode::None, false, {}, 0};
+  const PrintOptions none{ColorMode::None, false, {}, 0, {}};
   PrintOptions by_866 = none, dos = none, topaz = none;
   by_866.shape.text.code_page = CodePage::Cp866;
   dos.shape.dos = true;

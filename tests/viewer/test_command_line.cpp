@@ -120,7 +120,7 @@ TEST(CommandLine, RequestsAndEndings) {
       {{"--menu"}, Outcome::NoPlace, "--menu", ""},
       {{"--scale=9"}, Outcome::Refused, "--scale=9", "N must be 1 to 8"},
       {{"--scale=0"}, Outcome::Refused, "--scale=0", "N must be 1 to 8"},
-      {{"--font=cga"}, Outcome::Refused, "--font=cga", "FONT must be vga, ega or bios"},
+      {{"--font=cga"}, Outcome::Refused, "--font=cga", "FONT must be vga, ega, bios or topaz"},
       {{"--output="}, Outcome::Refused, "--output=", "DIR must be a folder's name"},
       {{"--colors=8"}, Outcome::Refused, "--colors=8", "FORM must be 24bit, 256, 16 or none"},
       {{"--colors=bogus"}, Outcome::Refused, "--colors=bogus",
