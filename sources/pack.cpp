@@ -291,32 +291,58 @@ std::vector<std::string> listing_problems(const PackListing& listing) {
   return problems;
 }
 
+// An open pack and the place of its walk.
+struct PackReader::Open {
+  std::string path;
+  Pack pack;
+  std::unique_ptr<Walk> walk;
+  size_t next_index = 0;  // the index of the entry the walk comes to next
+  bool ended = false;     // the walk has come to the end of the pack
+  std::string problem;    // why it ended early; "" at the pack's true end
+};
+
+PackReader::PackReader() = default;
+PackReader::~PackReader() = default;
+PackReader::PackReader(PackReader&&) noexcept = default;
+PackReader& PackReader::operator=(PackReader&&) noexcept = default;
+
+bool PackReader::walk_to(const std::string& path, size_t index) {
+  if (!open_ || open_->path != path || index < open_->next_index) {
+    open_ = std::make_unique<Open>();
+    open_->path = path;
+    if (!open_pack(path.c_str(), open_->pack, open_->problem)) {
+      open_->ended = true;
+      return false;
+    }
+    open_->walk = std::make_unique<Walk>(open_->pack.reader.get());
+  }
+  archive_entry* e = nullptr;
+  while (!open_->ended && open_->next_index <= index) {
+    if (!open_->walk->next(e, open_->problem)) open_->ended = true;
+    else if (open_->next_index++ == index) return true;
+  }
+  return false;
+}
+
+void PackReader::read(const std::string& path, std::span<const PackMember> wanted,
+                      size_t budget, const MemberSink& take) {
+  for (const PackMember& m : wanted) {
+    MemberData data;
+    if (!walk_to(path, m.index)) {
+      data.problem = open_->problem.empty() ? missing_problem() : open_->problem;
+    } else if (m.encrypted) {
+      data.problem = encrypted_problem();
+    } else {
+      open_->walk->read(budget, data);
+      if (open_->walk->old_method()) unzip_member(path.c_str(), m.raw_name, budget, data);
+    }
+    take(m, data);
+  }
+}
+
 void read_pack_members(const char* path, std::span<const PackMember> wanted, size_t budget,
                        const MemberSink& take) {
-  Pack pack;
-  std::string problem;
-  size_t next = 0;
-  if (open_pack(path, pack, problem)) {
-    Walk walk(pack.reader.get());
-    archive_entry* e = nullptr;
-    for (size_t index = 0; next < wanted.size() && walk.next(e, problem); ++index) {
-      if (index != wanted[next].index) continue;
-      MemberData data;
-      if (wanted[next].encrypted) {
-        data.problem = encrypted_problem();
-      } else {
-        walk.read(budget, data);
-        if (walk.old_method()) unzip_member(path, wanted[next].raw_name, budget, data);
-      }
-      take(wanted[next++], data);
-    }
-  }
-  // The members the walk did not reach.
-  for (; next < wanted.size(); ++next) {
-    MemberData data;
-    data.problem = problem.empty() ? missing_problem() : problem;
-    take(wanted[next], data);
-  }
+  PackReader().read(path, wanted, budget, take);
 }
 
 MemberData read_pack_member(const char* path, const PackMember& member, size_t budget) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -70,6 +71,28 @@ std::vector<std::string> listing_problems(const PackListing& listing);
 using MemberSink = std::function<void(const PackMember&, MemberData&)>;
 void read_pack_members(const char* path, std::span<const PackMember> wanted, size_t budget,
                        const MemberSink& take);
+
+// A pack kept open between reads, its walk going on from where it stopped: members asked
+// for in the pack's order, in one call or in many, cost one pass; one that lies behind
+// the walk opens the pack again.
+class PackReader {
+ public:
+  PackReader();
+  ~PackReader();
+  PackReader(PackReader&&) noexcept;
+  PackReader& operator=(PackReader&&) noexcept;
+
+  // As read_pack_members.
+  void read(const std::string& path, std::span<const PackMember> wanted, size_t budget,
+            const MemberSink& take);
+
+ private:
+  struct Open;
+  // Walks to entry `index` of `path`; false when the pack ends (or cannot be opened)
+  // before it.
+  bool walk_to(const std::string& path, size_t index);
+  std::unique_ptr<Open> open_;
+};
 
 // One member, as above.
 MemberData read_pack_member(const char* path, const PackMember& member, size_t budget);

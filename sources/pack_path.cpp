@@ -51,21 +51,42 @@ bool in_folder(const PackMember& m, std::string_view folder) {
 
 }  // namespace
 
-std::optional<PackRef> pack_ref_of(std::string_view name) {
+std::optional<PackRef> pack_ref_of(std::string_view name, PackShelf* shelf) {
   for (size_t from = 0;;) {
     size_t end = name.find('/', from);
     std::string part(name.substr(0, end));
     if (!part.empty() && is_regular_file(part)) {
-      if (!is_pack(part.c_str())) return std::nullopt;
+      std::string problem;
+      std::shared_ptr<const PackListing> listing = pack_listing(part, problem, shelf);
+      if (!listing) return std::nullopt;
       std::string inner = end == std::string_view::npos ? "" : std::string(name.substr(end + 1));
-      return PackRef{std::move(part), std::move(inner)};
+      return PackRef{std::move(part), std::move(inner), std::move(listing)};
     }
     if (end == std::string_view::npos) return std::nullopt;
     from = end + 1;
   }
 }
 
+namespace {
+
+// The one member that a name without wildcards opens, when the pack holds it: the first
+// spelt as the name is, else the first whose letters match without case. A pack may hold
+// a name twice (a member added again); the name still opens one picture.
+const PackMember* member_named(const PackListing& listing, std::string_view inner) {
+  const PackMember* folded = nullptr;
+  for (const PackMember& m : listing.members) {
+    if (m.name == inner) return &m;
+    if (!folded && selected(m, inner)) folded = &m;
+  }
+  return folded;
+}
+
+}  // namespace
+
 std::vector<PackMember> select_members(const PackListing& listing, std::string_view inner) {
+  if (!inner.empty() && !has_wildcard(inner)) {
+    if (const PackMember* m = member_named(listing, inner)) return {*m};
+  }
   std::vector<PackMember> found;
   for (const PackMember& m : listing.members)
     if (selected(m, inner)) found.push_back(m);

@@ -9,23 +9,28 @@
 #include <vector>
 
 #include "sources/pack.h"
+#include "sources/pack_shelf.h"
 
 struct PackRef {
   std::string pack;   // the pack file, as the name spells it
   std::string inner;  // what follows it after its '/'; "" for the whole pack
+  std::shared_ptr<const PackListing> listing;  // the pack's members
 };
 
 // The pack that `name` names or reaches into: its first leading part (ended by a '/' or
-// by the end of the name) that is a regular file, when that file is a pack. None for a
-// name of a loose file or a folder, or one that reaches into a file that is no pack.
-std::optional<PackRef> pack_ref_of(std::string_view name);
+// by the end of the name) that is a regular file, when that file is a pack, with its
+// listing (from `shelf` when there is one). None for a name of a loose file or a folder,
+// or one that reaches into a file that is no pack.
+std::optional<PackRef> pack_ref_of(std::string_view name, PackShelf* shelf = nullptr);
 
 // The members of `listing` that `inner` selects, in the order of find_first's matches
 // (their paths compared without case):
 //  - "" every shown member (see member_kind.h), in every folder of the pack;
 //  - a file part with '*' or '?': the shown members of its folder whose name matches;
-//  - a name without wildcards: the member of that path, whatever its kind, or else,
-//    when it names a folder of the pack, the shown members in and below it.
+//  - a name without wildcards: the member of that path, whatever its kind (one member:
+//    the first spelt as the name is, else the first without case, even when the pack
+//    holds that name twice), or else, when it names a folder of the pack, the shown
+//    members in and below it.
 std::vector<PackMember> select_members(const PackListing& listing, std::string_view inner);
 
 // The member's name with the pack in front of it: "PACK.ZIP/ART/LOGO.ANS".

@@ -1,3 +1,4 @@
+// Targets opened in their order, the members of a pack read in as few passes as can be.
 #include "sources/target_reader.h"
 
 #include <algorithm>
@@ -6,22 +7,37 @@
 
 namespace {
 
+bool in_pack(const Target& t) { return !t.pack.empty() && t.member.index != SIZE_MAX; }
+
 size_t read_cost(const PackMember& m, size_t budget) {
-  if (m.index == SIZE_MAX) return 0;
   return m.size < 0 ? budget : std::min(size_t(m.size), budget);
 }
 
 }  // namespace
 
-TargetReader::TargetReader(std::vector<Target> targets, size_t budget, size_t read_ahead)
-    : targets_(std::move(targets)), budget_(budget), read_ahead_(read_ahead) {}
+TargetReader::TargetReader(std::vector<Target> targets, size_t budget, size_t read_ahead,
+                           PackShelf* shelf)
+    : targets_(std::move(targets)), budget_(budget), read_ahead_(read_ahead),
+      shelf_(shelf ? shelf : &own_), lowest_after_(targets_.size() + 1, SIZE_MAX) {
+  for (size_t k = targets_.size(); k-- > 0;) {
+    const Target& t = targets_[k];
+    const bool same = k + 1 < targets_.size() && targets_[k + 1].pack == t.pack;
+    const size_t own = in_pack(t) ? t.member.index : SIZE_MAX;
+    lowest_after_[k] = std::min(own, same ? lowest_after_[k + 1] : SIZE_MAX);
+  }
+}
 
 std::unique_ptr<PictureSource> TargetReader::open(size_t i, std::string& problem) {
   const Target& t = targets_.at(i);
-  if (t.pack.empty() || t.member.index == SIZE_MAX) return open_target(t, problem, budget_);
-  if (i < first_ || i - first_ >= ahead_.size() || taken_[i - first_]) read_ahead(i);
-  MemberData& data = ahead_[i - first_];
-  taken_[i - first_] = true;
+  if (!in_pack(t)) return open_target(t, problem, budget_);
+  auto it = ahead_.find(i);
+  if (it == ahead_.end()) {
+    read_for(i);
+    it = ahead_.find(i);
+  }
+  MemberData data = std::move(it->second);
+  ahead_.erase(it);
+  ahead_bytes_ -= std::min(ahead_bytes_, data.bytes.size());
   if (!data.problem.empty()) {
     problem = data.problem;
     return nullptr;
@@ -29,30 +45,34 @@ std::unique_ptr<PictureSource> TargetReader::open(size_t i, std::string& problem
   return std::make_unique<MemberSource>(std::move(data));
 }
 
-// Targets i, i + 1, ... of the same pack while their reading fits the read-ahead, read in
-// one pass in the pack's order; a member named twice is read once and handed to both.
-void TargetReader::read_ahead(size_t i) {
-  const std::string& pack = targets_[i].pack;
-  size_t end = i, bytes = 0;
-  while (end < targets_.size() && targets_[end].pack == pack) {
-    const size_t cost = read_cost(targets_[end].member, budget_);
-    if (end > i && bytes + cost > read_ahead_) break;
-    bytes += cost;
-    ++end;
+// Target i's member, and on the same pass the later targets of its pack that the walk
+// passes (at most up to i's member), while they fit the read-ahead.
+void TargetReader::read_for(size_t i) {
+  const Target& t = targets_[i];
+  std::vector<size_t> taking{i};
+  if (lowest_after_[i + 1] <= t.member.index && i + 1 < targets_.size() &&
+      targets_[i + 1].pack == t.pack) {
+    size_t bytes = ahead_bytes_;
+    for (size_t k = i + 1; k < targets_.size() && targets_[k].pack == t.pack; ++k) {
+      const Target& o = targets_[k];
+      if (!in_pack(o) || o.member.index > t.member.index || ahead_.contains(k)) continue;
+      const size_t cost = read_cost(o.member, budget_);
+      if (bytes + cost > read_ahead_) continue;
+      bytes += cost;
+      taking.push_back(k);
+    }
   }
-  std::vector<PackMember> wanted;  // a name not in the pack is open()'s, not read here
-  for (size_t k = i; k < end; ++k)
-    if (targets_[k].member.index != SIZE_MAX) wanted.push_back(targets_[k].member);
+  std::vector<PackMember> wanted;
+  for (size_t k : taking) wanted.push_back(targets_[k].member);
   auto by_index = [](const PackMember& a, const PackMember& b) { return a.index < b.index; };
   auto same_index = [](const PackMember& a, const PackMember& b) { return a.index == b.index; };
   std::sort(wanted.begin(), wanted.end(), by_index);
   wanted.erase(std::unique(wanted.begin(), wanted.end(), same_index), wanted.end());
-
-  first_ = i;
-  ahead_.assign(end - i, MemberData{});
-  taken_.assign(end - i, false);
-  read_pack_members(pack.c_str(), wanted, budget_, [&](const PackMember& m, MemberData& d) {
-    for (size_t k = i; k < end; ++k)
-      if (targets_[k].member.index == m.index) ahead_[k - i] = d;
+  shelf_->read(t.pack, wanted, budget_, [&](const PackMember& m, MemberData& d) {
+    for (size_t k : taking) {
+      if (targets_[k].member.index != m.index) continue;
+      if (k != i) ahead_bytes_ += d.bytes.size();
+      ahead_[k] = d;
+    }
   });
 }

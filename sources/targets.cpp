@@ -16,14 +16,9 @@ namespace {
 constexpr int kOrdinaryFiles = 0;
 
 void add_members(const PackRef& ref, std::vector<Target>& out, std::vector<std::string>& notes) {
-  PackListing listing;
-  if (!list_pack(ref.pack.c_str(), listing)) {
-    notes.push_back(ref.pack + ": " + listing.problem);
-    return;
-  }
-  for (const std::string& problem : listing_problems(listing))
+  for (const std::string& problem : listing_problems(*ref.listing))
     notes.push_back(ref.pack + ": " + problem);
-  std::vector<PackMember> members = select_members(listing, ref.inner);
+  std::vector<PackMember> members = select_members(*ref.listing, ref.inner);
   if (members.empty() && ref.inner.empty())
     notes.push_back(ref.pack + ": no pictures or text files in it");
   for (PackMember& m : members) out.push_back({member_path(ref, m), ref.pack, std::move(m)});
@@ -32,34 +27,34 @@ void add_members(const PackRef& ref, std::vector<Target>& out, std::vector<std::
 }  // namespace
 
 std::vector<Target> targets_of(const std::string& arg, std::vector<std::string>& notes,
-                               FolderNames* folders) {
+                               FolderNames* folders, PackShelf* shelf) {
   std::vector<Target> out;
-  if (std::optional<PackRef> ref = pack_ref_of(arg)) {
+  if (std::optional<PackRef> ref = pack_ref_of(arg, shelf)) {
     add_members(*ref, out, notes);
     return out;
   }
   FindRecord found;
   for (bool ok = find_first(arg, kOrdinaryFiles, found, folders); ok; ok = find_next(found)) {
     // The name itself, a regular file, has just been found to be no pack.
-    if (found.path != arg && is_pack(found.path.c_str())) add_members({found.path, ""}, out, notes);
+    std::string problem;
+    std::shared_ptr<const PackListing> listing;
+    if (found.path != arg) listing = pack_listing(found.path, problem, shelf);
+    if (listing) add_members({found.path, "", std::move(listing)}, out, notes);
     else out.push_back({found.path, "", {}});
   }
   return out;
 }
 
-Target target_named(const std::string& name) {
-  std::optional<PackRef> ref = pack_ref_of(name);
+Target target_named(const std::string& name, PackShelf* shelf) {
+  std::optional<PackRef> ref = pack_ref_of(name, shelf);
   if (!ref || ref->inner.empty()) return {name, "", {}};
   Target t{name, ref->pack, {}};
   t.member.name = ref->inner;
   t.member.index = SIZE_MAX;  // not in the pack, unless the listing finds it
-  PackListing listing;
-  if (list_pack(ref->pack.c_str(), listing)) {
-    for (const PackMember& m : select_members(listing, ref->inner)) {
-      if (m.name.size() != ref->inner.size()) continue;  // a folder's members
-      t.member = m;
-      break;
-    }
+  for (const PackMember& m : select_members(*ref->listing, ref->inner)) {
+    if (m.name.size() != ref->inner.size()) continue;  // a folder's members
+    t.member = m;
+    break;
   }
   return t;
 }
@@ -69,7 +64,7 @@ size_t member_budget(size_t text_cap) {
 }
 
 std::unique_ptr<PictureSource> open_target(const Target& target, std::string& problem,
-                                           size_t budget) {
+                                           size_t budget, PackShelf* shelf) {
   if (target.pack.empty()) {
     auto file = std::make_unique<FileSource>(target.name.c_str());
     if (file->error() == 0) return file;
@@ -80,7 +75,10 @@ std::unique_ptr<PictureSource> open_target(const Target& target, std::string& pr
     problem = missing_problem();
     return nullptr;
   }
-  MemberData data = read_pack_member(target.pack.c_str(), target.member, budget);
+  MemberData data;
+  auto take = [&](const PackMember&, MemberData& d) { data = std::move(d); };
+  if (shelf) shelf->read(target.pack, std::span(&target.member, 1), budget, take);
+  else read_pack_members(target.pack.c_str(), std::span(&target.member, 1), budget, take);
   if (!data.problem.empty()) {
     problem = data.problem;
     return nullptr;

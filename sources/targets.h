@@ -9,6 +9,7 @@
 
 #include "sources/find.h"
 #include "sources/pack.h"
+#include "sources/pack_shelf.h"
 #include "picture/picture_source.h"
 
 struct Target {
@@ -20,13 +21,15 @@ struct Target {
 // The targets of one argument: the matches of a pattern on disk (a match that is a pack
 // gives its shown members), or the members of a pack that the name reaches into. What
 // went wrong in a pack ("NAME: reason"), and a pack with nothing to show, is added to
-// `notes`. With `folders`, the directories' listings are read once for all arguments.
+// `notes`. With `folders`, the directories' listings are read once for all arguments;
+// with `shelf`, each pack is listed once for them (see pack_shelf.h).
 std::vector<Target> targets_of(const std::string& arg, std::vector<std::string>& notes,
-                               FolderNames* folders = nullptr);
+                               FolderNames* folders = nullptr, PackShelf* shelf = nullptr);
 
 // What a single name stands for, without wildcards: a loose file, or the member named
-// "PACK/MEMBER" (the first of that name, letters compared without case).
-Target target_named(const std::string& name);
+// "PACK/MEMBER" (one member, as select_members picks it), the pack listed by `shelf`
+// when there is one.
+Target target_named(const std::string& name, PackShelf* shelf = nullptr);
 
 // The bytes of a member read at most for a text of `text_cap` characters: the usual
 // budget, or for a longer text room for it with a carriage return a line and its SAUCE
@@ -34,6 +37,8 @@ Target target_named(const std::string& name);
 size_t member_budget(size_t text_cap);
 
 // The target's bytes as a source; none, with `problem` set (the errno text or the pack's
-// reason), when it cannot be read. A member is read at most `budget` bytes deep.
+// reason), when it cannot be read. A member is read at most `budget` bytes deep, through
+// the walk that `shelf` keeps open when there is one.
 std::unique_ptr<PictureSource> open_target(const Target& target, std::string& problem,
-                                           size_t budget = kMemberBudget);
+                                           size_t budget = kMemberBudget,
+                                           PackShelf* shelf = nullptr);

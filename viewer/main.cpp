@@ -31,6 +31,7 @@
 #include "picture/picture_source.h"
 #include "output/png_export.h"
 #include "viewer/place_menu.h"
+#include "sources/target_reader.h"
 #include "sources/targets.h"
 #include "viewer/usage.h"
 #include "viewer/view.h"
@@ -108,11 +109,12 @@ int run_without_terminal(const Request& req) {
   std::vector<Target> targets;
   std::vector<std::string> notes;
   FolderNames folders;
+  PackShelf packs;
   for (const char* pattern : req.patterns) {
     const size_t noted = notes.size();
-    std::vector<Target> found = targets_of(pattern, notes, &folders);
+    std::vector<Target> found = targets_of(pattern, notes, &folders, &packs);
     // Reported as a file that cannot be opened, unless a pack has already said why.
-    if (found.empty() && notes.size() == noted) found.push_back(target_named(pattern));
+    if (found.empty() && notes.size() == noted) found.push_back(target_named(pattern, &packs));
     targets.insert(targets.end(), found.begin(), found.end());
   }
   std::fputs(note_lines(notes).c_str(), stderr);
@@ -139,8 +141,8 @@ int run_without_terminal(const Request& req) {
 // The pictures of --menu's or --make-menu's place; false, with the reasons on standard
 // error, when there are none.
 bool place_pictures(const std::string& place, PlaceMenu& menu,
-                    std::optional<FileId> skip = std::nullopt) {
-  bool ok = build_place_menu(place, menu, skip);
+                    std::optional<FileId> skip = std::nullopt, PackShelf* packs = nullptr) {
+  bool ok = build_place_menu(place, menu, skip, packs);
   if (ok && menu.entries.empty()) {
     menu.problems.push_back(place + ": no pictures there");
     ok = false;
@@ -180,7 +182,7 @@ int make_menu(const std::string& place) {
 // --menu: the menu of the place's pictures; ends the program.
 int menu_of_place(ViewerState& st, const std::string& place) {
   PlaceMenu menu;
-  if (!place_pictures(place, menu)) return kFailedStatus;
+  if (!place_pictures(place, menu, std::nullopt, &st.packs)) return kFailedStatus;
   auto list = std::make_unique<MenuList>();
   menu_list_of(menu, *list);
   std::vector<std::string> notes = menu.problems;
@@ -216,8 +218,15 @@ int run(int argc, char** argv) {
   }
   std::vector<std::string> notes;
   FolderNames folders;
+  const size_t budget = member_budget(text_cap(st->shape));
   for (const char* pattern : req.patterns) {
-    for (const Target& target : targets_of(pattern, notes, &folders)) view_target(*st, target);
+    const std::vector<Target> targets = targets_of(pattern, notes, &folders, &st->packs);
+    TargetReader reader(targets, budget, kReadAheadBytes, &st->packs);
+    for (size_t i = 0; i < targets.size(); ++i) {
+      std::string problem;
+      std::unique_ptr<PictureSource> source = reader.open(i, problem);
+      view_opened(*st, targets[i], std::move(source), problem);
+    }
   }
   exit_screen(notes);
 }

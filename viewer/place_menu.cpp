@@ -88,15 +88,10 @@ void add_loose(const std::vector<std::string>& paths, PlaceMenu& out) {
 
 bool index_before(const PackMember& a, const PackMember& b) { return a.index < b.index; }
 
-bool add_pack(const PackRef& ref, PlaceMenu& out) {
-  PackListing listing;
-  if (!list_pack(ref.pack.c_str(), listing)) {
-    out.problems.push_back(ref.pack + ": " + listing.problem);
-    return false;
-  }
-  for (const std::string& problem : listing_problems(listing))
+bool add_pack(const PackRef& ref, PlaceMenu& out, PackShelf* packs) {
+  for (const std::string& problem : listing_problems(*ref.listing))
     out.problems.push_back(ref.pack + ": " + problem);
-  std::vector<PackMember> members = select_members(listing, ref.inner);
+  std::vector<PackMember> members = select_members(*ref.listing, ref.inner);
   if (members.size() > kPlaceMenuEntries) {
     out.left_out += members.size() - kPlaceMenuEntries;
     members.resize(kPlaceMenuEntries);
@@ -109,13 +104,14 @@ bool add_pack(const PackRef& ref, PlaceMenu& out) {
     return size_t(std::lower_bound(by_index.begin(), by_index.end(), m, index_before) -
                   by_index.begin());
   };
-  read_pack_members(ref.pack.c_str(), by_index, kMemberBudget,
-                    [&](const PackMember& m, MemberData& d) {
-                      if (!d.problem.empty())
-                        out.problems.push_back(member_path(ref, m) + ": " + d.problem);
-                      else if (d.whole)
-                        sauce[slot(m)] = parse_sauce(d.bytes.data(), d.bytes.size());
-                    });
+  auto take = [&](const PackMember& m, MemberData& d) {
+    if (!d.problem.empty())
+      out.problems.push_back(member_path(ref, m) + ": " + d.problem);
+    else if (d.whole)
+      sauce[slot(m)] = parse_sauce(d.bytes.data(), d.bytes.size());
+  };
+  if (packs) packs->read(ref.pack, by_index, kMemberBudget, take);
+  else read_pack_members(ref.pack.c_str(), by_index, kMemberBudget, take);
   for (const PackMember& m : members)
     out.entries.push_back(entry_of(member_path(ref, m), sauce[slot(m)]));
   return true;
@@ -158,7 +154,8 @@ std::string place_description(const std::optional<SauceRecord>& rec) {
   return cut_description(std::move(text));
 }
 
-bool build_place_menu(const std::string& place, PlaceMenu& out, std::optional<FileId> skip) {
+bool build_place_menu(const std::string& place, PlaceMenu& out, std::optional<FileId> skip,
+                      PackShelf* packs) {
   out = PlaceMenu{};
   if (is_folder(place)) {
     if (const auto why = unreadable_folder(place)) {
@@ -168,7 +165,7 @@ bool build_place_menu(const std::string& place, PlaceMenu& out, std::optional<Fi
     add_loose(loose_pictures(folder_pattern(place), skip), out);
     return true;
   }
-  if (std::optional<PackRef> ref = pack_ref_of(place)) return add_pack(*ref, out);
+  if (std::optional<PackRef> ref = pack_ref_of(place, packs)) return add_pack(*ref, out, packs);
   std::vector<std::string> paths = loose_pictures(place, skip);
   if (paths.empty()) {
     out.problems.push_back(place + ": no folder, pack or picture of that name");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "picture/sauce.h"
+#include "sources/pack_shelf.h"
 
 inline constexpr size_t kPlaceMenuEntries = 99;  // the menu's entries
 inline constexpr size_t kPlaceNameChars = 14;
@@ -42,9 +43,10 @@ struct FileId {
 // Builds the menu of `place`; false when it is neither a folder, nor a pack, nor a
 // pattern with a match, or is a folder that cannot be read (`problems` then holds why).
 // The loose file `skip`, when given, is no entry: --make-menu's own output, which the
-// shell has made before the program starts.
+// shell has made before the program starts. A pack is listed and read through `packs`
+// when given, so that the menu's choices later find it listed.
 bool build_place_menu(const std::string& place, PlaceMenu& out,
-                      std::optional<FileId> skip = std::nullopt);
+                      std::optional<FileId> skip = std::nullopt, PackShelf* packs = nullptr);
 
 // The description of a picture with that record (control bytes shown as blanks).
 std::string place_description(const std::optional<SauceRecord>& rec);

@@ -164,12 +164,19 @@ void play(ViewerState& st, const Viewing& v, const PictureShape& shape, TextCurs
 
 }  // namespace
 
-void view_file(ViewerState& st, const char* name) { view_target(st, target_named(name)); }
+void view_file(ViewerState& st, const char* name) {
+  view_target(st, target_named(name, &st.packs));
+}
 
 void view_target(ViewerState& st, const Target& target) {
   std::string problem;
   std::unique_ptr<PictureSource> source =
-      open_target(target, problem, member_budget(text_cap(st.shape)));
+      open_target(target, problem, member_budget(text_cap(st.shape)), &st.packs);
+  view_opened(st, target, std::move(source), problem);
+}
+
+void view_opened(ViewerState& st, const Target& target, std::unique_ptr<PictureSource> source,
+                 const std::string& problem) {
   if (!source && (target.pack.empty() || problem == missing_problem())) cannot_open();
   // A member that cannot be read shows why, as a picture of one line.
   const std::string reason = target.member.name + ": " + problem + "\r\n";

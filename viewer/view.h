@@ -1,5 +1,8 @@
 // The file viewer: one ANSI art file as a scrollable picture.
 #pragma once
+#include <memory>
+#include <string>
+
 #include "sources/targets.h"
 #include "viewer/viewer_state.h"
 
@@ -13,3 +16,8 @@ void view_file(ViewerState& st, const char* name);
 // that is not in its pack, ends the program as above; a member that cannot be read (an
 // unknown method, encrypted, damaged) shows a picture of one line that says why.
 void view_target(ViewerState& st, const Target& target);
+
+// The same for a target already opened: `source`, or none with the `problem` that
+// open_target gave.
+void view_opened(ViewerState& st, const Target& target, std::unique_ptr<PictureSource> source,
+                 const std::string& problem);

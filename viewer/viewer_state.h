@@ -7,6 +7,7 @@
 #include "picture/page_store.h"
 #include "picture/picture.h"
 #include "picture/shape.h"
+#include "sources/pack_shelf.h"
 #include "viewer/window.h"
 
 struct ViewerState {
@@ -19,4 +20,5 @@ struct ViewerState {
   bool ice = false;  // --ice: the blink bit of every picture shows as a bright background
   ShapeOptions shape;  // --columns, --long, --dos
   int baud = 0;        // --baud=N: each picture drawn as it arrived at N bits a second
+  PackShelf packs;     // the packs' listings and the walk kept open between pictures
 };

@@ -293,6 +293,23 @@ TEST_F(PackDir, SelectingMembersByName) {
     EXPECT_EQ(names_of(select_members(listing, c.inner)), c.expected) << c.inner;
 }
 
+// A pack may hold a name twice (a member added again): the name opens one member, the
+// first spelt as it is, else the first without case; a pattern shows every one.
+TEST_F(PackDir, ANameHeldTwiceOpensOneMember) {
+  const std::string path =
+      pack(PackForm::ZipStored, {{"A.ANS", "first"}, {"A.ANS", "again"}, {"a.ans", "lower"}});
+  PackListing listing;
+  ASSERT_TRUE(list_pack(path.c_str(), listing));
+  ASSERT_EQ(listing.members.size(), 3u);
+  const std::pair<const char*, std::vector<size_t>> kCases[] = {
+      {"A.ANS", {0}}, {"a.ans", {2}}, {"A.ans", {0}}, {"*.ans", {0, 1, 2}}};
+  for (const auto& [inner, indexes] : kCases) {
+    std::vector<size_t> got;
+    for (const PackMember& m : select_members(listing, inner)) got.push_back(m.index);
+    EXPECT_EQ(got, indexes) << inner;
+  }
+}
+
 TEST_F(PackDir, NamesThatReachIntoAPack) {
   ASSERT_EQ(mkdir(dir_.file("sub").c_str(), 0755), 0);
   const std::string zip = dir_.path() + "/sub/p.zip";
