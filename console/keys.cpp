@@ -6,7 +6,6 @@
 
 #include "pc/cp437.h"
 #include "console/key_sequences.h"
-#include "console/key_tables.h"
 
 namespace {
 
@@ -102,7 +101,7 @@ void ground(KeyDecoder& d, uint8_t b, KeyList& out) {
     return;
   }
   if (b >= 0x80) return utf8_start(d, b);
-  if (b == 0) return key_emit_scan(keytab::kCtrlAt, out);  // Ctrl+@ (or Ctrl+Space)
+  if (b == 0) return key_emit_scan(pckey::kCtrlAt, out);  // Ctrl+@ (or Ctrl+Space)
   out.push_back(PcKey::of_char(b == 127 ? 8 : b));
 }
 
@@ -112,10 +111,10 @@ void after_esc(KeyDecoder& d, uint8_t b, KeyList& out) {
     case '[': d.state = kCsi; return;
     case 'O': d.state = kSs3; return;
     case kEscByte: out.push_back(PcKey::of_char('\x1b')); d.state = kEsc; return;
-    case '\r': return key_emit_scan(keytab::kAltEnter, out);
-    case '\t': return key_emit_scan(keytab::kAltTab, out);
+    case '\r': return key_emit_scan(pckey::kAltEnter, out);
+    case '\t': return key_emit_scan(pckey::kAltTab, out);
     case 8:
-    case 127: return key_emit_scan(keytab::kAltBackspace, out);
+    case 127: return key_emit_scan(pckey::kAltBackspace, out);
   }
   if (b >= 0x20 && b < 0x7F) return key_emit_alt_char(b, out);
   out.push_back(PcKey::of_char('\x1b'));  // Esc, then the byte as a key of its own
@@ -151,7 +150,7 @@ void linux_fn(KeyDecoder& d, uint8_t b, KeyList& out) {
     return;
   }
   reset(d);
-  if (b >= 'A' && b <= 'E') key_emit_scan(keytab::kCodes[keytab::F1 + (b - 'A')].plain, out);
+  if (b >= 'A' && b <= 'E') key_emit_scan(pckey::kCodes[pckey::F1 + (b - 'A')].plain, out);
 }
 
 void discard(KeyDecoder& d, uint8_t b, KeyList& out) {
