@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "image/png_calls.h"
 #include "pc/palette.h"
 #include "pc/pc.h"
 
@@ -93,6 +94,7 @@ bool write_image(png_structp png, png_infop info, const Rows& r) {
 
 bool write_page_png(std::FILE* out, const uint8_t* cells, int rows, const ImageOptions& opt,
                     std::string& error) {
+  if (!png_library_opens(error)) return false;
   PngFailure failure;
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, on_png_error, on_png_warning);

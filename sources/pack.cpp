@@ -13,8 +13,10 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 
+#include "sources/archive_calls.h"
 #include "sources/pack_problem.h"
 #include "sources/unzip_member.h"
 
@@ -85,9 +87,10 @@ struct Utf8Names {
 
 // An open pack: the reader over a descriptor that outlives it.
 struct Pack {
-  Utf8Names names;
+  std::optional<Utf8Names> names;  // from when libarchive reads
   std::unique_ptr<archive, ReaderFree> reader;
   int fd = -1;
+  bool no_library = false;  // it may be a pack, but libarchive cannot be loaded
   ~Pack() {
     reader.reset();
     if (fd >= 0) close(fd);
@@ -107,6 +110,11 @@ bool open_pack(const char* path, Pack& pack, std::string& problem) {
     problem = "not a pack";
     return false;
   }
+  if (!archive_library_opens(problem)) {
+    pack.no_library = true;
+    return false;
+  }
+  pack.names.emplace();
   pack.reader.reset(archive_read_new());
   if (!pack.reader) {
     problem = std::strerror(ENOMEM);
@@ -262,7 +270,9 @@ std::string clean_member_name(std::string_view raw) {
 bool is_pack(const char* path) {
   Pack pack;
   std::string problem;
-  return open_pack(path, pack, problem);
+  // Without libarchive a file that may be a pack is taken for one, so that reading it
+  // says why it cannot be read.
+  return open_pack(path, pack, problem) || pack.no_library;
 }
 
 bool list_pack(const char* path, PackListing& out) {

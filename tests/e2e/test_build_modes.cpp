@@ -72,6 +72,9 @@ TEST(BuildModes, SanitizersOnlyWhenAskedForAndPlainBuildsOptimised) {
     ASSERT_FALSE(link.empty()) << c.options;
     EXPECT_EQ(link.find("-fsanitize=") != std::string::npos, c.sanitized)
         << "options \"" << c.options << "\": " << link;
+    // The optimised programs carry their C++ runtime; the sanitizers' want the shared one.
+    EXPECT_EQ(link.find("-static-libstdc++") != std::string::npos, !c.sanitized)
+        << "options \"" << c.options << "\": " << link;
   }
 }
 

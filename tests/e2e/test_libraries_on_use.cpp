@@ -1,0 +1,52 @@
+// libarchive and libpng are loaded by the runs that use them and by no other: the
+// dynamic loader's own account of the files it opened (LD_DEBUG=files) for each run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/batch_run.h"
+#include "tests/support/pack_fixture.h"
+
+namespace {
+
+struct LoadCase {
+  std::vector<std::string> args;
+  bool archive, png;  // whether the run loads libarchive, libpng
+};
+
+TEST(LibrariesOnUse, EachLoadedOnlyByTheRunsThatUseIt) {
+  test_support::TempDir dir("zrx-libs");
+  ASSERT_FALSE(dir.path().empty());
+  test_support::write_file(dir.file("pic.ans"), "\x1B[1;33mZyRNoX\r\n");
+  test_support::write_file(
+      dir.file("art.zip"),
+      test_support::build_pack(test_support::PackForm::ZipDeflated, {{"ONE.ANS", "one\r\n"}}));
+  const LoadCase cases[] = {
+      {{"--version"}, false, false},
+      {{"--print", "pic.ans"}, false, false},
+      {{"--info", "pic.ans"}, false, false},
+      {{"--print", "art.zip"}, true, false},
+      {{"--png", "pic.ans"}, false, true},
+      {{"--png", "art.zip"}, true, true},
+  };
+  for (const LoadCase& c : cases) {
+    e2e::Options o;
+    o.program = ZRX_BINARY_DIR "/zyrnox";
+    o.cwd = dir.path();
+    o.args = c.args;
+    o.no_tty = true;
+    o.env = {"LD_DEBUG=files"};
+    e2e::Harness h(o);
+    h.close_input();
+    ASSERT_TRUE(h.wait_exit()) << c.args[0];
+    EXPECT_EQ(h.exit_code(), 0) << c.args[0] << " " << c.args.back();
+    const std::string log = h.err_bytes();
+    EXPECT_EQ(log.find("file=libarchive.so") != std::string::npos, c.archive)
+        << c.args[0] << " " << c.args.back();
+    EXPECT_EQ(log.find("file=libpng") != std::string::npos, c.png)
+        << c.args[0] << " " << c.args.back();
+  }
+}
+
+}  // namespace
