@@ -62,12 +62,18 @@ fuzz: deps
 # the checkout, else the bundled pictures.
 ZRX_ART_CORPUS ?= $(abspath $(or $(wildcard ../shared/art-corpus),art))
 
+# What make bench needs besides the build: hyperfine times whole runs against iconv and
+# ansilove (bench/side_by_side.sh).
+BENCH_PACKAGES := hyperfine ansilove
+
 bench: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DZRX_BENCH=ON -DZRX_TESTS=OFF -DZRX_SANITIZE=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@echo "benchmarks over the art in $(ZRX_ART_CORPUS) (ZRX_ART_CORPUS=DIR for another)"
 	@for b in $(BENCH_BUILD)/bench/bench_*; do \
 	  [ -x "$$b" ] && ZRX_ART_CORPUS="$(ZRX_ART_CORPUS)" "$$b" $(BENCH_ARGS); done; true
+	@sh bench/side_by_side.sh $(BENCH_BUILD)/zyrnox "$(ZRX_ART_CORPUS)"
 
 # Both programs and their manual pages under $(DESTDIR)$(PREFIX) (bin, share/man/man1).
 PREFIX ?= /usr/local
