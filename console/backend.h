@@ -26,6 +26,8 @@ class ConsoleBackend {
   // Shows `frame` (only after take_over). `ice_colours`: the blink bit shows as a
   // bright background.
   virtual void present(const Frame& frame, bool ice_colours) = 0;
+  // What the display shows is taken as unknown: the next frame paints all of it.
+  virtual void invalidate() = 0;
   // One beep, sounded with the next frame.
   virtual void beep() = 0;
   // Key bytes within timeout_ms (-1: until some come): the count read, 0 when none came

@@ -1,16 +1,18 @@
 // The page bytes that code page 437 displays act on instead of drawing, and the nearest
-// glyph every such display draws, sent in their place; all other bytes go out as they
-// are. The page keeps its own bytes: only what is sent changes.
+// glyph that display draws, sent in their place; all other bytes go out as they are.
+// The page keeps its own bytes: only what is sent changes.
 // - BBS clients (SyncTERM, NetRunner, mTelnet and the like, ANSI-BBS): NUL is dropped,
 //   BEL rings, BS, TAB, LF and CR move the cursor, FF clears the screen, ESC starts a
 //   sequence, DEL is dropped or deletes. The other bytes below 32 are glyphs there.
-// - The Linux console with a code page 437 font (the local --charset=cp437) also obeys
-//   VT, SO, SI, CAN and SUB, and takes 0x9B as a CSI.
+// - A local terminal that shows code page 437 (the local --charset=cp437): under luit
+//   every byte below 32 and DEL reach the terminal as controls, which draw nothing; the
+//   Linux console with a code page 437 font obeys most of them and takes 0x9B as a CSI.
+//   All of these go out as look-alikes that neither acts on.
 #pragma once
 #include <array>
 #include <cstdint>
 
-enum class Cp437Display : uint8_t { BbsClient, LinuxConsole };
+enum class Cp437Display : uint8_t { BbsClient, LocalTerminal };
 
 namespace bbs {
 
@@ -32,30 +34,45 @@ inline constexpr SafeGlyph kBbsActedOn[] = {
     {0xFF, ' '},   // no-break blank (doubled in telnet): a plain blank is shorter
 };
 
-inline constexpr SafeGlyph kConsoleAlsoActedOn[] = {
-    {0x0B, 'o'},   // ♂ as o         VT moves down
-    {0x0E, 'd'},   // ♫ as d         SO shifts to another character set
-    {0x0F, '*'},   // ☼ as *         SI shifts back
-    {0x18, 0x1E},  // ↑ as ▲         CAN cancels a sequence
-    {0x1A, 0x10},  // → as ►         SUB cancels a sequence
-    {0x9B, 'c'},   // ¢ as c         CSI
+// Every look-alike here is printable ASCII or a glyph from 0xA0 up.
+inline constexpr SafeGlyph kLocalActedOn[] = {
+    {0x00, ' '},  {0x01, 'o'},  {0x02, 'o'},  {0x03, 'v'},   // blank ☺ ☻ ♥
+    {0x04, '+'},  {0x05, '*'},  {0x06, '*'},  {0x07, 0xF9},  // ♦ ♣ ♠ •
+    {0x08, 0xDB}, {0x09, 'o'},  {0x0A, 0xDB}, {0x0B, 'o'},   // ◘ ○ ◙ ♂
+    {0x0C, '+'},  {0x0D, 'd'},  {0x0E, 'd'},  {0x0F, '*'},   // ♀ ♪ ♫ ☼
+    {0x10, '>'},  {0x11, '<'},  {0x12, 0xB3}, {0x13, '!'},   // ► ◄ ↕ ‼
+    {0x14, 'P'},  {0x15, 'S'},  {0x16, 0xDC}, {0x17, 0xB3},  // ¶ § ▬ ↨
+    {0x18, '^'},  {0x19, 'v'},  {0x1A, '>'},  {0x1B, '<'},   // ↑ ↓ → ←
+    {0x1C, 0xC0}, {0x1D, '-'},  {0x1E, '^'},  {0x1F, 'v'},   // ∟ ↔ ▲ ▼
+    {0x7F, '^'},                                             // ⌂
+    {0x9B, 'c'},                                             // ¢, a CSI on the console
+    {0xFF, ' '},                                             // no-break blank
 };
 
-constexpr std::array<uint8_t, 256> build_sent(bool console) {
+constexpr std::array<uint8_t, 256> build_sent(Cp437Display d) {
   std::array<uint8_t, 256> t{};
   for (int b = 0; b < 256; ++b) t[static_cast<size_t>(b)] = static_cast<uint8_t>(b);
-  for (const SafeGlyph& g : kBbsActedOn) t[g.byte] = g.sent;
-  if (console)
-    for (const SafeGlyph& g : kConsoleAlsoActedOn) t[g.byte] = g.sent;
+  if (d == Cp437Display::BbsClient)
+    for (const SafeGlyph& g : kBbsActedOn) t[g.byte] = g.sent;
+  else
+    for (const SafeGlyph& g : kLocalActedOn) t[g.byte] = g.sent;
   return t;
 }
 
 // The byte sent for each page byte, for each kind of display.
-inline constexpr std::array<uint8_t, 256> kSentBbs = build_sent(false);
-inline constexpr std::array<uint8_t, 256> kSentConsole = build_sent(true);
+inline constexpr std::array<uint8_t, 256> kSentBbs = build_sent(Cp437Display::BbsClient);
+inline constexpr std::array<uint8_t, 256> kSentLocal = build_sent(Cp437Display::LocalTerminal);
 
 constexpr const std::array<uint8_t, 256>& sent_for(Cp437Display d) {
-  return d == Cp437Display::LinuxConsole ? kSentConsole : kSentBbs;
+  return d == Cp437Display::LocalTerminal ? kSentLocal : kSentBbs;
 }
+
+// No look-alike is itself a byte its display acts on.
+constexpr bool look_alikes_are_safe(const std::array<uint8_t, 256>& sent) {
+  for (uint8_t b : sent)
+    if (sent[b] != b) return false;
+  return true;
+}
+static_assert(look_alikes_are_safe(kSentBbs) && look_alikes_are_safe(kSentLocal));
 
 }  // namespace bbs

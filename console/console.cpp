@@ -362,6 +362,8 @@ void set_ice_colours(bool on) { C.ice = on; }
 
 void beep() { C.backend->beep(); }
 
+void repaint_display() { C.backend->invalidate(); }
+
 bool console_redirected() { return C.backend->redirected(); }
 
 void console_exit(int status) { console_exit(status, {}); }

@@ -78,6 +78,9 @@ int shown_rows();
 void write_stdout_ansi(std::string_view text);
 // A beep.
 void beep();
+// The next frame paints the whole display, whatever it is known to show, so that
+// damage done to it behind the program's back ends there.
+void repaint_display();
 // iCE colours: the blink bit of an attribute shows as a bright background instead of
 // blinking. Only the presentation changes; the page keeps its bytes.
 void set_ice_colours(bool on);

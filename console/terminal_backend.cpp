@@ -81,6 +81,8 @@ class TerminalBackend final : public ConsoleBackend {
     term_write(sent.data(), sent.size());
   }
 
+  void invalidate() override { frames_.invalidate(); }
+
   void beep() override { frames_.beep(); }
 
   int read_keys(uint8_t* buf, int cap, int timeout_ms) override {

@@ -43,6 +43,8 @@ class Cp437Backend final : public ConsoleBackend {
     send(out);
   }
 
+  void invalidate() override { shown_.valid = false; }
+
   void beep() override { ++beeps_; }
 
   int read_keys(uint8_t* buf, int cap, int timeout_ms) override {

@@ -91,7 +91,7 @@ void start_door(Flavor flavor, const ConsoleOptions& o) {
 void console_start(Flavor flavor, const ConsoleOptions& o) {
   if (!o.door_file.empty()) return start_door(flavor, o);
   if (o.charset == Charset::Cp437)
-    console_init(flavor, make_cp437_backend(Cp437Line{false, Cp437Display::LinuxConsole}));
+    console_init(flavor, make_cp437_backend(Cp437Line{false, Cp437Display::LocalTerminal}));
   else if (o.charset == Charset::Ascii) console_init(flavor, make_terminal_backend(ascii_glyph_set()));
   else if (o.charset == Charset::Utf8) console_init(flavor, make_terminal_backend(utf8_glyph_set()));
   else console_init(flavor);

@@ -187,6 +187,7 @@ void view_opened(ViewerState& st, const Target& target, std::unique_ptr<PictureS
   // A picture made for iCE colours (its SAUCE record says so) gets them without --ice.
   set_ice_colours(ice_of(st.ice, st.shape, st.picture));
 
+  repaint_display();  // a screen damaged on the last picture is whole again on this one
   const char* name = target.name.c_str();
   Viewing v{st, name, drawn.max_row, drawn.page};
   write_status(kEntryBanner, status_figure(std::to_string(v.max_row) + " LiNES [", name, "]"));

@@ -1,6 +1,5 @@
 #include "cell_check.h"
 
-#include "console/bbs_glyphs.h"
 #include "pc/cp437.h"
 #include "pc/pc.h"
 #include "tests/support/utf8.h"
@@ -56,13 +55,28 @@ int bbs_colour(const VTermColor& c, bool fg) {
   return pc_of_ansi(c.indexed.idx) | (c.indexed.idx & 8);
 }
 
+// Whether code point `cp` is the glyph of a byte that `client` draws, or a blank.
+bool drawn_glyph(uint32_t cp, test_support::Cp437Client client) {
+  if (cp == 0 || cp == ' ') return true;
+  for (int b = 0; b < 256; ++b)
+    if (!test_support::client_acts_on(client, uint8_t(b)) &&
+        static_cast<uint32_t>(test_support::utf8_single(cp437_glyph(uint8_t(b)))) == cp)
+      return true;
+  return false;
+}
+
 }  // namespace
 
-std::string bbs_cell_mismatch(const VtCell& got, uint8_t ch, uint8_t attr, Cp437Display d) {
-  const auto want = static_cast<uint32_t>(test_support::utf8_single(cp437_glyph(bbs::sent_for(d)[ch])));
-  bool erased_blank = got.ch == 0 && want == ' ';
-  if (got.ch != want && !erased_blank)
-    return "glyph U+" + std::to_string(got.ch) + " want U+" + std::to_string(want);
+std::string bbs_cell_mismatch(const VtCell& got, uint8_t ch, uint8_t attr,
+                              test_support::Cp437Client client) {
+  if (test_support::client_acts_on(client, ch)) {
+    if (!drawn_glyph(got.ch, client)) return "no look-alike: U+" + std::to_string(got.ch);
+  } else {
+    const auto want = static_cast<uint32_t>(test_support::utf8_single(cp437_glyph(ch)));
+    const bool blank = (got.ch == 0 || got.ch == ' ') && is_blank(ch);
+    if (got.ch != want && !blank)
+      return "glyph U+" + std::to_string(got.ch) + " want U+" + std::to_string(want);
+  }
   if (bbs_colour(got.fg, true) != (attr & 15)) return "fg differs";
   if (bbs_colour(got.bg, false) != ((attr >> 4) & 7)) return "bg differs";
   if (got.blink != ((attr & 0x80) != 0)) return "blink differs";

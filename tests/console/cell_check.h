@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "console/bbs_glyphs.h"
 #include "pc/palette.h"
 #include "tests/support/vt_screen.h"
 
@@ -14,8 +13,8 @@
 std::string cell_mismatch(const VtCell& got, uint8_t ch, uint8_t attr, ColorMode mode,
                           bool ice = false);
 
-// The same for a code page 437 client (VtScreen with cp437): the glyph of the byte that
-// is sent for `ch` to display `d` (console/bbs_glyphs.h), the ANSI-BBS colours (the
-// defaults are 7 on 0).
+// The same for a code page 437 display (VtScreen of that client): the glyph of `ch`
+// where the client draws it, and where it acts on `ch` a look-alike, the glyph of a byte
+// it draws (or a blank); the ANSI-BBS colours (the defaults are 7 on 0).
 std::string bbs_cell_mismatch(const VtCell& got, uint8_t ch, uint8_t attr,
-                              Cp437Display d = Cp437Display::BbsClient);
+                              test_support::Cp437Client client = test_support::Cp437Client::Bbs);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/bbs_glyphs.h"
+#include "tests/support/cp437_stream.h"
 #include "frame_check.h"
 
 namespace {
@@ -17,13 +18,9 @@ namespace {
 // after a glyph in column 80 only an absolute move may follow. Empty when all is well.
 struct StrictClient {
   int row = -1, col = -1;  // -1: unknown
-  std::array<bool, 256> acted_on{};  // bytes the display acts on; 255 is a glyph
+  test_support::Cp437Client client;
 
-  explicit StrictClient(Cp437Display d) {
-    for (const bbs::SafeGlyph& g : bbs::kBbsActedOn) acted_on[g.byte] = g.byte != 0xFF;
-    if (d == Cp437Display::LinuxConsole)
-      for (const bbs::SafeGlyph& g : bbs::kConsoleAlsoActedOn) acted_on[g.byte] = true;
-  }
+  explicit StrictClient(test_support::Cp437Client c) : client(c) {}
 
   std::string feed(const std::string& s) {
     for (size_t i = 0; i < s.size();) {
@@ -38,7 +35,7 @@ struct StrictClient {
         if (row != 25 || col != 1) return "line feed off the last row's first column";
         continue;
       }
-      if (acted_on[b]) return "control byte " + std::to_string(b) + " sent as a glyph";
+      if (test_support::client_acts_on(client, b)) return "control byte " + std::to_string(b) + " sent as a glyph";
       if (row < 0 || col < 0) return "glyph written at an unknown position";
       if (row == 25 && col == 80) return "glyph written in the last cell";
       if (col == 80) row = col = -1;
@@ -100,11 +97,18 @@ struct StrictClient {
 // A client on the other side of the presenter: libvterm as code page 437 client and the
 // strict client, fed the same bytes.
 struct BbsLink {
-  VtScreen vt{25, 80, true};
+  test_support::Cp437Client client;
+  VtScreen vt;
   StrictClient strict;
   BbsState st;
 
-  explicit BbsLink(Cp437Display d = Cp437Display::BbsClient) : strict(d) { st.display = d; }
+  explicit BbsLink(Cp437Display d = Cp437Display::BbsClient)
+      : client(d == Cp437Display::LocalTerminal ? test_support::Cp437Client::Local
+                                                : test_support::Cp437Client::Bbs),
+        vt(25, 80, client),
+        strict(client) {
+    st.display = d;
+  }
 
   testing::AssertionResult show(const Frame& f, bool ice = false, std::string* sent = nullptr) {
     std::string out;
@@ -116,7 +120,7 @@ struct BbsLink {
     for (int r = 1; r <= 25; ++r)
       for (int c = 1; c <= 80; ++c) {
         std::string m =
-            bbs_cell_mismatch(vt.cell(r, c), char_at(f, r, c), attr_at(f, r, c), st.display);
+            bbs_cell_mismatch(vt.cell(r, c), char_at(f, r, c), attr_at(f, r, c), client);
         if (!m.empty())
           return testing::AssertionFailure() << "row " << r << " col " << c << ": " << m;
       }
@@ -131,7 +135,7 @@ struct BbsLink {
 TEST(BbsPresenter, ClientShowsEveryFrameOfRandomChanges) {
   std::mt19937 rng(437);
   for (int run = 0; run < 6; ++run) {
-    BbsLink link(run % 2 ? Cp437Display::LinuxConsole : Cp437Display::BbsClient);
+    BbsLink link(run % 2 ? Cp437Display::LocalTerminal : Cp437Display::BbsClient);
     auto f = blank_frame(25);
     for (int step = 0; step < 40; ++step) {
       SCOPED_TRACE("run " + std::to_string(run) + " step " + std::to_string(step));
@@ -147,23 +151,48 @@ TEST(BbsPresenter, ClientShowsEveryFrameOfRandomChanges) {
   }
 }
 
-// A page of all 256 bytes: the strict client sees no byte it would act on, each byte
-// not in the display's table goes out as itself, and each in it as its glyph.
-TEST(BbsPresenter, EveryByteGoesOutAsItselfOrItsSafeGlyph) {
-  for (Cp437Display d : {Cp437Display::BbsClient, Cp437Display::LinuxConsole}) {
-    SCOPED_TRACE(d == Cp437Display::BbsClient ? "bbs client" : "linux console");
+// A page of all 256 bytes: the strict client sees no byte it would act on, each byte it
+// draws goes out as itself, each it acts on as a look-alike in its cell (the cells are
+// checked by BbsLink::show). 0xFF, a blank that telnet doubles, goes out as a space.
+TEST(BbsPresenter, EveryByteGoesOutAsItselfOrALookAlike) {
+  for (Cp437Display d : {Cp437Display::BbsClient, Cp437Display::LocalTerminal}) {
+    SCOPED_TRACE(d == Cp437Display::BbsClient ? "bbs client" : "local terminal");
     BbsLink link(d);
     auto f = blank_frame(25);
     for (int b = 0; b < 256; ++b) set_cell(*f, 2 + b / 64, 1 + b % 64, static_cast<uint8_t>(b), 0x1E);
     std::string sent;
     ASSERT_TRUE(link.show(*f, false, &sent));
-    const auto& table = bbs::sent_for(d);
     for (int b = 0x01; b < 0xFF; ++b) {
       if (b == 0x1B) continue;  // ESC: the sequences' own
-      const bool kept = table[static_cast<size_t>(b)] == b;
+      const bool kept = !test_support::client_acts_on(link.client, static_cast<uint8_t>(b));
       EXPECT_EQ(sent.find(static_cast<char>(b)) != std::string::npos, kept) << b;
     }
     EXPECT_EQ(sent.find('\xff'), std::string::npos);
+  }
+}
+
+// A move to the right may rewrite the unchanged cells in between instead of sending a
+// cursor move; cells there that hold bytes the display acts on go out as look-alikes.
+TEST(BbsPresenter, CellsRewrittenOnTheWayGoOutAsLookAlikes) {
+  for (Cp437Display d : {Cp437Display::BbsClient, Cp437Display::LocalTerminal}) {
+    for (uint8_t between : {uint8_t(0x08), uint8_t(0x0D), uint8_t(0x1B), uint8_t(0x03)}) {
+      SCOPED_TRACE(std::to_string(between) + (d == Cp437Display::BbsClient ? " bbs" : " local"));
+      BbsLink link(d);
+      auto f = blank_frame(25);
+      set_cell(*f, 5, 10, 'a', 0x07);
+      set_cell(*f, 5, 11, between, 0x07);
+      set_cell(*f, 5, 12, 'c', 0x07);
+      f->cursor_row = 5;
+      f->cursor_col = 10;
+      ASSERT_TRUE(link.show(*f));
+      set_cell(*f, 5, 10, 'A', 0x07);  // written, then the cursor is past it at 11
+      set_cell(*f, 5, 12, 'C', 0x07);  // one unchanged cell between: rewritten, not moved
+      f->cursor_row = 5;
+      f->cursor_col = 13;
+      std::string sent;
+      ASSERT_TRUE(link.show(*f, false, &sent));
+      EXPECT_EQ(sent.find("\x1b[C"), std::string::npos) << "moved instead: " << sent;
+    }
   }
 }
 

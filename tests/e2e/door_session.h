@@ -163,7 +163,7 @@ class TelnetPeer {
   const std::string& data() const { return data_; }        // the data, 255 undoubled
   const std::vector<std::string>& commands() const { return commands_; }  // IAC x y
   bool ended() const { return ended_; }
-  VtScreen screen{25, 80, true};
+  VtScreen screen{25, 80, test_support::Cp437Client::Bbs};
 
  private:
   // IAC IAC is a data 255; IAC and a verb with its option, or a lone command, is a command.

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "pc/cp437.h"
 #include "tests/e2e/viewer_session.h"
+#include "tests/support/cp437_stream.h"
 
 namespace {
 
@@ -76,6 +78,110 @@ TEST(Charsets, TypedLatinOneIsRead) {
   EXPECT_TRUE(h.wait_text("keys: 82 101 110 130 32 77 129")) << h.screen_text();
   h.send("q");
   ASSERT_TRUE(h.wait_exit());
+}
+
+}  // namespace
+
+namespace {
+
+// --charset=cp437 under luit -encoding CP437, as a local code page 437 terminal: a
+// picture of every byte 0x00-0xFF. The interpreter draws all but BS, TAB, LF, CR, Ctrl-Z,
+// ESC and 0x1C as glyphs; those seven stand in the picture's name on the status line,
+// whose bytes go into the cells as they are. Every cell
+// holds its glyph, or a look-alike where luit or the Linux console would act on the
+// byte, in its place, also after a scroll there and back; damage done to the terminal
+// behind the program's back is gone on the next picture.
+class LocalCp437 {
+ public:
+  static constexpr int kFirstRow = 2;        // the picture's rows on the display
+  static constexpr int kPerRow = 64;
+  static constexpr char kName[] = "\x08\x09\x0A\x0D\x1A\x1B\x1C.ans";
+  static constexpr int kActedOnInText = 7;  // the name's first bytes
+
+  static bool drawn_in_text(int b) {
+    for (int k = 0; k < kActedOnInText; ++k)
+      if (uint8_t(kName[k]) == b) return false;
+    return true;
+  }
+
+  LocalCp437() {
+    std::string pic;
+    for (int b = 0; b < 256; ++b) {
+      pic += drawn_in_text(b) ? char(b) : ' ';
+      if (b % kPerRow == kPerRow - 1) pic += "\r\n";
+    }
+    dir.write(kName, pic);
+    dir.write("second.ans", pic);
+  }
+
+  // Empty when the terminal shows the bytes in place; else the first fault.
+  std::string fault(const Harness& h) const {
+    for (int b = 0; b < 256; ++b) {
+      const std::string f = cell_fault(h, kFirstRow + b / kPerRow, 1 + b % kPerRow,
+                                       drawn_in_text(b) ? uint8_t(b) : ' ');
+      if (!f.empty()) return f;
+    }
+    return "";
+  }
+
+  // The name's bytes on row 1, after "[".
+  std::string name_fault(const Harness& h) const {
+    const size_t at = h.row_text(1).find('[');
+    if (at == std::string::npos) return "no status line: " + h.row_text(1);
+    for (int k = 0; k < kActedOnInText; ++k) {
+      const std::string f = cell_fault(h, 1, int(at) + 2 + k, uint8_t(kName[k]));
+      if (!f.empty()) return f;
+    }
+    return "";
+  }
+
+  ArtDir dir;
+
+ private:
+  // The glyph of `b` where a local terminal draws the byte; where it acts on it, the
+  // glyph of a byte it draws (or a blank), never nothing.
+  static std::string cell_fault(const Harness& h, int row, int col, uint8_t b) {
+    const std::string got = h.cell(row, col).glyph;
+    const std::string at = "row " + std::to_string(row) + " col " + std::to_string(col) +
+                           " (byte " + std::to_string(b) + "): '" + got + "'";
+    if (!test_support::client_acts_on(test_support::Cp437Client::Local, b)) {
+      const bool blank = (b == 0x00 || b == 0xFF || b == ' ') && got == " ";
+      return got == cp437_glyph(b) || blank ? "" : at + ", want '" + std::string(cp437_glyph(b)) + "'";
+    }
+    if (got == " ") return "";
+    for (int d = 0; d < 256; ++d)
+      if (!test_support::client_acts_on(test_support::Cp437Client::Local, uint8_t(d)) &&
+          got == cp437_glyph(uint8_t(d)))
+        return "";
+    return at + ", no look-alike";
+  }
+};
+
+TEST(Charsets, LocalCp437UnderLuitShowsEveryByteInItsCell) {
+  LocalCp437 pics;
+  e2e::Options o;
+  o.program = "/usr/bin/luit";
+  o.args = {"-encoding", "CP437", "--", ZRX_BINARY_DIR "/zyrnox", "--charset=cp437",
+            LocalCp437::kName, "second.ans"};
+  o.cwd = pics.dir.path();
+  Harness h(o);
+  ASSERT_TRUE(h.wait_until([&] { return pics.fault(h).empty() && pics.name_fault(h).empty(); }))
+      << pics.fault(h) << pics.name_fault(h) << "\n" << h.screen_text();
+  h.send(e2e::key::Down);  // the picture one row up, and back
+  ASSERT_TRUE(h.wait_until([&] { return h.cell(LocalCp437::kFirstRow, 1).glyph == "@"; }))
+      << h.screen_text();
+  h.send(e2e::key::Up);
+  EXPECT_TRUE(h.wait_until([&] { return pics.fault(h).empty(); })) << pics.fault(h);
+  h.feed_terminal("\x1b[3;1Hdamage\x1b[40;1H");  // written over the picture's second row
+  ASSERT_TRUE(h.wait_quiet());
+  h.send(" ");  // the same picture under another name
+  EXPECT_TRUE(h.wait_until([&] { return h.row_text(1).find("second.ans") != std::string::npos; }))
+      << h.screen_text();
+  EXPECT_TRUE(h.wait_until([&] { return pics.fault(h).empty(); })) << pics.fault(h) << "\n"
+                                                                     << h.screen_text();
+  h.send(" ");
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_code(), 0);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ class HeadlessBackend final : public ConsoleBackend {
   bool take_over() override { return display_; }
   void start_keys() override {}
   void present(const Frame&, bool) override {}
+  void invalidate() override {}  // the page is all there is to show
   void beep() override { ++g_beeps; }
 
   // The next chunk, in pieces of at most `cap` bytes. The pause after a chunk is seen

@@ -3,12 +3,12 @@
 #include <string>
 #include <utility>
 
-#include "tests/support/cp437_stream.h"
 
-VtScreen::VtScreen(int rows, int cols, bool cp437) : rows_(rows), cols_(cols), cp437_(cp437) {
+VtScreen::VtScreen(int rows, int cols, test_support::Cp437Client client)
+    : rows_(rows), cols_(cols), client_(client) {
   vt_ = vterm_new(rows, cols);
   vterm_set_utf8(vt_, 1);
-  if (cp437) vterm_state_set_bold_highbright(vterm_obtain_state(vt_), 1);
+  if (client != test_support::Cp437Client::None) vterm_state_set_bold_highbright(vterm_obtain_state(vt_), 1);
   vterm_output_set_callback(vt_, &VtScreen::on_output, this);
   screen_ = vterm_obtain_screen(vt_);
   vterm_screen_enable_altscreen(screen_, 1);
@@ -38,8 +38,8 @@ void VtScreen::on_output(const char* s, size_t len, void* user) {
 }
 
 void VtScreen::feed(std::string_view bytes) {
-  if (cp437_) {
-    const std::string utf8 = test_support::cp437_stream_to_utf8(bytes);
+  if (client_ != test_support::Cp437Client::None) {
+    const std::string utf8 = test_support::cp437_stream_to_utf8(bytes, client_);
     vterm_input_write(vt_, utf8.data(), utf8.size());
   } else {
     vterm_input_write(vt_, bytes.data(), bytes.size());

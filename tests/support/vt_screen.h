@@ -7,6 +7,8 @@
 
 #include <vterm.h>
 
+#include "tests/support/cp437_stream.h"
+
 struct VtCell {
   uint32_t ch;  // first code point, 0 for a cell never written
   VTermColor fg, bg;
@@ -15,9 +17,10 @@ struct VtCell {
 
 class VtScreen {
  public:
-  // `cp437`: a code page 437 client, as BBS callers have: the bytes are decoded as
-  // tests/support/cp437_stream.h does, and bold with colours 30-37 shows the bright ones.
-  VtScreen(int rows, int cols, bool cp437 = false);
+  // `client`: a code page 437 display, a BBS caller's or a local one: the bytes are
+  // decoded as tests/support/cp437_stream.h does, and bold with colours 30-37 shows the
+  // bright ones.
+  VtScreen(int rows, int cols, test_support::Cp437Client client = test_support::Cp437Client::None);
   ~VtScreen();
   VtScreen(const VtScreen&) = delete;
   VtScreen& operator=(const VtScreen&) = delete;
@@ -45,7 +48,7 @@ class VtScreen {
   VTermScreen* screen_;
   VTermScreenCallbacks callbacks_{};
   int rows_, cols_;
-  bool cp437_;
+  test_support::Cp437Client client_;
   bool cursor_visible_ = true, altscreen_ = false;
   int bells_ = 0;
   std::function<void(std::string_view)> reply_;

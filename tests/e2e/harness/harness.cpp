@@ -113,7 +113,9 @@ Rgb xterm_palette(int index) {
 }
 
 Harness::Harness(const Options& opt)
-    : vt_(std::make_unique<VtScreen>(opt.rows, opt.cols, opt.cp437)),
+    : vt_(std::make_unique<VtScreen>(opt.rows, opt.cols,
+                                     opt.cp437 ? test_support::Cp437Client::Bbs
+                                               : test_support::Cp437Client::None)),
       rows_(opt.rows),
       cols_(opt.cols),
       cp437_(opt.cp437) {
