@@ -12,6 +12,7 @@
 
 #include "console/keys.h"
 #include "console/presenter.h"
+#include "console/row_painter.h"
 #include "console/text_page.h"
 
 class ConsoleBackend {
@@ -37,6 +38,14 @@ class ConsoleBackend {
   virtual int esc_delay_ms() { return kEscTimeoutMs; }
   // The display answered the query for the kitty keyboard protocol: it may be used.
   virtual void keyboard_protocol_answered() {}
+  // What the display shows is unknown: the next frame paints it all.
+  virtual void repaint() {}
+  // A display that draws pixels: how rows are drawn from now on, and the picture whose
+  // window the rows below the status line show (it may keep that picture's pixels).
+  virtual void set_painter(std::shared_ptr<const RowPainter>) {}
+  virtual void show_window(const PixelWindow&) {}
+  // Switches between the page's glyphs and its pixels; false where there are no pixels.
+  virtual bool toggle_pixels() { return false; }
   // Rows the display has; the tall mode's height comes from it.
   virtual int display_rows() = 0;
   // Text the program writes to standard output, in code page 437 with ANSI sequences.

@@ -16,6 +16,7 @@
 #include "console/door_clock.h"
 #include "console/glyph_set.h"
 #include "console/keys.h"
+#include "console/pixel_backend.h"
 #include "console/stdout_ansi.h"
 #include "console/terminal_backend.h"
 
@@ -365,6 +366,25 @@ void beep() { C.backend->beep(); }
 void repaint_display() { C.backend->invalidate(); }
 
 bool console_redirected() { return C.backend->redirected(); }
+
+void console_use_pixels(PixelWish wish, std::shared_ptr<const RowPainter> painter,
+                        std::string_view program, std::string_view ruled_out) {
+  C.backend = make_pixel_backend(std::move(C.backend),
+                                 {wish, std::move(painter), std::string(program),
+                                  std::string(ruled_out)});
+}
+
+void console_set_painter(std::shared_ptr<const RowPainter> painter) {
+  C.backend->set_painter(std::move(painter));
+}
+
+void console_show_window(const PixelWindow& window) { C.backend->show_window(window); }
+
+bool console_toggle_pixels() {
+  if (!C.backend->toggle_pixels()) return false;
+  present();
+  return true;
+}
 
 void console_exit(int status) { console_exit(status, {}); }
 

@@ -3,10 +3,13 @@
 // terminal unless the caller chose another).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "console/pixel_setup.h"
+#include "console/row_painter.h"
 #include "console/text_page.h"
 #include "pc/pc_keys.h"
 
@@ -84,6 +87,21 @@ void repaint_display();
 // iCE colours: the blink bit of an attribute shows as a bright background instead of
 // blinking. Only the presentation changes; the page keeps its bytes.
 void set_ice_colours(bool on);
+
+// --- Pixels: the page drawn in a picture's own font on a terminal that shows images ----
+// From now on the display shows the page's pixels where the terminal can (`wish`), drawn
+// by `painter`; where it cannot, the glyphs as ever, and `program`: a line saying why
+// goes to standard error at the end. `ruled_out`: why it cannot whatever the terminal
+// says (a door's caller), or empty. Before anything is drawn.
+void console_use_pixels(PixelWish wish, std::shared_ptr<const RowPainter> painter,
+                        std::string_view program, std::string_view ruled_out = {});
+// How the rows are drawn in pixels from now on (a picture's own font and colours); null:
+// as console_use_pixels said.
+void console_set_painter(std::shared_ptr<const RowPainter> painter);
+// The picture whose window display rows 2 on show (see PixelWindow); {} for none.
+void console_show_window(const PixelWindow& window);
+// Glyphs to pixels and back; false where the display shows no pixels.
+bool console_toggle_pixels();
 
 // True when standard input or standard output is not the console.
 bool console_redirected();

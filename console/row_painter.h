@@ -3,6 +3,7 @@
 // exactly what a PNG of those rows shows.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "console/indexed_image.h"
@@ -19,4 +20,14 @@ class RowPainter {
                     IndexedImage& out) const = 0;
   // The same as the bytes of a PNG file; empty when it cannot be made.
   virtual std::string png(const uint8_t* cells, int rows, int columns, int scale) const = 0;
+};
+
+// The picture a window of which the display rows from 2 on show: its cells, `columns` a
+// row, and where the window stands. `picture` is a new number for every picture drawn,
+// so that pixels kept of one are never shown for another. No cells: no such picture.
+struct PixelWindow {
+  const uint8_t* cells = nullptr;
+  int rows = 0, columns = 0;
+  uint64_t picture = 0;
+  int top_row = 0, left_col = 0;
 };

@@ -80,7 +80,14 @@ void push_keys() {
   write_display(kPushKeys, sizeof kPushKeys - 1);
 }
 
+// What takes a pixel display's images off the screen (kitty graphics' delete, or an erase
+// for sixel and iTerm2 images), written before the rest whenever the terminal is given back.
+constexpr size_t kMaxTeardown = 64;
+char teardown_bytes[kMaxTeardown];
+volatile sig_atomic_t teardown_length = 0;
+
 void write_restore_bytes() {
+  if (teardown_length > 0) write_display(teardown_bytes, size_t(teardown_length));
   if (keys_pushed) {
     keys_pushed = 0;
     write_display(kPopKeys, sizeof kPopKeys - 1);
@@ -198,6 +205,13 @@ void term_set_restore_bytes(std::string_view bytes) {
   restore_set = true;
 }
 
+void term_set_teardown_bytes(std::string_view bytes) {
+  teardown_length = 0;
+  const size_t n = std::min(bytes.size(), kMaxTeardown);
+  if (n > 0) std::memcpy(teardown_bytes, bytes.data(), n);
+  teardown_length = sig_atomic_t(n);
+}
+
 bool term_open_display() {
   if (display_fd >= 0) return true;
   if (fixed_line) return false;
@@ -266,6 +280,16 @@ TermSize term_size() {
     s.cols = ws.ws_col;
   }
   return s;
+}
+
+TermPixels term_pixels() {
+  TermPixels p;
+  struct winsize ws {};
+  if (display_fd >= 0 && ioctl(display_fd, TIOCGWINSZ, &ws) == 0) {
+    p.width = ws.ws_xpixel;
+    p.height = ws.ws_ypixel;
+  }
+  return p;
 }
 
 void term_write(const char* data, size_t len) {

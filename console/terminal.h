@@ -21,6 +21,10 @@ void term_use_line(int in_fd, int out_fd, int stall_ms = -1);
 // that does not know the default's synchronized output, scroll region and cursor save.
 void term_set_restore_bytes(std::string_view bytes);
 
+// Bytes that take a pixel display's images off the screen, written first whenever the
+// terminal is given back (every way out, a stop included); at most 64, empty for none.
+void term_set_teardown_bytes(std::string_view bytes);
+
 // Finds the terminal to draw on: standard output when it is one, else /dev/tty.
 // False when there is none.
 bool term_open_display();
@@ -45,6 +49,13 @@ void term_restore();
 [[noreturn]] void term_exit(int status, std::string_view note);
 
 TermSize term_size();
+
+// The terminal window's pixels as TIOCGWINSZ gives them (0 where the terminal leaves them
+// out).
+struct TermPixels {
+  int width = 0, height = 0;
+};
+TermPixels term_pixels();
 
 // Writes all bytes to the display. The terminal going away ends the program.
 void term_write(const char* data, size_t len);

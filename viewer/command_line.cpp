@@ -68,6 +68,9 @@ bool take_scale(std::string_view v, CommandLine& cl) {
 bool take_baud(std::string_view v, CommandLine& cl) {
   return set_if(baud_named(v), cl.req.print.baud);
 }
+bool take_pixels(std::string_view v, CommandLine& cl) {
+  return set_if(v.empty() ? std::optional(PixelWish::Auto) : pixel_wish_named(v), cl.req.pixels);
+}
 bool take_columns(std::string_view v, CommandLine& cl) {
   return set_if(columns_named(v), cl.req.print.shape.columns);
 }
@@ -122,6 +125,9 @@ const std::vector<ViewerOption> kOptions = {
           "437, 737, 775, 819, 850, 852, 855, 857, 858, 860-866, 869 or MIK"),
     row("--long", "", "past 400 rows and 60000 characters, to 100000 rows and 16 MiB", set_long),
     row("--dos", "", "no SAUCE hints (width, iCE colours, font): the 1994 view", set_dos),
+    row("--pixels", "[=HOW]",
+        "the pictures' pixels as --png draws them: auto, kitty, sixel or iterm; Tab toggles",
+        take_pixels, "sixel"),
     row("--menu", " PLACE", "the picture menu of a folder's or a pack's pictures",
         set_place<Mode::Menu>, "art"),
     row("--make-menu", " PLACE", "write an mv.dat for them to standard output",
@@ -136,7 +142,11 @@ const std::vector<ViewerOption> kOptions = {
 const ViewerOption* option_of(std::string_view arg, std::string_view& value) {
   for (const ViewerOption& o : kOptions) {
     if (o.name.empty()) continue;
-    if (o.value.starts_with('=')) {
+    if (o.value.starts_with("[=") && arg == o.name) {
+      value = {};
+      return &o;
+    }
+    if (o.value.starts_with('=') || o.value.starts_with("[=")) {
       if (arg.size() > o.name.size() && arg.starts_with(o.name) && arg[o.name.size()] == '=') {
         value = arg.substr(o.name.size() + 1);
         return &o;

@@ -2,11 +2,13 @@
 // writes the option list of --help, so that no option can be taken and not listed.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/console_options.h"
+#include "console/pixel_setup.h"
 #include "output/png_request.h"
 #include "output/print_options.h"
 
@@ -17,6 +19,7 @@ struct Request {
   PngRequest png;
   std::string place;  // --menu, --make-menu
   ConsoleOptions console;
+  std::optional<PixelWish> pixels;  // --pixels[=HOW]
   std::vector<const char*> patterns;
 };
 
@@ -41,7 +44,8 @@ struct CommandLine {
 CommandLine read_command_line(int argc, const char* const* argv);
 
 // One option of the table. Its value, when it has one, is written "--name=VALUE" when
-// `value` starts with '=', and "--name VALUE" (the next argument) when with a blank.
+// `value` starts with '=', "--name VALUE" (the next argument) when with a blank, and
+// may be left out ("--name" or "--name=VALUE") when with "[=".
 struct ViewerOption {
   std::string_view name;                                            // "" for a line of `help` alone
   std::string_view value;                                           // "=FONT", " PLACE" or ""

@@ -22,6 +22,7 @@
 #include "console/console.h"
 #include "console/console_options.h"
 #include "door/door.h"
+#include "image/page_painter.h"
 #include "pc/visible_text.h"
 #include "viewer/command_line.h"
 #include "output/extras.h"
@@ -199,6 +200,18 @@ int menu_of_place(ViewerState& st, const std::string& place) {
   console_exit(0, notes.empty() ? "" : "\n" + note_lines(notes));
 }
 
+// --pixels: the display draws the pages' pixels where the terminal shows them, in the
+// look --png gives them; a door's caller gets the glyphs.
+void start_pixels(const Request& req, ViewerState& st) {
+  if (!req.pixels) return;
+  st.pixels = true;
+  st.look = req.png;
+  ImageOptions base = image_options_for(req.png, std::nullopt);
+  base.ice = req.print.ice;
+  console_use_pixels(*req.pixels, make_page_painter(base), "zyrnox",
+                     req.console.door_file.empty() ? "" : "a door's caller gets the glyphs");
+}
+
 // Views what the command line asks for; ends the program (an int for --print, --info).
 int run(int argc, char** argv) {
   const Request req = request_of(argc, argv);
@@ -211,6 +224,7 @@ int run(int argc, char** argv) {
   st->ice = req.print.ice;
   st->shape = req.print.shape;
   st->baud = req.print.baud;
+  start_pixels(req, *st);
   if (req.mode == Request::Mode::Menu) return menu_of_place(*st, req.place);
   if (req.patterns.empty()) {
     if (file_opens(kListFile)) run_menu(*st);

@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "image/page_painter.h"
+#include "output/png_export.h"
 #include "sources/pack_problem.h"
 #include "picture/draw.h"
 #include "picture/picture.h"
@@ -37,7 +39,7 @@ constexpr Run kBanner109[] = {{" ", 26},
                               {" ", 12},
                               {"[ZyRNoX Ansi Viewer] "}};
 
-enum class Act : uint8_t { Scroll, Pan, Switch, Leave };
+enum class Act : uint8_t { Scroll, Pan, Switch, Leave, Pixels };
 
 // A pan to the left or right edge of a wide page.
 constexpr int kToEdge = 1000;
@@ -46,7 +48,8 @@ constexpr int kToEdge = 1000;
 // and scan codes share the table: the letter P acts as Down (80), H as Up (72), Q as
 // Page Down (81), I as Page Up (73), M as Right (77), and Alt+F6 (109) as m.
 // The pan keys move the window across a page wider than 80 columns; they are keys the
-// viewer has no other use for, so on an 80-column page they do nothing.
+// viewer has no other use for, so on an 80-column page they do nothing. Tab, free too,
+// switches a terminal that shows pixels between them and the glyphs (--pixels).
 struct KeyRule {
   uint8_t code;
   Act act;
@@ -71,6 +74,7 @@ constexpr KeyRule kKeyRules[] = {
     {scan_of(pckey::F4), Act::Pan, +10},                 // F4, >
     {scan_of(pckey::Home), Act::Pan, -kToEdge},          // Home, G
     {scan_of(pckey::End), Act::Pan, +kToEdge},           // End, O
+    {pckey::kTab, Act::Pixels},                          // Tab
 };
 
 // The file on show: the state it is shown in, its name and the interpreter's result.
@@ -140,6 +144,7 @@ bool act_on(Viewing& v, const KeyRule* rule) {
   if (rule->act == Act::Scroll) v.st.window.top_row += rule->rows;
   if (rule->act == Act::Pan) v.st.window.left_col += rule->rows;
   if (rule->act == Act::Switch) switch_mode(v, rule->banner);
+  if (rule->act == Act::Pixels) console_toggle_pixels();
   return rule->act == Act::Leave;
 }
 
@@ -161,6 +166,32 @@ void play(ViewerState& st, const Viewing& v, const PictureShape& shape, TextCurs
   play_picture(p, frames.view(), st.window);
   show_cursor(true);
 }
+
+// The window on the display, and where it stands in the picture for a display that
+// draws the picture's pixels.
+void show_window(const Viewing& v, uint64_t picture) {
+  hold_window(v.st.window, v.page);
+  copy_window(v.st.window, v.page);
+  if (v.st.pixels)
+    console_show_window({v.page.cells, v.page.rows, v.page.width, picture, v.st.window.top_row,
+                         v.st.window.left_col});
+}
+
+// --pixels: the picture's look as --png draws it, for as long as it is on show.
+struct PixelLook {
+  explicit PixelLook(const ViewerState& st) : on(st.pixels) {
+    if (!on) return;
+    ImageOptions opt = image_options_for(st.look, st.shape.dos ? std::nullopt : st.picture.sauce);
+    opt.ice = ice_of(st.ice, st.shape, st.picture);
+    console_set_painter(make_page_painter(opt));
+  }
+  ~PixelLook() {
+    if (!on) return;
+    console_show_window({});
+    console_set_painter(nullptr);
+  }
+  bool on;
+};
 
 }  // namespace
 
@@ -192,13 +223,13 @@ void view_opened(ViewerState& st, const Target& target, std::unique_ptr<PictureS
   Viewing v{st, name, drawn.max_row, drawn.page};
   write_status(kEntryBanner, status_figure(std::to_string(v.max_row) + " LiNES [", name, "]"));
   st.window = {};
+  const PixelLook look(st);
+  const uint64_t picture = ++st.pictures;
   if (st.baud != 0) play(st, v, drawn.shape, saved);
-  hold_window(st.window, v.page);
-  copy_window(st.window, v.page);
+  show_window(v, picture);
   bool leave = false;
   while (!leave) {
     leave = act_on(v, rule_of(read_key().code()));
-    hold_window(st.window, v.page);
-    copy_window(st.window, v.page);
+    show_window(v, picture);
   }
 }

@@ -3,6 +3,7 @@
 // saved cursor (kept from file to file) and the iCE choice of --ice.
 #pragma once
 #include "console/console.h"
+#include "output/png_request.h"
 #include "picture/ansi.h"
 #include "picture/page_store.h"
 #include "picture/picture.h"
@@ -21,4 +22,9 @@ struct ViewerState {
   ShapeOptions shape;  // --columns, --long, --dos
   int baud = 0;        // --baud=N: each picture drawn as it arrived at N bits a second
   PackShelf packs;     // the packs' listings and the walk kept open between pictures
+  // --pixels: the display draws each picture's pixels in the look --png gives it (its
+  // font, 9-dot cells, aspect); `pictures` numbers the pictures shown.
+  bool pixels = false;
+  PngRequest look;
+  uint64_t pictures = 0;
 };

@@ -18,7 +18,7 @@ inline std::vector<std::string> option_names(std::string_view help) {
     std::istringstream words(line);
     for (std::string w; words >> w && w.starts_with('-');) {
       if (w.ends_with(',')) w.pop_back();
-      names.push_back(w.substr(0, w.find('=')));
+      names.push_back(w.substr(0, w.find_first_of("=[")));
     }
   }
   return names;
