@@ -17,9 +17,8 @@ void append_key(std::string& out, char key, long value) {
   out += std::to_string(value);
 }
 
-}  // namespace
-
-void append_kitty_upload(std::string& out, uint32_t id, std::string_view png) {
+// The PNG in chunks; `first` are the keys of the first chunk.
+void append_chunks(std::string& out, std::string_view first, std::string_view png) {
   std::string data;
   append_base64(data, png);
   size_t at = 0;
@@ -27,10 +26,7 @@ void append_kitty_upload(std::string& out, uint32_t id, std::string_view png) {
     const size_t n = std::min(kKittyChunk, data.size() - at);
     const bool last = at + n == data.size();
     out += kStart;
-    if (at == 0) {
-      out += "a=t,f=100";
-      append_key(out, 'i', id);
-    }
+    if (at == 0) out += first;
     append_key(out, 'q', 2);
     append_key(out, 'm', last ? 0 : 1);
     out += ';';
@@ -38,6 +34,16 @@ void append_kitty_upload(std::string& out, uint32_t id, std::string_view png) {
     out += kEnd;
     at += n;
   } while (at < data.size());
+}
+
+}  // namespace
+
+void append_kitty_upload(std::string& out, uint32_t id, std::string_view png) {
+  append_chunks(out, "a=t,f=100,i=" + std::to_string(id), png);
+}
+
+void append_kitty_show(std::string& out, std::string_view png) {
+  append_chunks(out, "a=T,f=100", png);
 }
 
 void append_kitty_place(std::string& out, const KittyPlacement& p) {

@@ -16,6 +16,10 @@ inline constexpr size_t kKittyChunk = 4096;
 // every chunk but the last.
 void append_kitty_upload(std::string& out, uint32_t id, std::string_view png);
 
+// Uploads `png` and shows it at once at the cursor (a=T), which then moves past it:
+// for a picture written out, not kept.
+void append_kitty_show(std::string& out, std::string_view png);
+
 // Shows the part x, y, w, h (in the image's pixels) of image `id` at the cursor, moved
 // offset_x, offset_y pixels into the cursor's cell, as placement `placement` (which
 // replaces the image's placement of that id), leaving the cursor where it is (C=1).

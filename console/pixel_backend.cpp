@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "console/iterm_image.h"
 #include "console/kitty_graphics.h"
@@ -85,7 +86,7 @@ class PixelBackend final : public ConsoleBackend {
   }
 
   void show_window(const PixelWindow& w) override {
-    if (w.picture != window_.picture) tiles_.clear();
+    if (w.picture != window_.picture) drop_tiles();
     window_ = w;
   }
 
@@ -213,17 +214,32 @@ class PixelBackend final : public ConsoleBackend {
   void forget_shown() {
     status_shown_ = frame_shown_ = false;
     for (uint32_t& id : slots_) id = 0;
-    tiles_.clear();
+    drop_tiles();
     shown_ = IndexedImage{};
     shown_cells_valid_ = false;
   }
 
   // --- kitty graphics ---
+  // The tiles of a picture no longer shown: deleted with the next frame's bytes.
+  void drop_tiles() {
+    for (const auto& [tile, id] : tiles_) stale_.push_back(id);
+    tiles_.clear();
+  }
+
+  void delete_stale(std::string& out) {
+    for (uint32_t id : stale_) {
+      append_kitty_delete(out, id);
+      for (uint32_t& slot : slots_)
+        if (slot == id) slot = 0;
+    }
+    stale_.clear();
+  }
+
   void delete_kitty_images(std::string& out) {
     append_kitty_delete(out, kStatusId);
     append_kitty_delete(out, kFrameId);
-    for (const auto& [tile, id] : tiles_) append_kitty_delete(out, id);
-    tiles_.clear();
+    drop_tiles();
+    delete_stale(out);
   }
 
   // The frame's rows 2 on are the window of the picture shown (show_window).
@@ -251,6 +267,7 @@ class PixelBackend final : public ConsoleBackend {
   }
 
   void kitty_frame(std::string& out, const Frame& f, int rows) {
+    delete_stale(out);
     const int width = kCols * painter_->cell_width() * scale_;
     if (rows > 1 && rows_are_window(f, rows)) {
       if (frame_shown_) append_kitty_unplace(out, kFrameId, 1), frame_shown_ = false;
@@ -368,6 +385,7 @@ class PixelBackend final : public ConsoleBackend {
   PixelWindow window_;
   // kitty: what is on the screen
   std::map<int, uint32_t> tiles_;  // the picture's tiles uploaded, by their index
+  std::vector<uint32_t> stale_;     // tiles of an earlier picture, still to delete
   uint32_t next_tile_ = 0;
   uint32_t slots_[kWindowSlots] = {};  // the tile each window placement shows, 0 none
   bool status_shown_ = false, frame_shown_ = false;

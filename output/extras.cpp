@@ -1,6 +1,7 @@
 // --print and --info: pictures as coloured UTF-8 text, SAUCE records as labelled lines.
 #include "output/extras.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <memory>
@@ -12,6 +13,11 @@
 #include "pc/visible_text.h"
 #include "picture/draw.h"
 #include "output/paced_out.h"
+#include "output/png_export.h"
+#include "console/iterm_image.h"
+#include "console/kitty_graphics.h"
+#include "console/sixel.h"
+#include "image/page_painter.h"
 #include "picture/picture.h"
 #include "output/print.h"
 #include "sources/target_reader.h"
@@ -146,6 +152,57 @@ int print_targets(const std::vector<Target>& files, const PrintOptions& opt, std
     return text;
   };
   return write_each_file(files, out, err, write, text_of, member_budget(text_cap(opt.shape)));
+}
+
+int print_pixel_targets(const std::vector<Target>& files, const PrintOptions& opt,
+                        const PngRequest& look, PixelProtocol protocol, std::FILE* out,
+                        std::FILE* err) {
+  auto page = std::make_unique<VirtualScreen>();
+  auto picture = std::make_unique<Picture>();
+  PageStore store;
+  TextCursor saved;
+  std::string text;
+  IndexedImage image;
+  auto image_of = [&](const std::string&, PictureSource& source) -> const std::string& {
+    const DrawnPage drawn = load_and_draw(source, opt.shape, *picture, *page, store, saved);
+    ImageOptions io = image_options_for(look, opt.shape.dos ? std::nullopt : picture->sauce);
+    io.ice = ice_of(opt.ice, opt.shape, *picture);
+    const std::shared_ptr<const RowPainter> painter = make_page_painter(io);
+    const int rows = print_last_row(drawn.page, drawn.max_row) + 1;
+    const int scale = std::clamp(look.scale, 1, kMaxScale);
+    text.clear();
+    if (protocol == PixelProtocol::Sixel) {
+      painter->draw(drawn.page.cells, rows, drawn.page.width, scale, image);
+      append_sixel(text, image, 0, image.height);
+    } else {
+      const std::string png = painter->png(drawn.page.cells, rows, drawn.page.width, scale);
+      if (protocol == PixelProtocol::Kitty) {
+        append_kitty_show(text, png);
+      } else {
+        io.scale = scale;
+        io.columns = drawn.page.width;
+        const ImageShape shape = image_shape(rows, io);
+        append_iterm_image(text, png, shape.width, shape.height);
+      }
+    }
+    text += '\n';
+    return text;
+  };
+  return write_each_file(files, out, err, write_all, image_of, member_budget(text_cap(opt.shape)));
+}
+
+PixelProtocol print_protocol_of(PixelWish wish, const char* term, const char* kitty_window,
+                                const char* term_program) {
+  if (wish == PixelWish::Kitty) return PixelProtocol::Kitty;
+  if (wish == PixelWish::Sixel) return PixelProtocol::Sixel;
+  if (wish == PixelWish::Iterm) return PixelProtocol::Iterm;
+  if ((term && std::string_view(term) == "xterm-kitty") || (kitty_window && *kitty_window))
+    return PixelProtocol::Kitty;
+  PixelReplies none;
+  none.answered = true;
+  if (pixel_protocol_of(PixelWish::Auto, none, term_program) == PixelProtocol::Iterm)
+    return PixelProtocol::Iterm;
+  return PixelProtocol::Sixel;
 }
 
 std::string sauce_info_text(const SauceRecord& rec, const TextOptions& text, bool dos) {

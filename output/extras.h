@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/pixel_setup.h"
+#include "output/png_request.h"
 #include "output/print_options.h"
 #include "picture/sauce.h"
 #include "sources/targets.h"
@@ -18,6 +20,18 @@
 // not be written.
 int print_targets(const std::vector<Target>& targets, const PrintOptions& opt, std::FILE* out,
                   std::FILE* err);
+
+// --print --pixels: every target as one image in `protocol` (kitty graphics, sixel or
+// iTerm2's), drawn as --png draws it with `look`, a line break after each. Errors and
+// status as print_targets.
+int print_pixel_targets(const std::vector<Target>& targets, const PrintOptions& opt,
+                        const PngRequest& look, PixelProtocol protocol, std::FILE* out,
+                        std::FILE* err);
+// The protocol --print --pixels=`wish` writes in: the one named; for auto, kitty graphics
+// in kitty (TERM xterm-kitty, or KITTY_WINDOW_ID set), iTerm2's images where
+// TERM_PROGRAM names iTerm2 or WezTerm, else sixel. Null for any variable unset.
+PixelProtocol print_protocol_of(PixelWish wish, const char* term, const char* kitty_window,
+                                const char* term_program);
 
 // Writes for every target its name and its SAUCE fields, one labelled line each, or
 // "no SAUCE record"; targets are separated by an empty line. The texts are read in the

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -124,7 +125,14 @@ int run_without_terminal(const Request& req) {
     case Request::Mode::Print: {
       PrintOptions print = req.print;
       print.charset = req.console.charset;
-      status = print_targets(targets, print, stdout, stderr);
+      if (req.pixels) {
+        const PixelProtocol protocol = print_protocol_of(
+            *req.pixels, std::getenv("TERM"), std::getenv("KITTY_WINDOW_ID"),
+            std::getenv("TERM_PROGRAM"));
+        status = print_pixel_targets(targets, print, req.png, protocol, stdout, stderr);
+      } else {
+        status = print_targets(targets, print, stdout, stderr);
+      }
       break;
     }
     case Request::Mode::Png: {

@@ -14,6 +14,7 @@
 #include "pc/pc.h"
 #include "console/sixel.h"
 #include "image/page_painter.h"
+#include "tests/support/kitty_stream.h"
 #include "tests/support/page_png.h"
 #include "tests/support/sixel_decode.h"
 
@@ -21,6 +22,8 @@ namespace {
 
 using test_support::decode_png;
 using test_support::decode_sixel;
+using test_support::kitty_commands;
+using test_support::KittyCommand;
 using test_support::page_png;
 
 // Rows of every colour on every background, in shades, blocks, line graphics and text,
@@ -108,25 +111,6 @@ TEST(SixelStream, TheFramingIsTheTerminalsAndRunsAreCounted) {
   EXPECT_EQ(out, "\x1bP0;1;0q\"1;1;640;12#1;2;0;0;67#1!640~-#1!640~\x1b\\");
 }
 
-// The payload of every graphics command in `stream`, in order, and their keys.
-struct KittyCommand {
-  std::string keys, payload;
-};
-std::vector<KittyCommand> kitty_commands(std::string_view stream) {
-  std::vector<KittyCommand> cmds;
-  size_t at = 0;
-  while ((at = stream.find("\x1b_G", at)) != std::string_view::npos) {
-    const size_t end = stream.find("\x1b\\", at);
-    if (end == std::string_view::npos) break;
-    const std::string_view body = stream.substr(at + 3, end - at - 3);
-    const size_t semi = body.find(';');
-    cmds.push_back({std::string(body.substr(0, semi)),
-                    semi == std::string_view::npos ? "" : std::string(body.substr(semi + 1))});
-    at = end + 2;
-  }
-  return cmds;
-}
-
 TEST(KittyStream, AnUploadInChunksDecodesToThePng) {
   const std::vector<uint8_t> page = sample_page(25);
   const std::shared_ptr<const RowPainter> painter = make_page_painter({.nine_dots = true});
@@ -138,17 +122,13 @@ TEST(KittyStream, AnUploadInChunksDecodesToThePng) {
   const std::vector<KittyCommand> cmds = kitty_commands(out);
   ASSERT_GT(cmds.size(), 1u) << "a page of this size takes several chunks";
   EXPECT_EQ(cmds.front().keys, "a=t,f=100,i=77,q=2,m=1");
-  std::string base64;
   for (size_t i = 0; i < cmds.size(); ++i) {
     EXPECT_LE(cmds[i].payload.size(), 4096u);
     if (i > 0) {
       EXPECT_EQ(cmds[i].keys, i + 1 == cmds.size() ? "q=2,m=0" : "q=2,m=1");
     }
-    base64 += cmds[i].payload;
   }
-  std::string bytes;
-  ASSERT_TRUE(decode_base64(base64, bytes));
-  const test_support::DecodedPng got = decode_png(bytes);
+  const test_support::DecodedPng got = decode_png(test_support::kitty_uploads(cmds)["77"]);
   ASSERT_TRUE(got.ok) << got.error;
   EXPECT_EQ(got.width, want.width);
   EXPECT_EQ(got.height, want.height);

@@ -121,8 +121,8 @@ Harness::Harness(const Options& opt)
       cp437_(opt.cp437) {
   signal(SIGPIPE, SIG_IGN);  // a child that ended must not kill the test with a write
   // What the terminal answers (cursor reports and the like) goes back to the program.
-  vt_->on_reply([this](std::string_view s) {
-    if (master_.fd >= 0) {
+  vt_->on_reply([this, silent = opt.silent](std::string_view s) {
+    if (master_.fd >= 0 && !silent) {
       ssize_t r = write(master_.fd, s.data(), s.size());
       (void)r;
     }

@@ -51,6 +51,9 @@ struct Options {
   // The terminal is a code page 437 client (a BBS caller's): what the program writes is
   // read as code page 437 bytes, bold makes colours 30-37 bright (tests/support/vt_screen.h).
   bool cp437 = false;
+  // The terminal answers nothing (no cursor reports, no device attributes): a test that
+  // plays a terminal of its own sends the answers itself.
+  bool silent = false;
 };
 
 // A colour as the terminal holds it, and its RGB value.

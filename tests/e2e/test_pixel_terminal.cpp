@@ -1,0 +1,266 @@
+// zyrnox --pixels in a pseudo-terminal whose answers the test plays: a kitty graphics
+// terminal, a sixel terminal, one that answers without pixels and one that stays silent.
+// The images the program sends are decoded and compared with what --png writes of the
+// same picture, before and after a scroll key; --print --pixels likewise.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/e2e/batch_run.h"
+#include "tests/e2e/harness/harness.h"
+#include "tests/support/kitty_stream.h"
+#include "tests/support/png_decode.h"
+#include "tests/support/sixel_decode.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using test_support::DecodedPng;
+using test_support::decode_png;
+using test_support::decode_sixel;
+
+const std::string kArt = ZRX_SOURCE_DIR "/art";
+constexpr int kRowPixels = 16;  // the VGA font's cells at scale 1
+constexpr std::string_view kDeviceQuery = "\x1b[c";  // the last of the queries
+
+// The answers of the terminals played: the kitty query answered OK, then the cell size
+// (10x20 pixels) and the device attributes; or those of xterm -ti vt340, sixel in DA1.
+const std::string kKittyAnswers = "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;c";
+const std::string kSixelAnswers =
+    "\x1bP>|XTerm(379)\x1b\\\x1b[6;20;10t\x1b[?1;0;16S\x1b[?2;0;1000;1000S"
+    "\x1b[?63;1;2;4;6;9;15;16;22;28c";
+
+// --png of `picture` in the bundled art, decoded.
+DecodedPng png_of(const std::string& picture, std::vector<std::string> extra = {}) {
+  test_support::TempDir out("pixels-png");
+  std::vector<std::string> args = {"--png", "--output=" + out.path()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  args.push_back(picture);
+  const e2e::Outcome r = e2e::zyrnox_batch(kArt, args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  return decode_png(test_support::read_file(out.file(picture + ".png")));
+}
+
+e2e::Options viewer(std::vector<std::string> args, std::vector<std::string> env = {}) {
+  e2e::Options o;
+  o.program = ZRX_BINARY_DIR "/zyrnox";
+  o.cwd = kArt;
+  o.args = std::move(args);
+  o.env = std::move(env);
+  o.err = e2e::Stream::Pipe;
+  o.silent = true;
+  return o;
+}
+
+// Rows `first`.. of the decoded image `got`, from its pixel row `from`, against rows
+// `png_first`.. of `want`: the pixels that differ.
+template <class Image>
+int differing(const Image& got, int from, const DecodedPng& want, int png_first, int rows) {
+  int wrong = 0;
+  for (int y = 0; y < rows * kRowPixels; ++y)
+    for (int x = 0; x < want.width; ++x) {
+      const Rgb g = got.at(x, from + y);
+      const Rgb w = want.at(x, png_first * kRowPixels + y);
+      wrong += std::abs(g.r - w.r) > 2 || std::abs(g.g - w.g) > 2 || std::abs(g.b - w.b) > 2;
+    }
+  return wrong;
+}
+
+// Plays a terminal: once the queries have come, `answers` go back.
+void answer_queries(e2e::Harness& h, const std::string& answers) {
+  ASSERT_TRUE(h.wait_until([&] { return h.output().find(kDeviceQuery) != std::string::npos; }));
+  h.send(answers);
+}
+
+TEST(PixelTerminal, WithoutPixelsTheGlyphsAndOneLineAfterTheRun) {
+  const struct {
+    const char* name;
+    std::vector<std::string> env;
+    bool silent;
+    std::string why;
+  } kCases[] = {
+      {"a silent terminal", {}, true, "the terminal did not answer"},
+      {"one that answers without images", {}, false,
+       "the terminal shows no kitty graphics, sixel or iTerm2 images"},
+      {"inside tmux", {"TMUX=/tmp/tmux-0/default,1,0"}, true, "tmux and screen pass no pixels on"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    e2e::Options o = viewer({"--pixels", "zyrnox.ans"}, c.env);
+    o.silent = c.silent;
+    e2e::Harness h(o);
+    ASSERT_TRUE(h.wait_text("25 LiNES [zyrnox.ans]"));
+    h.send_esc();
+    ASSERT_TRUE(h.wait_exit());
+    EXPECT_EQ(h.exit_code(), 0);
+    EXPECT_EQ(h.err_bytes(), "zyrnox: no pixels here (" + c.why + "); the glyphs were shown\n");
+    EXPECT_EQ(h.output().find("\x1b_Ga="), std::string::npos);
+    EXPECT_EQ(h.output().find("\x1bP0;1;0q"), std::string::npos);
+  }
+}
+
+TEST(PixelTerminal, KittyGetsThePictureOnceAndAPlacementForAScroll) {
+  const DecodedPng want = png_of("zyrnox.ans");
+  ASSERT_TRUE(want.ok);
+  e2e::Harness h(viewer({"--pixels", "zyrnox.ans"}));
+  answer_queries(h, kKittyAnswers);
+  // The window: a placement (p=10) of the picture's first tile, from its top.
+  auto placed = [&](const std::string& y) {
+    for (const auto& c : test_support::kitty_commands(h.output()))
+      if (c.keys.starts_with("a=p") && c.key.at("p") == "10" && c.key.at("y") == y) return true;
+    return false;
+  };
+  ASSERT_TRUE(h.wait_until([&] { return placed("0"); }));
+  const auto commands = test_support::kitty_commands(h.output());
+  std::string tile;
+  for (const auto& c : commands)
+    if (c.keys.starts_with("a=p") && c.key.at("p") == "10") tile = c.key.at("i");
+  const DecodedPng got = decode_png(test_support::kitty_uploads(commands)[tile]);
+  ASSERT_TRUE(got.ok) << got.error;
+  ASSERT_EQ(got.width, want.width);
+  EXPECT_EQ(differing(got, 0, want, 0, want.height / kRowPixels), 0);
+
+  const size_t before = h.output().size();
+  h.send(e2e::key::Down);
+  ASSERT_TRUE(h.wait_until([&] { return placed(std::to_string(kRowPixels)); }));
+  h.wait_quiet();
+  const std::string key_bytes = h.output().substr(before);
+  EXPECT_EQ(key_bytes.find("a=t"), std::string::npos) << "nothing uploaded again";
+  EXPECT_LT(key_bytes.size(), 300u);
+
+  h.send_esc();
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.err_bytes(), "");
+  // Every image the run made is deleted with its data at the end.
+  const std::string last = h.output().substr(before);
+  EXPECT_NE(last.find("a=d,d=I,i=" + tile), std::string::npos);
+}
+
+// The bytes from `from` on hold an upload (a=t) of an image.
+bool uploads_after(const e2e::Harness& h, size_t from) {
+  return h.output().find("\x1b_Ga=t,", from) != std::string::npos;
+}
+
+TEST(PixelTerminal, TabSwitchesToTheGlyphsAndBack) {
+  e2e::Harness h(viewer({"--pixels", "zyrnox.ans"}));
+  answer_queries(h, kKittyAnswers);
+  ASSERT_TRUE(h.wait_until([&] { return uploads_after(h, 0); }));
+  h.wait_quiet();
+  EXPECT_EQ(h.row_text(1).find("LiNES"), std::string::npos) << "no glyphs under the images";
+  size_t mark = h.output().size();
+  h.send(e2e::key::Tab);
+  ASSERT_TRUE(h.wait_text("25 LiNES [zyrnox.ans]"));
+  EXPECT_NE(h.output().find("a=d,d=I", mark), std::string::npos) << "the images taken away";
+  mark = h.output().size();
+  h.send(e2e::key::Tab);
+  ASSERT_TRUE(h.wait_until([&] { return uploads_after(h, mark); }));
+  h.wait_quiet();
+  EXPECT_EQ(h.row_text(1).find("LiNES"), std::string::npos);
+  h.send_esc();
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_code(), 0);
+  EXPECT_EQ(h.err_bytes(), "");
+  EXPECT_NE(h.screen_text().find("ZyRNoX ANSi Viewer"), std::string::npos)
+      << "the last screen stays, in glyphs";
+}
+
+TEST(PixelTerminal, AStopTakesTheImagesAwayAndTheResumeBringsThemBack) {
+  e2e::Harness h(viewer({"--pixels", "zyrnox.ans"}));
+  answer_queries(h, kKittyAnswers);
+  ASSERT_TRUE(h.wait_until([&] { return uploads_after(h, 0); }));
+  h.wait_quiet();
+  size_t mark = h.output().size();
+  kill(h.pid(), SIGTSTP);
+  ASSERT_TRUE(h.wait_until([&] { return h.output().find("\x1b_Ga=d,d=A", mark) != std::string::npos; }));
+  mark = h.output().size();
+  kill(h.pid(), SIGCONT);
+  ASSERT_TRUE(h.wait_until([&] { return uploads_after(h, mark); }));
+  h.send_esc();
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_code(), 0);
+}
+
+TEST(PixelTerminal, SixelGetsTheRowsAKeyChanges) {
+  const DecodedPng want = png_of("zyrnox.ans");
+  ASSERT_TRUE(want.ok);
+  e2e::Harness h(viewer({"--pixels", "zyrnox.ans"}));
+  answer_queries(h, kSixelAnswers);
+  // The n-th sixel image of the run, once it is whole.
+  auto sixel = [&](size_t n, std::string& image) {
+    size_t at = 0;
+    for (size_t k = 0; k <= n; ++k, at += 2) {
+      at = h.output().find("\x1bP0;1;0q", at);
+      if (at == std::string::npos) return false;
+    }
+    at -= 2;
+    const size_t end = h.output().find("\x1b\\", at);
+    if (end == std::string::npos) return false;
+    image = h.output().substr(at, end + 2 - at);
+    return true;
+  };
+  std::string image;
+  ASSERT_TRUE(h.wait_until([&] { return sixel(0, image); }));
+  test_support::DecodedSixel got = decode_sixel(image);
+  ASSERT_TRUE(got.ok);
+  ASSERT_EQ(got.width, want.width);
+  ASSERT_EQ(got.height, 25 * kRowPixels) << "the status line and 24 rows of the window";
+  EXPECT_EQ(differing(got, kRowPixels, want, 0, 24), 0);
+
+  h.send(e2e::key::Down);
+  ASSERT_TRUE(h.wait_until([&] { return sixel(1, image); }));
+  got = decode_sixel(image);
+  ASSERT_TRUE(got.ok);
+  EXPECT_EQ(differing(got, kRowPixels, want, 1, 24), 0);
+  h.send_esc();
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_code(), 0);
+}
+
+TEST(PixelPrint, EachPictureIsOneImageOfItsPng) {
+  const DecodedPng logo = png_of("zyrnox.ans", {"--9px"});
+  const DecodedPng night = png_of("nightsky.ans", {"--9px"});
+  ASSERT_TRUE(logo.ok && night.ok);
+  for (const char* how : {"sixel", "kitty", "iterm"}) {
+    SCOPED_TRACE(how);
+    const e2e::Outcome r = e2e::zyrnox_batch(
+        kArt, {"--print", std::string("--pixels=") + how, "--9px", "zyrnox.ans", "nightsky.ans"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> images;
+    const std::string_view start = how == std::string("sixel") ? "\x1bP0;1;0q"
+                                   : how == std::string("kitty") ? "\x1b_Ga=T"
+                                                                 : "\x1b]1337;File=";
+    // Each image from its start to the next one's.
+    for (size_t at = r.out.find(start); at != std::string::npos;) {
+      const size_t next = r.out.find(start, at + 1);
+      images.push_back(r.out.substr(at, next - at));
+      at = next;
+    }
+    ASSERT_EQ(images.size(), 2u);
+    const DecodedPng* wants[] = {&logo, &night};
+    for (size_t i = 0; i < 2; ++i) {
+      const DecodedPng& want = *wants[i];
+      if (how == std::string("sixel")) {
+        const test_support::DecodedSixel got = decode_sixel(images[i]);
+        ASSERT_TRUE(got.ok);
+        ASSERT_EQ(got.height, want.height);
+        EXPECT_EQ(differing(got, 0, want, 0, want.height / kRowPixels), 0);
+      } else {
+        std::string png;
+        if (how == std::string("kitty")) {
+          png = test_support::kitty_uploads(test_support::kitty_commands(images[i]))[""];
+        } else {
+          const size_t colon = images[i].find(':'), bell = images[i].find('\a');
+          ASSERT_TRUE(decode_base64(images[i].substr(colon + 1, bell - colon - 1), png));
+        }
+        const DecodedPng got = decode_png(png);
+        ASSERT_TRUE(got.ok) << got.error;
+        EXPECT_EQ(got.rgb, want.rgb);
+      }
+    }
+  }
+}
+
+}  // namespace
