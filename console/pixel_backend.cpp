@@ -99,6 +99,7 @@ class PixelBackend final : public ConsoleBackend {
   void present(const Frame& frame, bool ice_colours) override {
     last_ = frame;
     ice_ = ice_colours;
+    too_small_ = too_small_ || (on_ && scale_ == 0);
     if (!on_ || scale_ == 0) return glyphs_->present(frame, ice_colours);
     if (term_take_repaint()) {
       valid_ = false;
@@ -132,6 +133,8 @@ class PixelBackend final : public ConsoleBackend {
     }
     term_set_teardown_bytes({});
     std::string all(note);
+    if (opt_.ruled_out.empty() && too_small_)
+      opt_.ruled_out = "the terminal was too small for 80 columns of pixels";
     if (!opt_.ruled_out.empty() && !opt_.program.empty())
       all += opt_.program + ": no pixels here (" + opt_.ruled_out + "); the glyphs were shown\n";
     glyphs_->end_with_note(status, all);
@@ -377,6 +380,7 @@ class PixelBackend final : public ConsoleBackend {
   PixelReplies replies_;
   PixelProtocol protocol_ = PixelProtocol::None;
   bool on_ = false;     // pixels shown (else glyphs)
+  bool too_small_ = false;  // glyphs shown since the pixels did not fit
   bool valid_ = false;  // the screen holds what the last frame drew
   CellPixels cell_;
   int scale_ = 0, fit_rows_ = 0;

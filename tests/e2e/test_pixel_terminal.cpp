@@ -86,18 +86,24 @@ TEST(PixelTerminal, WithoutPixelsTheGlyphsAndOneLineAfterTheRun) {
       {"one that answers without images", {}, false,
        "the terminal shows no kitty graphics, sixel or iTerm2 images"},
       {"inside tmux", {"TMUX=/tmp/tmux-0/default,1,0"}, true, "tmux and screen pass no pixels on"},
+      {"a kitty terminal too narrow for 640 pixels", {}, true,
+       "the terminal was too small for 80 columns of pixels"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     e2e::Options o = viewer({"--pixels", "zyrnox.ans"}, c.env);
     o.silent = c.silent;
     e2e::Harness h(o);
+    // Cells of 7x20 pixels: 80 columns are 560 pixels.
+    if (c.why.find("small") != std::string::npos)
+      answer_queries(h, "\x1b_Gi=31;OK\x1b\\\x1b[6;20;7t\x1b[?62;c");
     ASSERT_TRUE(h.wait_text("25 LiNES [zyrnox.ans]"));
     h.send_esc();
     ASSERT_TRUE(h.wait_exit());
     EXPECT_EQ(h.exit_code(), 0);
     EXPECT_EQ(h.err_bytes(), "zyrnox: no pixels here (" + c.why + "); the glyphs were shown\n");
-    EXPECT_EQ(h.output().find("\x1b_Ga="), std::string::npos);
+    EXPECT_EQ(h.output().find("\x1b_Ga=t"), std::string::npos);
+    EXPECT_EQ(h.output().find("\x1b_Ga=p"), std::string::npos);
     EXPECT_EQ(h.output().find("\x1bP0;1;0q"), std::string::npos);
   }
 }
