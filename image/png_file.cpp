@@ -6,8 +6,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "image/png_page.h"
+#include "image/temp_files.h"
 
 namespace {
 
@@ -19,15 +21,24 @@ std::string directory_of(const std::string& path) {
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-// Opens a new file beside `path` under a name of this process that nothing else uses;
-// -1 with errno on failure.
-int open_temporary(const std::string& path, std::string& temp) {
+// Opens a new file beside `path` under a name of this process that nothing else uses,
+// registered in `held` before it is made so that a signal never leaves it behind; -1
+// with errno on failure. O_EXCL refuses any name that is taken, a link planted there too.
+int open_temporary(const std::string& path, std::string& temp, std::optional<TempFileName>& held) {
   static std::atomic<unsigned> serial{0};
   for (int i = 0; i < kNameTries; ++i) {
     temp = directory_of(path) + ".zyrnox-" + std::to_string(getpid()) + "-" +
            std::to_string(serial++) + ".png.tmp";
+    held.emplace(temp);
+    if (!held->held()) {
+      held.reset();
+      errno = ENAMETOOLONG;
+      return -1;
+    }
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    if (fd >= 0) return fd;
+    held.reset();
+    if (errno != EEXIST) return -1;
   }
   return -1;
 }
@@ -37,7 +48,8 @@ int open_temporary(const std::string& path, std::string& temp) {
 bool write_page_png_file(const std::string& path, const uint8_t* cells, int rows,
                          const ImageOptions& opt, std::string& error) {
   std::string temp;
-  const int fd = open_temporary(path, temp);
+  std::optional<TempFileName> held;
+  const int fd = open_temporary(path, temp, held);
   if (fd < 0) {
     error = std::strerror(errno);
     return false;

@@ -15,6 +15,8 @@ bool write_page_png(std::FILE* out, const uint8_t* cells, int rows, const ImageO
 
 // The same into the file `path`, made whole or not at all: the image goes to a new
 // temporary file beside it, which then replaces `path` (an existing file is replaced).
-// On failure nothing is left behind, `path` is as it was, and `error` says why.
+// On failure nothing is left behind, `path` is as it was, and `error` says why; nor is
+// anything left by a signal that ends the program once remove_temp_files_on_signals()
+// (temp_files.h) has been called.
 bool write_page_png_file(const std::string& path, const uint8_t* cells, int rows,
                          const ImageOptions& opt, std::string& error);

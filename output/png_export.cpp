@@ -5,15 +5,19 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
 
 #include "pc/pc.h"
 #include "pc/visible_text.h"
 #include "image/png_page.h"
+#include "image/temp_files.h"
 #include "picture/draw.h"
 #include "output/print.h"
 #include "output/sauce_font.h"
@@ -22,20 +26,41 @@
 
 namespace {
 
-// Pictures drawn one after the other before their PNGs are encoded side by side: a few
-// for every processor, so that the pages held stay few.
-constexpr unsigned kPicturesPerThread = 4;
-
+// Pictures are drawn one after the other, in order, and their PNGs encoded side by side
+// by a thread for every processor while the drawing goes on, as long as the cells of the
+// pictures drawn and not yet written stay within the request's bytes.
 struct Job {
   std::string name, png_path;
   std::vector<uint8_t> cells;
   int rows = 0;
   ImageOptions opt;
-  std::string lacking;      // the characters of the picture its font has no glyph for
-  bool drawn = false;       // read and drawn, to be encoded
-  bool superseded = false;  // a later picture of the same batch writes the same file
+  std::string lacking;  // the characters of the picture its font has no glyph for
+  bool drawn = false;   // read and drawn, to be encoded
   std::string error, error_name;  // the message and the name it is about
+  std::string note;                // a line to say that is no failure
 };
+
+constexpr size_t kNameMax = 255;  // bytes of a file name (NAME_MAX)
+
+// 64-bit FNV-1a of `text`, as 16 hex digits.
+std::string hash_text(std::string_view text) {
+  uint64_t h = 14695981039346656037ull;
+  for (const char c : text) h = (h ^ uint8_t(c)) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return hex;
+}
+
+// A PNG name that a file system takes: one longer than kNameMax bytes keeps its start,
+// cut between characters, then a hyphen, the hash of the whole name and ".png", so that
+// names that differ only past the cut stay apart.
+std::string fitting_name(const std::string& name) {
+  if (name.size() <= kNameMax) return name;
+  const std::string tail = "-" + hash_text(name) + ".png";
+  size_t keep = kNameMax - tail.size();
+  while (keep > 0 && (uint8_t(name[keep]) & 0xC0) == 0x80) --keep;  // not inside UTF-8
+  return name.substr(0, keep) + tail;
+}
 
 std::string last_part(std::string_view path) {
   const size_t slash = path.rfind('/');
@@ -91,7 +116,11 @@ Job draw(const PngInput& in, const PngRequest& req, Picture& pic, VirtualScreen&
          PageStore& store, TextCursor& saved) {
   Job job;
   job.name = in.name;
-  job.png_path = png_path_of(req, in.png_name);
+  const std::string png_name = fitting_name(in.png_name);
+  job.png_path = png_path_of(req, png_name);
+  if (png_name != in.png_name)
+    job.note = "its PNG's name would pass " + std::to_string(kNameMax) + " bytes; written as " +
+               visible_text(png_name);
   std::string problem;
   std::unique_ptr<PictureSource> src = in.open(problem);
   if (!src) {
@@ -116,29 +145,76 @@ Job draw(const PngInput& in, const PngRequest& req, Picture& pic, VirtualScreen&
 
 unsigned processors() { return std::max(1u, std::thread::hardware_concurrency()); }
 
-void encode(std::vector<Job>& jobs) {
-  for (size_t i = 0; i < jobs.size(); ++i)
-    for (size_t j = i + 1; j < jobs.size() && !jobs[i].superseded; ++j)
-      jobs[i].superseded = jobs[j].drawn && jobs[j].png_path == jobs[i].png_path;
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i; (i = next++) < jobs.size();) {
-      Job& j = jobs[i];
-      if (!j.drawn || j.superseded) continue;
-      if (!write_page_png_file(j.png_path, j.cells.data(), j.rows, j.opt, j.error))
-        j.error_name = j.png_path;
+// The encoding threads and the jobs handed to them. A job waits to be handed on while
+// the cells held would pass the budget (unless none are held), and while a job for the
+// same file is not yet written, so that the later picture's PNG is the one that stays.
+class Encoders {
+ public:
+  explicit Encoders(size_t budget) : budget_(budget) {
+    try {
+      for (unsigned t = 0; t < processors(); ++t) pool_.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+      // No more threads: those started do the work, or the caller's thread alone.
     }
-  };
-  const size_t threads = std::min<size_t>(processors(), jobs.size());
-  std::vector<std::thread> pool;
-  try {
-    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-  } catch (const std::system_error&) {
-    // No more threads: those started and this one do the work.
   }
-  work();
-  for (std::thread& t : pool) t.join();
-}
+  ~Encoders() { finish(); }
+
+  void hand_on(Job& job) {
+    if (pool_.empty()) return write(job);
+    const size_t bytes = job.cells.size();
+    std::unique_lock lock(m_);
+    room_.wait(lock, [&] {
+      return (held_ == 0 || held_ + bytes <= budget_) && !paths_.contains(job.png_path);
+    });
+    held_ += bytes;
+    paths_.insert(job.png_path);
+    queue_.push_back(&job);
+    work_.notify_one();
+  }
+
+  void finish() {
+    {
+      std::lock_guard lock(m_);
+      closed_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& t : pool_) t.join();
+    pool_.clear();
+  }
+
+ private:
+  static void write(Job& j) {
+    if (!write_page_png_file(j.png_path, j.cells.data(), j.rows, j.opt, j.error))
+      j.error_name = j.png_path;
+    std::vector<uint8_t>().swap(j.cells);
+  }
+
+  void work() {
+    for (;;) {
+      std::unique_lock lock(m_);
+      work_.wait(lock, [&] { return closed_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      Job& job = *queue_.front();
+      queue_.pop_front();
+      lock.unlock();
+      const size_t bytes = job.cells.size();
+      write(job);
+      lock.lock();
+      held_ -= bytes;
+      paths_.erase(job.png_path);
+      room_.notify_all();
+    }
+  }
+
+  const size_t budget_;
+  std::mutex m_;
+  std::condition_variable work_, room_;
+  std::deque<Job*> queue_;
+  std::set<std::string> paths_;  // the files of the jobs handed on and not yet written
+  size_t held_ = 0;
+  bool closed_ = false;
+  std::vector<std::thread> pool_;
+};
 
 }  // namespace
 
@@ -187,21 +263,26 @@ int run_png(const std::vector<PngInput>& inputs, const PngRequest& req, std::FIL
   auto pic = std::make_unique<Picture>();
   PageStore store;
   TextCursor saved;
-  const size_t batch = kPicturesPerThread * processors();
+  remove_temp_files_on_signals();
+  // Every job stays until the end, for its message in the pictures' order; the cells of
+  // one are let go when its PNG is written.
+  std::deque<Job> jobs;
+  {
+    Encoders encoders(req.batch_bytes);
+    for (const PngInput& in : inputs) {
+      jobs.push_back(draw(in, req, *pic, *page, store, saved));
+      if (jobs.back().drawn) encoders.hand_on(jobs.back());
+    }
+  }
   int status = 0;
-  for (size_t first = 0; first < inputs.size(); first += batch) {
-    std::vector<Job> jobs;
-    for (size_t i = first; i < std::min(inputs.size(), first + batch); ++i)
-      jobs.push_back(draw(inputs[i], req, *pic, *page, store, saved));
-    encode(jobs);
-    for (const Job& j : jobs) {
-      if (!j.lacking.empty())
-        report(err, j.name, "the font has no glyph for " + j.lacking +
-                                " (code page 437's drawn instead)");
-      if (!j.error.empty()) {
-        report(err, j.error_name.empty() ? j.name : j.error_name, j.error);
-        status = 1;
-      }
+  for (const Job& j : jobs) {
+    if (!j.note.empty()) report(err, j.name, j.note);
+    if (!j.lacking.empty())
+      report(err, j.name, "the font has no glyph for " + j.lacking +
+                              " (code page 437's drawn instead)");
+    if (!j.error.empty()) {
+      report(err, j.error_name.empty() ? j.name : j.error_name, j.error);
+      status = 1;
     }
   }
   return status;

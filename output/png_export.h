@@ -43,6 +43,10 @@ std::vector<PngInput> png_inputs_of_targets(const std::vector<Target>& targets);
 // made whole or not at all. A picture that cannot be read, whose PNG would replace the
 // picture itself, or that cannot be written gives one line on `err`, and the others are
 // still written; a folder that cannot be written to gives one line for itself. The
-// pictures are drawn in their order (the saved cursor goes on from one to the next);
-// their PNGs are encoded on all processors. Returns 0, or 1 after any failure.
+// pictures are drawn in their order (the saved cursor goes on from one to the next), in
+// batches of at most 4 a processor and req.batch_bytes of cells, each batch's PNGs then
+// encoded on all processors. A signal that ends the run leaves no temporary file, and a
+// write past the file size limit is a failed PNG. A PNG name longer than a file name may
+// be (255 bytes) is cut, between characters, and ended by a hash of the whole name and
+// ".png", which a line on `err` says. Returns 0, or 1 after any failure.
 int run_png(const std::vector<PngInput>& inputs, const PngRequest& req, std::FILE* err);

@@ -1,12 +1,16 @@
 // `zyrnox --png` as a command: its options, the exit status and the one stderr line of
 // each failure, and the files it leaves (read back with libpng where it wrote some).
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/batch_run.h"
+#include "tests/e2e/harness/harness.h"
+#include "tests/support/pack_builder.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -54,6 +58,93 @@ TEST(PngCommand, OptionsStatusAndTheFilesLeft) {
     EXPECT_EQ(test_support::names_in(dir.file("out")), c.out_files) << c.name;
     EXPECT_EQ(test_support::names_in(dir.path()), c.here_files) << c.name;
   }
+}
+
+// `rows` rows of 80 letters that do not repeat, so that their PNG hardly compresses.
+std::string varied_rows(int rows) {
+  std::string text;
+  uint32_t x = 12345;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < 80; ++c) {
+      x = x * 1103515245u + 12345u;
+      text += char('!' + (x >> 16) % 90);
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+bool holds_a_temporary(const std::string& dir) {
+  for (const std::string& name : test_support::names_in(dir))
+    if (name.ends_with(".tmp")) return true;
+  return false;
+}
+
+// A signal that ends --png while it writes a PNG leaves no temporary file behind: the
+// program still ends by that signal, and the PNG is not there.
+TEST(PngCommand, ASignalWhileWritingLeavesNoTemporaryFile) {
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    test_support::TempDir dir("png-cli");
+    dir.write("long.ans", varied_rows(3000));
+    e2e::Options o;
+    o.program = ZRX_BINARY_DIR "/zyrnox";
+    o.cwd = dir.path();
+    o.args = {"--png", "--long", "--scale=8", "--aspect", "long.ans"};
+    o.no_tty = true;
+    e2e::Harness h(o);
+    ASSERT_TRUE(h.wait_until([&] { return holds_a_temporary(dir.path()); })) << sig;
+    ASSERT_EQ(kill(h.pid(), sig), 0);
+    ASSERT_TRUE(h.wait_exit()) << sig;
+    EXPECT_EQ(h.exit_signal(), sig);
+    EXPECT_EQ(test_support::names_in(dir.path()), std::vector<std::string>{"long.ans"}) << sig;
+  }
+}
+
+// Past the file size limit (ulimit -f) a PNG is a failed write with its line, not the
+// end of the program: nothing of it is left, and the next picture is still tried.
+TEST(PngCommand, TheFileSizeLimitFailsThePngAndNotTheProgram) {
+  test_support::TempDir dir("png-cli");
+  dir.write("big.ans", varied_rows(200));
+  dir.write("small.ans", "S");
+  e2e::Options o;
+  o.program = "/bin/sh";
+  o.cwd = dir.path();
+  // dash counts the limit in blocks of 512 bytes: 16 KB, far less than big.ans's PNG.
+  o.args = {"-c", "ulimit -f 32; exec \"$0\" \"$@\"", ZRX_BINARY_DIR "/zyrnox", "--png",
+            "big.ans", "small.ans"};
+  o.no_tty = true;
+  o.err = e2e::Stream::Pipe;
+  e2e::Harness h(o);
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_signal(), 0);
+  EXPECT_EQ(h.exit_code(), 1);
+  EXPECT_EQ(h.err_bytes(), "zyrnox: big.ans.png: File too large\n");
+  EXPECT_EQ(test_support::names_in(dir.path()),
+            (std::vector<std::string>{"big.ans", "small.ans", "small.ans.png"}));
+}
+
+// A pack member whose PNG's name would pass the 255 bytes a file name may have gets a
+// shorter one: the name's start, a hash of the whole and ".png", said on standard
+// error; two members that differ only past the cut keep two files.
+TEST(PngCommand, APngNamePastTheFileNameLimitIsShortenedAndSaid) {
+  test_support::TempDir dir("png-cli");
+  const std::string stem(240, 'A');
+  dir.write("long.zip", test_support::build_pack(test_support::PackForm::ZipStored,
+                                                 {{stem + "1.ANS", "one"}, {stem + "2.ANS", "two"}}));
+  const Outcome r = zyrnox_batch(dir.path(), {"--png", "long.zip"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> pngs;
+  for (const std::string& name : test_support::names_in(dir.path()))
+    if (name != "long.zip") pngs.push_back(name);
+  ASSERT_EQ(pngs.size(), 2u) << r.err;
+  for (const std::string& png : pngs) {
+    EXPECT_LE(png.size(), 255u) << png;
+    EXPECT_TRUE(png.starts_with("long.zip-" + stem.substr(0, 200))) << png;
+    EXPECT_TRUE(png.ends_with(".png")) << png;
+    EXPECT_NE(r.err.find("would pass 255 bytes; written as " + png + "\n"), std::string::npos)
+        << r.err;
+  }
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and on a failure (a missing folder, a full file size limit) nothing new on the disk.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -69,6 +70,29 @@ TEST(PngFile, AFailedWriteKeepsTheOldFileAndLeavesNoPartOfTheNew) {
   EXPECT_EQ(error, "File too large");
   EXPECT_EQ(test_support::read_file(path), "old bytes");
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"pic.png"});
+}
+
+// Links planted at the temporary names this process would use, to a file and to
+// nowhere, are never written through nor removed: each name is refused as taken, and
+// the write fails once every try is refused, the linked file as it was.
+TEST(PngFile, LinksPlantedAtTheTemporaryNamesAreNotFollowed) {
+  TempDir dir("png-file");
+  const std::string victim = dir.write("victim", "keep me");
+  constexpr int kPlanted = 2000;  // more than this process's writes and every try after
+  for (int n = 0; n < kPlanted; ++n) {
+    const std::string temp =
+        dir.file(".zyrnox-" + std::to_string(getpid()) + "-" + std::to_string(n) + ".png.tmp");
+    const std::string target = n % 2 ? victim : dir.file("nowhere");
+    ASSERT_EQ(symlink(target.c_str(), temp.c_str()), 0) << temp;
+  }
+  const auto page = red_block_page();
+  std::string error;
+  EXPECT_FALSE(write_page_png_file(dir.file("pic.png"), page.data(), 1, {}, error));
+  EXPECT_EQ(error, "File exists");
+  EXPECT_EQ(test_support::read_file(victim), "keep me");
+  EXPECT_FALSE(fs::exists(dir.file("nowhere")));
+  EXPECT_FALSE(fs::exists(dir.file("pic.png")));
+  EXPECT_EQ(names_in(dir.path()).size(), size_t(kPlanted) + 1);  // the links and the victim
 }
 
 }  // namespace

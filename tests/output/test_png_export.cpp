@@ -379,4 +379,56 @@ TEST(PngExport, TheRecordsAspectRatioStretches) {
   EXPECT_EQ(r.png("tall.ans.png").height, 16);
 }
 
+// Drawn pictures wait for encoding only up to the request's bytes of cells: with a
+// budget smaller than one picture, one picture waits while the next is drawn, so each
+// PNG is written before the picture two places after it is read, whatever the number of
+// processors.
+TEST(PngExport, TheBatchIsBoundedByTheBytesOfItsCells) {
+  PngRun r;
+  static const std::string kPicture = "\x1b[1;31mX\r\n";
+  std::vector<PngInput> inputs;
+  constexpr size_t kPictures = 6;
+  std::vector<bool> written_before(kPictures, false);
+  for (size_t i = 0; i < kPictures; ++i) {
+    const std::string png = "p" + std::to_string(i) + ".png";
+    const std::string earlier = i < 2 ? "" : r.out + "/p" + std::to_string(i - 2) + ".png";
+    inputs.push_back({png, png,
+                      [&written_before, i, earlier](std::string&) -> std::unique_ptr<PictureSource> {
+                        written_before[i] = earlier.empty() || fs::exists(earlier);
+                        return std::make_unique<MemorySource>(
+                            reinterpret_cast<const uint8_t*>(kPicture.data()), kPicture.size());
+                      },
+                      ""});
+  }
+  PngRequest req;
+  req.output_dir = r.out;
+  req.batch_bytes = 1;
+  ASSERT_EQ(run_png(inputs, req, r.err), 0) << r.errors();
+  EXPECT_EQ(written_before, std::vector<bool>(kPictures, true));
+  EXPECT_EQ(test_support::names_in(r.out).size(), kPictures);
+}
+
+// Two pictures whose PNGs have one name: the later one's stays, whatever the threads.
+TEST(PngExport, OfTwoPicturesForOneFileTheLaterStays) {
+  PngRun r;
+  static const std::string kRed = "\x1b[31m\xDB", kBlue = "\x1b[34m\xDB";
+  std::vector<PngInput> inputs;
+  for (int k = 0; k < 8; ++k) {
+    const std::string& text = k % 2 ? kBlue : kRed;
+    inputs.push_back({"pic", "pic.png",
+                      [&text](std::string&) -> std::unique_ptr<PictureSource> {
+                        return std::make_unique<MemorySource>(
+                            reinterpret_cast<const uint8_t*>(text.data()), text.size());
+                      },
+                      ""});
+  }
+  PngRequest req;
+  req.output_dir = r.out;
+  ASSERT_EQ(run_png(inputs, req, r.err), 0) << r.errors();
+  const DecodedPng p = r.png("pic.png");
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_EQ(cell_corner(p, 0, 0), vga_rgb(1));  // blue, the last
+  EXPECT_EQ(test_support::names_in(r.out), std::vector<std::string>{"pic.png"});
+}
+
 }  // namespace
