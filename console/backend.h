@@ -38,8 +38,6 @@ class ConsoleBackend {
   virtual int esc_delay_ms() { return kEscTimeoutMs; }
   // The display answered the query for the kitty keyboard protocol: it may be used.
   virtual void keyboard_protocol_answered() {}
-  // What the display shows is unknown: the next frame paints it all.
-  virtual void repaint() {}
   // A display that draws pixels: how rows are drawn from now on, and the picture whose
   // window the rows below the status line show (it may keep that picture's pixels).
   virtual void set_painter(std::shared_ptr<const RowPainter>) {}

@@ -74,8 +74,8 @@ class PixelBackend final : public ConsoleBackend {
 
   int display_rows() override { return on_ && scale_ > 0 ? fit_rows_ : glyphs_->display_rows(); }
 
-  void repaint() override {
-    glyphs_->repaint();
+  void invalidate() override {
+    glyphs_->invalidate();
     valid_ = false;
   }
 
@@ -205,7 +205,7 @@ class PixelBackend final : public ConsoleBackend {
       out += kErase;
       term_write(out.data(), out.size());
       term_set_teardown_bytes({});
-      glyphs_->repaint();
+      glyphs_->invalidate();
     } else {
       term_set_teardown_bytes(protocol_ == PixelProtocol::Kitty ? kKittyTeardown : kErase);
       measure();

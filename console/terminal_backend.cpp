@@ -85,7 +85,6 @@ class TerminalBackend final : public ConsoleBackend {
 
   void beep() override { frames_.beep(); }
 
-  void repaint() override { frames_.invalidate(); }
 
   int read_keys(uint8_t* buf, int cap, int timeout_ms) override {
     return term_read(buf, cap, timeout_ms);
