@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "output/extras.h"
 #include "picture/picture_source.h"
 
 namespace {

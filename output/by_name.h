@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "output/extras.h"
 #include "output/png_export.h"
+#include "output/print_options.h"
 
 int run_print(const std::vector<std::string>& files, const PrintOptions& opt,
               std::FILE* out, std::FILE* err);

@@ -31,6 +31,7 @@
 #include "viewer/menu.h"
 #include "output/pace.h"
 #include "picture/picture_source.h"
+#include "picture/shape.h"
 #include "output/png_export.h"
 #include "viewer/place_menu.h"
 #include "sources/target_reader.h"

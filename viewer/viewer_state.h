@@ -7,7 +7,7 @@
 #include "picture/ansi.h"
 #include "picture/page_store.h"
 #include "picture/picture.h"
-#include "picture/shape.h"
+#include "picture/shape_options.h"
 #include "sources/pack_shelf.h"
 #include "viewer/window.h"
 

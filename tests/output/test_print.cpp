@@ -16,6 +16,7 @@
 #include "tests/support/sauce_bytes.h"
 #include "picture/ansi.h"
 #include "output/by_name.h"
+#include "output/extras.h"
 #include "picture/load_and_render.h"
 #include "picture/picture.h"
 #include "output/print.h"
