@@ -136,6 +136,33 @@ TEST(PagePng, NineDotLineGraphicsJoinTheirNeighbours) {
   expect_plain_cells(png, page, 1, {PcFontId::Vga, true, 1, false, false});
 }
 
+// Every byte in 9-dot cells: wherever its 8th dot column is lit, its 9th is lit too for
+// exactly the line graphics 0xC0 to 0xDF, and blank for every other byte.
+TEST(PagePng, TheNinthColumnRepeatsTheEighthForLineGraphicsOnly) {
+  std::vector<uint8_t> page = page_of(4, {});
+  for (int b = 0; b < 256; ++b) {
+    page[size_t(cell_offset(b / 64, b % 64))] = uint8_t(b);
+    page[size_t(cell_offset(b / 64, b % 64)) + 1] = 0x0F;
+  }
+  const ImageOptions opt{PcFontId::Vga, true, 1, false, false};
+  const DecodedPng png = page_png(page, 4, opt);
+  ASSERT_TRUE(png.ok) << png.error;
+  const PcFont& font = pc_font(PcFontId::Vga);
+  int lit_eighth = 0;
+  for (int b = 0; b < 256; ++b) {
+    const bool repeats = b >= 0xC0 && b <= 0xDF;
+    for (int y = 0; y < 16; ++y) {
+      const int x = (b % 64) * 9, top = (b / 64) * 16;
+      const bool eighth = png.at(x + 7, top + y) == vga_rgb(15);
+      EXPECT_EQ(eighth, bool(font.glyphs9[b * font.height + y] & 1)) << "byte " << b;
+      if (!eighth) continue;
+      ++lit_eighth;
+      EXPECT_EQ(png.at(x + 8, top + y), vga_rgb(repeats ? 15 : 0)) << "byte " << b << " row " << y;
+    }
+  }
+  EXPECT_GT(lit_eighth, 100);  // the check saw both kinds of glyph at work
+}
+
 TEST(PagePng, AnEmptyPageIsOneBlackRow) {
   const DecodedPng png = page_png({}, 0, {});
   ASSERT_TRUE(png.ok) << png.error;

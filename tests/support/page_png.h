@@ -31,12 +31,16 @@ inline DecodedPng page_png(const std::vector<uint8_t>& page, int rows, const Ima
   return d;
 }
 
+// The VGA's rule for the 9th dot column, as IBM published it: the line graphics 0xC0 to
+// 0xDF repeat their 8th column there; every other glyph leaves it blank.
+inline bool vga_repeats_8th_dot(uint8_t ch) { return ch >= 0xC0 && ch <= 0xDF; }
+
 // Dot d (0 = leftmost) of row r of the glyph of ch in the table the options choose, with
 // the 9th dot as the display makes it.
 inline bool glyph_dot(const ImageOptions& opt, uint8_t ch, int r, int d) {
   const PcFont& f = pc_font(opt.font);
   const uint8_t bits = (opt.nine_dots ? f.glyphs9 : f.glyphs)[ch * f.height + r];
-  if (d == 8) return repeats_8th_dot(ch) && (bits & 1);
+  if (d == 8) return vga_repeats_8th_dot(ch) && (bits & 1);
   return (bits >> (7 - d)) & 1;
 }
 
