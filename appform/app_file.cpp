@@ -78,22 +78,21 @@ AppendOutcome open_app_file(FileCalls& sys, const char* path, int& fd) {
   return failed(FileStep::Create, EEXIST);
 }
 
-int ms_until(std::chrono::steady_clock::time_point end) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-      end - std::chrono::steady_clock::now());
+int ms_until(std::chrono::steady_clock::time_point end, const LockWait& wait) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - wait.now());
   return static_cast<int>(std::max<long long>(0, left.count()));
 }
 
 // The exclusive lock, waited for in short pauses while another run holds it.
 AppendOutcome lock_app_file(FileCalls& sys, int fd, LockWait& wait) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait.limit_ms);
+  const auto end = wait.now() + std::chrono::milliseconds(wait.limit_ms);
   bool told = false;
   while (sys.flock(fd, LOCK_EX | LOCK_NB) < 0) {
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) return failed(FileStep::Lock, errno);
     if (!told) wait.held();
     told = true;
-    const int left = ms_until(end);
+    const int left = ms_until(end, wait);
     if (left == 0) return failed(FileStep::Lock, EWOULDBLOCK);
     if (!wait.pause(std::min(left, kLockPollMs))) return {Appended::BrokenOff};
   }

@@ -1,6 +1,7 @@
 // What the writer does while another run holds the application file: it says so, waits
 // in short pauses, and gives up after limit_ms; the applicant may break off meanwhile.
 #pragma once
+#include <chrono>
 
 inline constexpr int kLockWaitMs = 10000;
 
@@ -12,6 +13,10 @@ class LockWait {
   virtual void held() = 0;
   // Waits up to `ms`; false when the applicant broke off.
   virtual bool pause(int ms) = 0;
+  // The clock the limit is kept by.
+  virtual std::chrono::steady_clock::time_point now() const {
+    return std::chrono::steady_clock::now();
+  }
   const int limit_ms;
 };
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -458,6 +460,34 @@ TEST_F(AppFile, HeldFileSaysSoAndGivesUpWithPermissionDenied) {
   EXPECT_EQ(page_row(console_page().row - 3), kLockNotice);
   EXPECT_EQ(read_file(path_), "old record");
   EXPECT_EQ(descriptors_on(path_), 0);
+}
+
+// The console's wait on a clock of the test's own: every pause is 100 ms and the wait
+// gives up after 10 seconds of them, neither sooner nor later, without sleeping.
+class ClockedWait : public ConsoleLockWait {
+ public:
+  std::chrono::steady_clock::time_point now() const override { return now_; }
+  bool pause(int ms) override {
+    pauses.push_back(ms);
+    now_ += std::chrono::milliseconds(ms);
+    return true;
+  }
+  std::vector<int> pauses;
+
+ private:
+  std::chrono::steady_clock::time_point now_{};
+};
+
+TEST_F(AppFile, AHeldFileIsTriedEvery100MsFor10Seconds) {
+  write_file(path_, "old record", 0644);
+  const int holder = hold_lock(path_);
+  FileCalls host;
+  ClockedWait wait;
+  const Outcome o = run_writer(path_, every_section(), host, wait);
+  close(holder);
+  expect_stop(o, "Permission denied");
+  EXPECT_EQ(wait.pauses, std::vector<int>(100, 100));
+  EXPECT_EQ(read_file(path_), "old record");
 }
 
 TEST_F(AppFile, CtrlCWhileTheFileIsHeldBreaksOffWithNothingWritten) {
