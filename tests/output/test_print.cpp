@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,33 @@ TEST_F(PrintFiles, AFileThatCannotBeOpenedIsReportedAndTheOthersAreWritten) {
   EXPECT_EQ(out(), kGrey16 + "A" + kEnd + kGrey16 + "B" + kEnd);
   EXPECT_EQ(err(), "zyrnox: " + dir_.path() + "/missing.ans: No such file or directory\n" +
                        "zyrnox: " + dir_.path() + ": Is a directory\n");
+}
+
+// --long through the whole draw, from the file to the printed lines: rows past 32767,
+// where a 16-bit cursor would wrap, are drawn where the text puts them, by line feeds
+// and by a cursor position, and every row is printed in its place.
+TEST_F(PrintFiles, LongPicturesKeepTheirRowsPast32767) {
+  constexpr int kRows = 40000;
+  std::string text;
+  for (int r = 0; r < kRows; ++r) text += "L" + std::to_string(r) + "\r\n";
+  // Up to row 35000 (from 0) and column 11; home to the top; down past row 32767 to
+  // 33000 (the parameters themselves are 16-bit numbers, as in the classic page).
+  text += "\x1b[5000A\x1b[11CX\x1b[2JF\x1b[32767B\x1b[233BY";
+  const std::string path = write("long.ans", text);
+  PrintOptions opt;
+  opt.colors = ColorMode::None;
+  opt.shape.long_pictures = true;
+  ASSERT_EQ(print({path}, opt), 0) << err();
+  std::vector<std::string> lines;
+  std::istringstream in(out());
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), size_t(kRows));
+  EXPECT_EQ(lines[0], "F0");
+  EXPECT_EQ(lines[32767], "L32767");
+  EXPECT_EQ(lines[33000], "LY3000");  // at the column after the F
+  EXPECT_EQ(lines[32768], "L32768");
+  EXPECT_EQ(lines[35000], "L35000     X");
+  EXPECT_EQ(lines[kRows - 1], "L39999");
 }
 
 TEST_F(PrintFiles, AllReadableGivesStatusZero) {
