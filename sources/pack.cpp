@@ -19,6 +19,7 @@
 #include "sources/archive_calls.h"
 #include "sources/pack_problem.h"
 #include "sources/unzip_member.h"
+#include "sources/zip_directory.h"
 
 namespace {
 
@@ -234,8 +235,7 @@ class Walk {
 PackMember member_of(Walk& walk, archive_entry* e, size_t index) {
   PackMember m;
   const char* raw = archive_entry_pathname(e);
-  m.raw_name = raw ? raw : "";
-  m.name = clean_member_name(m.raw_name);
+  m.name = clean_member_name(raw ? raw : "");
   m.index = index;
   m.size = archive_entry_size_is_set(e) ? archive_entry_size(e) : -1;
   m.encrypted = archive_entry_is_encrypted(e) != 0;
@@ -309,6 +309,9 @@ struct PackReader::Open {
   size_t next_index = 0;  // the index of the entry the walk comes to next
   bool ended = false;     // the walk has come to the end of the pack
   std::string problem;    // why it ended early; "" at the pack's true end
+  // Where a ZIP's members keep their data, read once a walk for the first member that
+  // goes to unzip.
+  std::optional<std::vector<ZipPlace>> places;
 };
 
 PackReader::PackReader() = default;
@@ -334,6 +337,21 @@ bool PackReader::walk_to(const std::string& path, size_t index) {
   return false;
 }
 
+// The member's data from the central directory's place for the walk's entry: the entry
+// of that rank by the order of the local headers, when it is in an old method and of the
+// size the walk's header gave.
+void PackReader::unzip(const PackMember& m, size_t budget, MemberData& data) {
+  if (!open_->places) {
+    open_->places.emplace();
+    if (!zip_places(open_->pack.fd, kMaxPackEntries, *open_->places)) open_->places->clear();
+  }
+  if (m.index >= open_->places->size()) return;
+  const ZipPlace& place = (*open_->places)[m.index];
+  const bool old = (place.method >= 1 && place.method <= 6) || place.method == 9;
+  if (old && (m.size < 0 || place.size == uint64_t(m.size)))
+    unzip_member(open_->pack.fd, place, budget, data);
+}
+
 void PackReader::read(const std::string& path, std::span<const PackMember> wanted,
                       size_t budget, const MemberSink& take) {
   for (const PackMember& m : wanted) {
@@ -344,7 +362,7 @@ void PackReader::read(const std::string& path, std::span<const PackMember> wante
       data.problem = encrypted_problem();
     } else {
       open_->walk->read(budget, data);
-      if (open_->walk->old_method()) unzip_member(path.c_str(), m.raw_name, budget, data);
+      if (open_->walk->old_method()) unzip(m, budget, data);
     }
     take(m, data);
   }

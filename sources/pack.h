@@ -29,7 +29,6 @@ inline constexpr size_t kMaxEntryNameBytes = 4096;
 
 struct PackMember {
   std::string name;  // its path in the pack, as clean_member_name gives it
-  std::string raw_name;  // as the pack stores it
   size_t index = 0;  // its place among the pack's entries, counted from 0
   int64_t size = -1;  // as its header gives it; -1 when not known
   MemberKind kind = MemberKind::Unknown;  // by name, else by its first bytes
@@ -91,6 +90,7 @@ class PackReader {
   // Walks to entry `index` of `path`; false when the pack ends (or cannot be opened)
   // before it.
   bool walk_to(const std::string& path, size_t index);
+  void unzip(const PackMember& m, size_t budget, MemberData& data);
   std::unique_ptr<Open> open_;
 };
 

@@ -1,15 +1,19 @@
 // ZIP members in the methods that libarchive cannot unpack (PKZIP 1's Shrink and Implode,
-// PKZIP 4's Deflate64), unpacked by Info-ZIP's unzip instead: `unzip -p` writes the member to a pipe, so
-// nothing reaches the disk. The child runs in a session of its own (it can never reach
-// the terminal), with a bare environment, and is stopped once `budget` bytes have come
-// or after a few seconds.
+// PKZIP 4's Deflate64), unpacked by Info-ZIP's unzip instead. unzip gets neither the
+// pack's path nor the member's name: the member's stored data is copied, from where the
+// central directory places it (zip_directory.h), into a ZIP of that one member held in
+// memory (a memfd), and `unzip -p` writes it to a pipe, so that nothing reaches the disk,
+// no name needs to match and no directory of thousands of entries is read again. The
+// child runs in a session of its own (it can never reach the terminal), with a bare
+// environment and no descriptor but its three and that ZIP, and is stopped once `budget`
+// bytes have come or after a few seconds.
 #pragma once
 #include <cstddef>
-#include <string>
 
 #include "sources/pack.h"
+#include "sources/zip_directory.h"
 
-// The member `raw_name` (its name as the pack stores it) of the ZIP at `pack`, into
-// `out` as read_pack_members gives it. False when unzip is missing, refuses it or fails;
-// `out` is then left as it was.
-bool unzip_member(const char* pack, const std::string& raw_name, size_t budget, MemberData& out);
+// The member at `place` of the ZIP open at `pack_fd`, into `out` as read_pack_members
+// gives it. False when unzip is missing, refuses it or fails; `out` is then left as it
+// was.
+bool unzip_member(int pack_fd, const ZipPlace& place, size_t budget, MemberData& out);

@@ -518,6 +518,59 @@ void PackDir::old_methods_read_through_unzip(test_support::OldMethod method) {
   ASSERT_TRUE(std::filesystem::remove(path));
 }
 
+// Sets the flag bits `bits` of the nth ZIP member, in its local header and its central
+// directory entry.
+void set_zip_flags(std::string& zip, size_t nth, uint16_t bits) {
+  for (const char* sig : {"PK\x03\x04", "PK\x01\x02"}) {
+    size_t at = 0;
+    for (size_t k = 0; k <= nth; ++k) at = zip.find(sig, k ? at + 4 : 0);
+    ASSERT_NE(at, std::string::npos);
+    const size_t field = at + (sig[2] == 3 ? 6 : 8);
+    zip[field] = char(uint8_t(zip[field]) | (bits & 0xFF));
+    zip[field + 1] = char(uint8_t(zip[field + 1]) | (bits >> 8));
+  }
+}
+
+// No name reaches unzip, neither the pack's nor the member's: wildcards in the pack's
+// path (with a pack that they would match beside it), names in code page 437, with a
+// backslash, flagged UTF-8 or led by '-', and a name held twice each read their own
+// member.
+TEST_F(PackDir, OldMethodMembersWhateverTheNames) {
+  const std::vector<PackFile> files = {
+      {"CAF\x82.ANS", "code page 437"}, {"ART\\LOGO.ANS", "backslash"},
+      {"caf\xC3\xA9.ans", "flagged UTF-8"}, {"-dash.ans", "dash"},
+      {"TWICE.ANS", "first of two"}, {"TWICE.ANS", "second of two"}};
+  constexpr uint16_t kUtf8Flag = 0x0800;
+  for (auto method : {test_support::OldMethod::Shrink, test_support::OldMethod::Deflate64}) {
+    SCOPED_TRACE(int(method));
+    std::string zip = test_support::old_method_zip(files, method);
+    set_zip_flags(zip, 2, kUtf8Flag);
+    std::vector<PackFile> others = files;
+    for (PackFile& f : others) f.bytes = "from the wrong pack";
+    dir_.write("p1.zip", test_support::old_method_zip(others, method));
+    dir_.write("starry.zip", test_support::old_method_zip(others, method));
+    // The last: a self-extracting pack, a program before the ZIP, its offsets as the ZIP
+    // alone has them.
+    const std::string program = "MZ" + std::string(3000, '\x90');
+    for (const char* name : {"p[1].zip", "star*.zip", "-p.zip", "sfx.exe"}) {
+      SCOPED_TRACE(name);
+      const bool sfx = std::string_view(name) == "sfx.exe";
+      const std::string path = dir_.write(name, sfx ? program + zip : zip);
+      PackListing listing;
+      ASSERT_TRUE(list_pack(path.c_str(), listing));
+      ASSERT_EQ(listing.members.size(), files.size());
+      std::vector<std::string> read;
+      read_pack_members(path.c_str(), listing.members, kMemberBudget,
+                        [&](const PackMember&, MemberData& d) {
+                          read.push_back(d.problem.empty() ? text_of(d) : d.problem);
+                        });
+      std::vector<std::string> expected;
+      for (const PackFile& f : files) expected.push_back(f.bytes);
+      EXPECT_EQ(read, expected);
+    }
+  }
+}
+
 // libarchive's reasons as one line: in brackets when it gave one, control bytes as '?'.
 TEST(PackProblems, OneLineWithOrWithoutADetail) {
   const std::pair<std::string, std::string> kCases[] = {
