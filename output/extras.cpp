@@ -20,6 +20,7 @@
 #include "image/page_painter.h"
 #include "picture/picture.h"
 #include "output/print.h"
+#include "sources/pack_problem.h"
 #include "sources/target_reader.h"
 
 namespace {
@@ -65,9 +66,10 @@ int write_each_file(const std::vector<Target>& targets, std::FILE* out, std::FIL
     if (!source) {
       report(err, target.name, problem);
       status = 1;
-    } else if (!write(out, text_of(target.name, *source))) {
-      status = 1;
+      continue;
     }
+    if (source->cut_short()) report(err, target.name, cut_short_problem(budget));
+    if (!write(out, text_of(target.name, *source))) status = 1;
   }
   if (std::fflush(out) != 0) status = 1;
   return status;
@@ -231,8 +233,9 @@ int info_targets(const std::vector<Target>& files, std::FILE* out, std::FILE* er
     std::string text = first ? "" : "\n";
     first = false;
     add_line(text, "File", visible_text(name));
-    text += picture->sauce ? sauce_info_text(*picture->sauce, opt.text, opt.dos)
-                           : "no SAUCE record\n";
+    text += picture->sauce     ? sauce_info_text(*picture->sauce, opt.text, opt.dos)
+            : source.cut_short() ? cut_short_info(kMemberBudget) + "\n"
+                                 : std::string("no SAUCE record\n");
     return text;
   };
   return write_each_file(files, out, err, write_all, text_of);

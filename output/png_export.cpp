@@ -22,6 +22,7 @@
 #include "output/print.h"
 #include "output/sauce_font.h"
 #include "pc/code_pages.h"
+#include "sources/pack_problem.h"
 #include "sources/target_reader.h"
 
 namespace {
@@ -34,8 +35,9 @@ struct Job {
   std::vector<uint8_t> cells;
   int rows = 0;
   ImageOptions opt;
-  std::string lacking;  // the characters of the picture its font has no glyph for
-  bool drawn = false;   // read and drawn, to be encoded
+  std::string lacking;     // the characters of the picture its font has no glyph for
+  bool cut_short = false;  // a member read only as far as its budget
+  bool drawn = false;      // read and drawn, to be encoded
   std::string error, error_name;  // the message and the name it is about
   std::string note;                // a line to say that is no failure
 };
@@ -129,6 +131,7 @@ Job draw(const PngInput& in, const PngRequest& req, Picture& pic, VirtualScreen&
     job.error = "its PNG " + visible_text(job.png_path) +
                 " would replace the picture itself; not written";
   } else {
+    job.cut_short = src->cut_short();
     const DrawnPage drawn = load_and_draw(*src, req.shape, pic, page, store, saved);
     job.rows = print_last_row(drawn.page, drawn.max_row) + 1;
     const size_t row_bytes = size_t(drawn.page.width) * kCellBytes;
@@ -277,6 +280,7 @@ int run_png(const std::vector<PngInput>& inputs, const PngRequest& req, std::FIL
   int status = 0;
   for (const Job& j : jobs) {
     if (!j.note.empty()) report(err, j.name, j.note);
+    if (j.cut_short) report(err, j.name, cut_short_problem(kMemberBudget));
     if (!j.lacking.empty())
       report(err, j.name, "the font has no glyph for " + j.lacking +
                               " (code page 437's drawn instead)");

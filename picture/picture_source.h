@@ -18,6 +18,9 @@ class PictureSource {
   virtual std::optional<uint64_t> size() const = 0;
   // Moves ahead to byte `offset`; false when the source cannot, and the reader reads on.
   virtual bool seek(uint64_t /*offset*/) { return false; }
+  // True when the source holds only the first bytes of its file (a pack member read as
+  // far as its budget): the file's end, and a SAUCE record there, are not known.
+  virtual bool cut_short() const { return false; }
 };
 
 // Opens `path` for reading without blocking (a FIFO without a writer then reads as empty

@@ -12,6 +12,7 @@ class MemberSource : public PictureSource {
   ssize_t read(uint8_t* buf, size_t n) override { return memory_.read(buf, n); }
   std::optional<uint64_t> size() const override;
   bool seek(uint64_t offset) override { return whole_ && memory_.seek(offset); }
+  bool cut_short() const override { return !whole_; }
 
  private:
   std::vector<uint8_t> bytes_;

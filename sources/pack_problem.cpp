@@ -81,6 +81,16 @@ std::string encrypted_problem() { return "encrypted, cannot be shown"; }
 
 std::string missing_problem() { return "not in the pack"; }
 
+std::string cut_short_problem(size_t budget) {
+  return "larger than " + std::to_string(budget >> 20) +
+         " MiB; read only that far, without its SAUCE record";
+}
+
+std::string cut_short_info(size_t budget) {
+  return "SAUCE record not read: only the first " + std::to_string(budget >> 20) +
+         " MiB of the member is read";
+}
+
 std::string too_large_problem(size_t budget) {
   return "unpacks to more than " + std::to_string(budget >> 20) +
          " MiB; the members after that are not read";

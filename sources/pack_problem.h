@@ -18,3 +18,7 @@ std::string long_names_problem(size_t count, size_t limit);
 std::string encrypted_problem();
 std::string missing_problem();
 std::string too_large_problem(size_t budget);
+// A member read only as far as `budget` bytes, and so without its SAUCE record.
+std::string cut_short_problem(size_t budget);
+// The same as --info says it in place of the record.
+std::string cut_short_info(size_t budget);

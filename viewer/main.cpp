@@ -34,6 +34,7 @@
 #include "picture/shape.h"
 #include "output/png_export.h"
 #include "viewer/place_menu.h"
+#include "sources/pack_problem.h"
 #include "sources/target_reader.h"
 #include "sources/targets.h"
 #include "viewer/usage.h"
@@ -248,6 +249,8 @@ int run(int argc, char** argv) {
     for (size_t i = 0; i < targets.size(); ++i) {
       std::string problem;
       std::unique_ptr<PictureSource> source = reader.open(i, problem);
+      if (source && source->cut_short())
+        notes.push_back(targets[i].name + ": " + cut_short_problem(budget));
       view_opened(*st, targets[i], std::move(source), problem);
     }
   }

@@ -131,6 +131,24 @@ TEST(ViewerPacks, WhatCannotBeReadIsSaid) {
       << h.screen_text();
 }
 
+// A member past the 1 MiB read is shown from its first bytes, and the run says after the
+// screen that its record was not read.
+TEST(ViewerPacks, AMemberPastTheReadIsSaid) {
+  ArtDir dir;
+  const std::string text = "FILE BIG.ANS\r\n";
+  const std::string big = text + std::string((1 << 20) + 1 - text.size(), ' ');
+  dir.write("big.zip", build_pack(PackForm::ZipDeflated, {{"BIG.ANS", big}}));
+  Harness h(zyrnox(dir, {"big.zip"}));
+  ASSERT_TRUE(h.wait_until([&] { return h.contains("[big.zip/BIG.ANS]"); })) << h.screen_text();
+  h.send_esc();
+  ASSERT_TRUE(h.wait_exit()) << h.screen_text();
+  EXPECT_EQ(h.exit_code(), 0);
+  EXPECT_EQ(h.row_text(2) + h.row_text(3).substr(0, 8),
+            "zyrnox: big.zip/BIG.ANS: larger than 1 MiB; read only that far, without its SAUCE "
+            "record")
+      << h.screen_text();
+}
+
 e2e::Options piped(const ArtDir& dir, std::vector<std::string> args) {
   e2e::Options o = zyrnox(dir, std::move(args));
   o.out = Stream::Pipe;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/pack_builder.h"
 #include "tests/support/temp_dir.h"
 #include "pc/pc.h"
 #include "tests/support/sauce_bytes.h"
@@ -305,6 +306,42 @@ TEST_F(PrintFiles, InfoOfEachFile) {
             "File:        " + without + "\n"
             "no SAUCE record\n");
   EXPECT_EQ(err(), "zyrnox: " + dir_.path() + "/gone.ans: No such file or directory\n");
+}
+
+// A member is read 1 MiB deep: one of exactly 1 MiB is whole, its record read; one a
+// byte longer loses its record, and --info and --print say so on standard error, --info
+// also in its text.
+TEST_F(PrintFiles, AMemberPastOneMebibyteIsSaidToLoseItsRecord) {
+  sauce_test::Fields f;
+  f.title = "Edge";
+  const std::string record = "\x1a" + sauce_test::record(f);
+  const size_t mib = size_t(1) << 20;
+  const std::string edge = std::string(mib - record.size(), ' ') + record;
+  const std::string over = std::string(mib + 1 - record.size(), ' ') + record;
+  const std::string zip = write(
+      "big.zip", test_support::build_pack(test_support::PackForm::ZipDeflated,
+                                          {{"EDGE.ANS", edge}, {"OVER.ANS", over}}));
+  const std::string note =
+      "zyrnox: " + zip + "/OVER.ANS: larger than 1 MiB; read only that far, without its "
+      "SAUCE record\n";
+  EXPECT_EQ(run_info({zip + "/EDGE.ANS", zip + "/OVER.ANS"}, out_, err_), 0);
+  EXPECT_EQ(out(), "File:        " + zip + "/EDGE.ANS\n"
+                   "Title:       Edge\n"
+                   "Author:\n"
+                   "Group:\n"
+                   "Date:\n"
+                   "Width:       80\n"
+                   "Height:      25\n"
+                   "iCE colours: no\n"
+                   "Font:\n"
+                   "\n"
+                   "File:        " + zip + "/OVER.ANS\n"
+                   "SAUCE record not read: only the first 1 MiB of the member is read\n");
+  EXPECT_EQ(err(), note);
+  EXPECT_EQ(print({zip + "/EDGE.ANS"}, k16), 0);
+  EXPECT_EQ(err(), note);
+  EXPECT_EQ(print({zip + "/OVER.ANS"}, k16), 0);
+  EXPECT_EQ(err(), note + note);
 }
 
 // A record's font names the characters of the bytes: an Amiga font ISO-8859-1, an IBM
