@@ -1,0 +1,163 @@
+// The pixel displays: bytes and time of one scroll key (Down) for each protocol, and of
+// the first frame of a picture, through the pixel presenter over a dense picture of the
+// art corpus (ZRX_BENCH_PICTURE, else avg-alove.ans of ../shared/art-corpus, else the
+// bundled helix; read where it is, never copied into the project; the context line names
+// it) on an 80x25 terminal of 10x20-pixel cells (scale 1, 640x400 pixels). Targets:
+// kitty a few hundred bytes a key; a sixel frame encoded in under 5 ms. The sixel encoder
+// is measured beside libsixel's on the same 640x400 frame with the same 16 registers.
+#include <benchmark/benchmark.h>
+#include <sixel.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "bench/bench_art.h"
+#include "console/pixel_presenter.h"
+#include "console/sixel.h"
+#include "image/page_painter.h"
+
+namespace {
+
+constexpr TermSize kTerminal{25, 80};
+constexpr CellPixels kCell{10, 20};
+constexpr int kRows = 25;
+
+std::string picture_path() {
+  if (const char* path = std::getenv("ZRX_BENCH_PICTURE")) return path;
+  for (const char* p : {ZRX_SOURCE_DIR "/../shared/art-corpus/avg-alove.ans",
+                        ZRX_SOURCE_DIR "/../../shared/art-corpus/avg-alove.ans"})
+    if (std::filesystem::is_regular_file(p)) return p;
+  return ZRX_SOURCE_DIR "/art/helix.ans";
+}
+
+int picture_rows() {
+  static const int rows = [] {
+    const std::string path = picture_path();
+    benchmark::AddCustomContext("picture", path);
+    return std::max(bench_art::load_file(path.c_str()), kRows + 1);
+  }();
+  return rows;
+}
+
+PixelWindow window_at(int top) {
+  return {bench_art::page().data(), kVirtualRows, kCols, 1, top, 0};
+}
+
+void run_keys(benchmark::State& state, PixelProtocol protocol) {
+  const int rows = picture_rows();
+  PixelPresenter presenter(protocol, make_page_painter({}));
+  presenter.fit(kTerminal, kCell);
+  Frame frame;
+  std::string out;
+  int top = 0;
+  bench_art::window_frame(frame, top, kRows);
+  presenter.show_window(window_at(top));
+  presenter.next(out, frame);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    top = (top + 1) % (rows - kRows);
+    bench_art::window_frame(frame, top, kRows);
+    presenter.show_window(window_at(top));
+    out.clear();
+    presenter.next(out, frame);
+    bytes += out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes_per_key"] =
+      benchmark::Counter(double(bytes), benchmark::Counter::kAvgIterations);
+}
+
+void run_first_frame(benchmark::State& state, PixelProtocol protocol) {
+  picture_rows();
+  Frame frame;
+  bench_art::window_frame(frame, 0, kRows);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    PixelPresenter presenter(protocol, make_page_painter({}));
+    presenter.fit(kTerminal, kCell);
+    presenter.show_window(window_at(0));
+    std::string out;
+    presenter.next(out, frame);
+    bytes += out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = benchmark::Counter(double(bytes), benchmark::Counter::kAvgIterations);
+}
+
+void BM_ScrollKeyKitty(benchmark::State& s) { run_keys(s, PixelProtocol::Kitty); }
+void BM_ScrollKeySixel(benchmark::State& s) { run_keys(s, PixelProtocol::Sixel); }
+void BM_ScrollKeyIterm(benchmark::State& s) { run_keys(s, PixelProtocol::Iterm); }
+void BM_FirstFrameKitty(benchmark::State& s) { run_first_frame(s, PixelProtocol::Kitty); }
+void BM_FirstFrameSixel(benchmark::State& s) { run_first_frame(s, PixelProtocol::Sixel); }
+void BM_FirstFrameIterm(benchmark::State& s) { run_first_frame(s, PixelProtocol::Iterm); }
+BENCHMARK(BM_ScrollKeyKitty)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollKeySixel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollKeyIterm)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstFrameKitty)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstFrameSixel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstFrameIterm)->Unit(benchmark::kMicrosecond);
+
+// One 640x400 frame of the picture as indexed pixels.
+const IndexedImage& frame_image() {
+  static const IndexedImage image = [] {
+    picture_rows();
+    Frame frame;
+    bench_art::window_frame(frame, 0, kRows);
+    IndexedImage img;
+    make_page_painter({})->draw(frame.cells, kRows, kCols, 1, img);
+    return img;
+  }();
+  return image;
+}
+
+void BM_SixelEncodeOurs(benchmark::State& state) {
+  const IndexedImage& image = frame_image();
+  std::string out;
+  for (auto _ : state) {
+    out.clear();
+    append_sixel(out, image, 0, image.height);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = double(out.size());
+}
+BENCHMARK(BM_SixelEncodeOurs)->Unit(benchmark::kMicrosecond);
+
+int collect(char* data, int size, void* priv) {
+  static_cast<std::string*>(priv)->append(data, size_t(size));
+  return 0;
+}
+
+void BM_SixelEncodeLibsixel(benchmark::State& state) {
+  IndexedImage image = frame_image();
+  unsigned char palette[16 * 3];
+  for (int i = 0; i < 16; ++i) {
+    palette[3 * i] = image.palette[size_t(i)].r;
+    palette[3 * i + 1] = image.palette[size_t(i)].g;
+    palette[3 * i + 2] = image.palette[size_t(i)].b;
+  }
+  std::string out;
+  sixel_output_t* output = nullptr;
+  sixel_dither_t* dither = nullptr;
+  if (SIXEL_FAILED(sixel_output_new(&output, collect, &out, nullptr)) ||
+      SIXEL_FAILED(sixel_dither_new(&dither, 16, nullptr))) {
+    state.SkipWithError("libsixel did not start");
+    return;
+  }
+  sixel_dither_set_palette(dither, palette);
+  sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
+  for (auto _ : state) {
+    out.clear();
+    sixel_encode(image.pixels.data(), image.width, image.height, 0, dither, output);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = double(out.size());
+  sixel_dither_unref(dither);
+  sixel_output_unref(output);
+}
+BENCHMARK(BM_SixelEncodeLibsixel)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,246 @@
+// The pixel presenter's three protocols, each a frame to bytes.
+#include "console/pixel_presenter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "console/iterm_image.h"
+#include "console/kitty_graphics.h"
+#include "console/sixel.h"
+#include "pc/pc.h"
+
+namespace {
+
+constexpr int kScreenRows = 25;  // the scale is chosen for the 25-line mode
+// kitty image ids: the status line, a whole frame, then the tiles of the pictures.
+constexpr uint32_t kIdBase = 0x5A590000;
+constexpr uint32_t kStatusId = kIdBase + 1;
+constexpr uint32_t kFrameId = kIdBase + 2;
+constexpr uint32_t kTileId = kIdBase + 16;
+constexpr uint32_t kTileIds = 0xFF00;
+// The height of a tile: well inside what kitty takes, and quick to make for a first frame.
+constexpr int kTilePixels = 2048;
+constexpr uint32_t kFramePlacement = 1, kWindowPlacement = 10;
+constexpr char kHideCursor[] = "\x1b[?25l";
+constexpr char kErase[] = "\x1b[H\x1b[2J";
+
+void move_to(std::string& out, int row, int col) {
+  out += "\x1b[" + std::to_string(row) + ';' + std::to_string(col) + 'H';
+}
+
+}  // namespace
+
+bool PixelPresenter::fit(TermSize size, CellPixels cell, int max_width, int max_height) {
+  cell_ = cell;
+  scale_ = rows_ = 0;
+  valid_ = false;
+  if (cell.width <= 0 || cell.height <= 0 || !painter_) return false;
+  int room_w = size.cols * cell.width;
+  // An image down to the last row would scroll the screen under sixel and iTerm2.
+  int room_h = (protocol_ == PixelProtocol::Kitty ? size.rows : size.rows - 1) * cell.height;
+  if (max_width > 0) room_w = std::min(room_w, max_width);
+  if (max_height > 0) room_h = std::min(room_h, max_height);
+  const int w = kCols * painter_->cell_width(), h = painter_->cell_height();
+  scale_ = whole_scale(w, kScreenRows * h, room_w, room_h);
+  if (scale_ == 0) scale_ = whole_scale(w, h, room_w, room_h);  // fewer rows, still whole
+  if (scale_ == 0) return false;
+  rows_ = std::clamp(room_h / (h * scale_), 1, kMaxRows);
+  return true;
+}
+
+void PixelPresenter::set_painter(std::shared_ptr<const RowPainter> painter) {
+  painter_ = std::move(painter);
+  valid_ = false;
+}
+
+void PixelPresenter::show_window(const PixelWindow& w) {
+  if (w.picture != window_.picture) drop_tiles();
+  window_ = w;
+}
+
+void PixelPresenter::next(std::string& out, const Frame& frame) {
+  if (scale_ == 0) return;
+  if (!valid_) {
+    out += kHideCursor;
+    out += kErase;
+    forget_shown();
+  }
+  const int rows = std::min(frame.rows, rows_);
+  if (protocol_ == PixelProtocol::Kitty) kitty_frame(out, frame, rows);
+  else if (protocol_ == PixelProtocol::Sixel) sixel_frame(out, frame, rows);
+  else if (protocol_ == PixelProtocol::Iterm) iterm_frame(out, frame, rows);
+  valid_ = true;
+}
+
+void PixelPresenter::clear(std::string& out) {
+  if (protocol_ == PixelProtocol::Kitty) {
+    append_kitty_delete(out, kStatusId);
+    append_kitty_delete(out, kFrameId);
+    drop_tiles();
+    delete_stale(out);
+  }
+  out += kErase;
+  forget_shown();
+  valid_ = false;
+}
+
+int PixelPresenter::row_pixels() const { return painter_->cell_height() * scale_; }
+// At least the rows shown, so that a window spans two tiles at most.
+int PixelPresenter::tile_rows() const { return std::max({1, rows_, kTilePixels / row_pixels()}); }
+
+void PixelPresenter::forget_shown() {
+  status_shown_ = frame_shown_ = false;
+  for (uint32_t& id : slots_) id = 0;
+  drop_tiles();
+  shown_ = IndexedImage{};
+  shown_cells_.clear();
+  status_.clear();
+}
+
+bool PixelPresenter::same_cells(const Frame& f, int rows) const {
+  return shown_cells_.size() == size_t(rows) * kRowBytes &&
+         std::memcmp(shown_cells_.data(), f.cells, shown_cells_.size()) == 0;
+}
+
+void PixelPresenter::keep_cells(const Frame& f, int rows) {
+  shown_cells_.assign(f.cells, f.cells + size_t(rows) * kRowBytes);
+}
+
+// --- kitty graphics ---
+
+// The tiles of a picture no longer shown: deleted with the next frame's bytes.
+void PixelPresenter::drop_tiles() {
+  for (const auto& [tile, id] : tiles_) stale_.push_back(id);
+  tiles_.clear();
+}
+
+void PixelPresenter::delete_stale(std::string& out) {
+  for (uint32_t id : stale_) {
+    append_kitty_delete(out, id);
+    for (uint32_t& slot : slots_)
+      if (slot == id) slot = 0;
+  }
+  stale_.clear();
+}
+
+// The frame's rows 2 on are the window of the picture shown (show_window).
+bool PixelPresenter::rows_are_window(const Frame& f, int rows) const {
+  const PixelWindow& w = window_;
+  if (!w.cells || w.left_col < 0 || w.top_row < 0 || w.left_col + kCols > w.columns) return false;
+  for (int r = 1; r < rows; ++r) {
+    const int page_row = w.top_row + r - 1;
+    if (page_row >= w.rows) return false;
+    const uint8_t* want =
+        w.cells + (size_t(page_row) * size_t(w.columns) + size_t(w.left_col)) * kCellBytes;
+    if (std::memcmp(f.cells + size_t(r) * kRowBytes, want, kRowBytes) != 0) return false;
+  }
+  return true;
+}
+
+// Places a part of an image at pixel row `y` of the screen.
+void PixelPresenter::place_at(std::string& out, int y, KittyPlacement p) const {
+  move_to(out, y / cell_.height + 1, 1);
+  p.offset_y = y % cell_.height;
+  append_kitty_place(out, p);
+}
+
+void PixelPresenter::kitty_frame(std::string& out, const Frame& f, int rows) {
+  delete_stale(out);
+  const int width = kCols * painter_->cell_width() * scale_;
+  if (rows > 1 && rows_are_window(f, rows)) {
+    if (frame_shown_) append_kitty_unplace(out, kFrameId, kFramePlacement), frame_shown_ = false;
+    shown_cells_.clear();
+    if (!status_shown_ || std::memcmp(status_.data(), f.cells, kRowBytes) != 0) {
+      status_.assign(f.cells, f.cells + kRowBytes);
+      append_kitty_upload(out, kStatusId, painter_->png(f.cells, 1, kCols, scale_));
+      place_at(out, 0, {.id = kStatusId, .placement = kFramePlacement, .w = width,
+                        .h = row_pixels()});
+      status_shown_ = true;
+    }
+    kitty_window(out, rows - 1, width);
+    return;
+  }
+  if (frame_shown_ && same_cells(f, rows)) return;
+  if (status_shown_) append_kitty_unplace(out, kStatusId, kFramePlacement), status_shown_ = false;
+  unplace_slots(out, 0);
+  append_kitty_upload(out, kFrameId, painter_->png(f.cells, rows, kCols, scale_));
+  place_at(out, 0, {.id = kFrameId, .placement = kFramePlacement, .w = width,
+                    .h = rows * row_pixels()});
+  frame_shown_ = true;
+  keep_cells(f, rows);
+}
+
+// The window's rows as placements of the picture's tiles, uploaded when first needed.
+void PixelPresenter::kitty_window(std::string& out, int rows, int width) {
+  const int rp = row_pixels(), tile_px = tile_rows() * rp;
+  int y = window_.top_row * rp;
+  const int end = y + rows * rp;
+  int screen_y = rp, slot = 0;
+  for (; y < end && slot < kWindowSlots; ++slot) {
+    const int tile = y / tile_px;
+    const int h = std::min(end, (tile + 1) * tile_px) - y;
+    const uint32_t id = tile_id(out, tile);
+    const uint32_t placement = kWindowPlacement + uint32_t(slot);
+    if (slots_[slot] != 0 && slots_[slot] != id) append_kitty_unplace(out, slots_[slot], placement);
+    slots_[slot] = id;
+    place_at(out, screen_y, {.id = id, .placement = placement,
+                             .x = window_.left_col * painter_->cell_width() * scale_,
+                             .y = y - tile * tile_px, .w = width, .h = h});
+    y += h;
+    screen_y += h;
+  }
+  unplace_slots(out, slot);
+}
+
+void PixelPresenter::unplace_slots(std::string& out, int from) {
+  for (int s = from; s < kWindowSlots; ++s) {
+    if (slots_[s] != 0) append_kitty_unplace(out, slots_[s], kWindowPlacement + uint32_t(s));
+    slots_[s] = 0;
+  }
+}
+
+uint32_t PixelPresenter::tile_id(std::string& out, int tile) {
+  const auto it = tiles_.find(tile);
+  if (it != tiles_.end()) return it->second;
+  const uint32_t id = kTileId + next_tile_++ % kTileIds;
+  const int first = tile * tile_rows();
+  const int rows = std::min(tile_rows(), window_.rows - first);
+  const uint8_t* cells = window_.cells + size_t(first) * size_t(window_.columns) * kCellBytes;
+  append_kitty_upload(out, id, painter_->png(cells, rows, window_.columns, scale_));
+  tiles_[tile] = id;
+  return id;
+}
+
+// --- sixel ---
+
+void PixelPresenter::sixel_frame(std::string& out, const Frame& f, int rows) {
+  IndexedImage image;
+  painter_->draw(f.cells, rows, kCols, scale_, image);
+  int first = 0, last = image.height - 1;
+  if (shown_.width == image.width && shown_.height == image.height) {
+    const size_t row = size_t(image.width);
+    while (first < image.height &&
+           std::memcmp(&image.pixels[first * row], &shown_.pixels[first * row], row) == 0)
+      ++first;
+    if (first == image.height) return;
+    while (std::memcmp(&image.pixels[last * row], &shown_.pixels[last * row], row) == 0) --last;
+  } else if (shown_.height > 0) {
+    out += kErase;
+  }
+  const int start_row = first / cell_.height;
+  move_to(out, start_row + 1, 1);
+  const int from = start_row * cell_.height;
+  append_sixel(out, image, from, last + 1 - from);
+  shown_ = std::move(image);
+}
+
+// --- iTerm2 ---
+
+void PixelPresenter::iterm_frame(std::string& out, const Frame& f, int rows) {
+  if (same_cells(f, rows)) return;
+  if (!shown_cells_.empty() && shown_cells_.size() != size_t(rows) * kRowBytes) out += kErase;
+  const int w = kCols * painter_->cell_width() * scale_, h = rows * row_pixels();
+  move_to(out, 1, 1);
+  append_iterm_image(out, painter_->png(f.cells, rows, kCols, scale_), w, h);
+  keep_cells(f, rows);
+}

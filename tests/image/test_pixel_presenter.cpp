@@ -1,0 +1,108 @@
+// The pixel presenter over a page of 400 numbered rows: kitty's window across two tiles
+// of the picture, decoded and compared with the PNG of the rows it shows; sixel sending
+// only the terminal rows from the first that changed.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/pixel_presenter.h"
+#include "image/page_painter.h"
+#include "pc/pc.h"
+#include "tests/support/kitty_stream.h"
+#include "tests/support/page_png.h"
+#include "tests/support/sixel_decode.h"
+
+namespace {
+
+constexpr int kPageRows = 400;
+constexpr int kRowPixels = 16;
+constexpr TermSize kTerminal{25, 80};
+constexpr CellPixels kCell{10, 20};
+
+// Row r reads "ROW r" in colour r % 15 + 1 on black, so no two rows look alike.
+std::vector<uint8_t> numbered_page() {
+  std::vector<uint8_t> page(size_t(kPageRows) * kRowBytes, 0);
+  for (int r = 0; r < kPageRows; ++r) {
+    const std::string text = "ROW " + std::to_string(r);
+    for (int c = 0; c < kCols; ++c) {
+      page[size_t(cell_offset(r, c))] = c < int(text.size()) ? uint8_t(text[size_t(c)]) : ' ';
+      page[size_t(cell_offset(r, c)) + 1] = uint8_t(r % 15 + 1);
+    }
+  }
+  return page;
+}
+
+// The viewer's frame: a status row, then page rows from `top`.
+Frame frame_at(const std::vector<uint8_t>& page, int top) {
+  Frame f;
+  f.rows = 25;
+  std::memset(f.cells, 0, kRowBytes);
+  for (int c = 0; c < kCols; ++c) f.cells[2 * c + 1] = 0x71;
+  std::memcpy(f.cells + kRowBytes, page.data() + size_t(top) * kRowBytes, 24 * kRowBytes);
+  return f;
+}
+
+TEST(PixelPresenter, KittyShowsAWindowAcrossTwoTilesAsTheirParts) {
+  const std::vector<uint8_t> page = numbered_page();
+  const test_support::DecodedPng want = test_support::page_png(page, kPageRows, {});
+  ASSERT_TRUE(want.ok);
+  PixelPresenter p(PixelProtocol::Kitty, make_page_painter({}));
+  ASSERT_TRUE(p.fit(kTerminal, kCell));
+  EXPECT_EQ(p.scale(), 1);
+  std::string out;
+  std::map<std::string, std::string> uploads;  // every tile sent so far, by its id
+  // From the top to the last row, crossing the tiles' bounds on the way.
+  for (int top : {0, 1, 2, 120, 200, 376}) {
+    SCOPED_TRACE(top);
+    p.show_window({page.data(), kPageRows, kCols, 1, top, 0});
+    out.clear();
+    p.next(out, frame_at(page, top));
+    const auto cmds = test_support::kitty_commands(out);
+    // Every window placement (p=10 and on) with the image it shows, in screen order.
+    int shown_rows = 0;
+    for (const auto& [id, png] : test_support::kitty_uploads(cmds)) uploads[id] = png;
+    for (const auto& c : cmds) {
+      if (!c.keys.starts_with("a=p") || std::stoi(c.key.at("p")) < 10) continue;
+      const test_support::DecodedPng tile = test_support::decode_png(uploads[c.key.at("i")]);
+      ASSERT_TRUE(tile.ok);
+      const int y = std::stoi(c.key.at("y")), h = std::stoi(c.key.at("h"));
+      ASSERT_EQ(h % kRowPixels, 0);
+      ASSERT_LE(y + h, tile.height);
+      int wrong = 0;
+      for (int dy = 0; dy < h; ++dy)
+        for (int x = 0; x < want.width; ++x)
+          wrong += !(tile.at(x, y + dy) == want.at(x, (top + shown_rows) * kRowPixels + dy));
+      EXPECT_EQ(wrong, 0);
+      shown_rows += h / kRowPixels;
+    }
+    EXPECT_EQ(shown_rows, 24) << "the placements show the whole window";
+  }
+}
+
+TEST(PixelPresenter, SixelSendsTheTerminalRowsFromTheFirstThatChanged) {
+  const std::vector<uint8_t> page = numbered_page();
+  PixelPresenter p(PixelProtocol::Sixel, make_page_painter({}));
+  ASSERT_TRUE(p.fit(kTerminal, kCell));
+  std::string out;
+  Frame f = frame_at(page, 0);
+  p.next(out, f);
+  EXPECT_EQ(test_support::decode_sixel(out.substr(out.find("\x1bP"))).height, 25 * kRowPixels);
+  // Nothing changed: nothing sent.
+  out.clear();
+  p.next(out, f);
+  EXPECT_EQ(out, "");
+  // A red background on frame row 24 (pixel rows 384-399): the image starts at terminal
+  // row 20 (pixels 380-399) and ends with the row.
+  f.cells[24 * kRowBytes + 1] = 0x40;
+  out.clear();
+  p.next(out, f);
+  ASSERT_TRUE(out.starts_with("\x1b[20;1H\x1bP0;1;0q")) << out.substr(0, 20);
+  const test_support::DecodedSixel got = test_support::decode_sixel(out.substr(out.find("\x1bP")));
+  ASSERT_TRUE(got.ok);
+  EXPECT_EQ(got.height, 400 - 380);
+}
+
+}  // namespace
