@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kSlots = 64;  // files made at once: one per encoding thread
+constexpr int kSlots = 256;  // files made at once: one per encoding thread
 
 struct Slot {
   std::atomic<bool> taken{false};  // owned by a TempFileName
