@@ -65,12 +65,40 @@ void draw_packed_9(const uint8_t* row_cells, int columns, const uint8_t* glyph_r
   if (bits_held > 0) *packed = uint8_t(acc << (8 - bits_held));
 }
 
+// The glyph table a picture is drawn in, chosen per picture: its own font, or a PC font.
+struct Glyphs {
+  const uint8_t* rows;  // glyph after glyph, `height` row bytes each
+  int height, scan_lines;
+  bool wide;  // 512 glyphs: foreground bit 3 picks the second 256
+};
+
+Glyphs glyphs_of(const ImageOptions& opt, bool nine_dots) {
+  if (opt.own_font)
+    return {opt.own_font->rows.data(), opt.own_font->height, opt.own_font->height * 25,
+            opt.own_font->count == 512};
+  const PcFont& font = pc_font(opt.font, opt.code_page);
+  return {nine_dots ? font.glyphs9 : font.glyphs, font.height, font.scan_lines, false};
+}
+
+// A cell's glyph index and foreground colour index.
+inline int glyph_index(const Glyphs& g, uint8_t ch, uint8_t attr) {
+  return g.wide ? ch | (attr & 8) << 5 : ch;
+}
+inline uint8_t fg_index(const Glyphs& g, uint8_t attr) { return g.wide ? attr & 7 : attr & 15; }
+
+// The dots of a cell's glyph row, bit 8 the left one, with the 9th dot as the VGA draws it.
+inline unsigned cell_dots(const Glyphs& g, uint8_t ch, uint8_t attr, int font_row, int dots) {
+  unsigned bits = unsigned(g.rows[glyph_index(g, ch, attr) * g.height + font_row]) << 1;
+  if (dots == 9 && repeats_8th_dot(ch)) bits |= (bits >> 1) & 1;
+  return bits;
+}
+
 int held_scale(const ImageOptions& opt) { return std::clamp(opt.scale, 1, kMaxScale); }
 int held_columns(const ImageOptions& opt) { return std::clamp(opt.columns, 1, kMaxImageColumns); }
 
 // Round(font rows x 3 x 80 x dots / (4 x scan lines)): the cell's height at scale 1,
 // which a scale then multiplies whole.
-int aspect_height(const PcFont& font, int dots) {
+int aspect_height(const Glyphs& font, int dots) {
   const long num = long(font.height) * 3 * kCols * dots;
   const long den = 4L * font.scan_lines;
   return int((2 * num + den) / (2 * den));
@@ -78,8 +106,12 @@ int aspect_height(const PcFont& font, int dots) {
 
 }  // namespace
 
+Rgb image_rgb(const ImageOptions& opt, int index) {
+  return opt.palette ? (*opt.palette)[size_t(index & 15)] : vga_rgb(index);
+}
+
 ImageShape image_shape(int rows, const ImageOptions& opt) {
-  const PcFont& font = pc_font(opt.font, opt.code_page);
+  const Glyphs font = glyphs_of(opt, false);
   const int scale = held_scale(opt);
   ImageShape s{};
   s.text_rows = std::max(rows, 1);
@@ -93,20 +125,18 @@ ImageShape image_shape(int rows, const ImageOptions& opt) {
 
 int font_row_of(int y, const ImageShape& shape, const ImageOptions& opt) {
   const int scale = held_scale(opt);
-  return y / scale * pc_font(opt.font, opt.code_page).height / (shape.cell_height / scale);
+  return y / scale * glyphs_of(opt, false).height / (shape.cell_height / scale);
 }
 
 void draw_dot_row(const uint8_t* row_cells, int font_row, const ImageShape& shape,
                   const ImageOptions& opt, uint8_t* pixels) {
-  const PcFont& font = pc_font(opt.font, opt.code_page);
-  const uint8_t* glyphs = shape.dots == 9 ? font.glyphs9 : font.glyphs;
+  const Glyphs glyphs = glyphs_of(opt, shape.dots == 9);
   const int scale = held_scale(opt);
   const uint8_t bg_mask = opt.ice ? 0x0F : 0x07;
   for (int c = 0; c < held_columns(opt); ++c) {
     const uint8_t ch = row_cells[c * kCellBytes], attr = row_cells[c * kCellBytes + 1];
-    const uint8_t fg = attr & 0x0F, bg = (attr >> 4) & bg_mask;
-    unsigned bits = unsigned(glyphs[ch * font.height + font_row]) << 1;
-    if (shape.dots == 9 && repeats_8th_dot(ch)) bits |= (bits >> 1) & 1;
+    const uint8_t fg = fg_index(glyphs, attr), bg = (attr >> 4) & bg_mask;
+    const unsigned bits = cell_dots(glyphs, ch, attr, font_row, shape.dots);
     for (int d = 0; d < shape.dots; ++d) {
       const uint8_t colour = (bits >> (8 - d)) & 1 ? fg : bg;
       pixels = std::fill_n(pixels, scale, colour);
@@ -114,16 +144,34 @@ void draw_dot_row(const uint8_t* row_cells, int font_row, const ImageShape& shap
   }
 }
 
+void draw_rgb_row(const uint8_t* row_cells, const CellColour* row_colours, int font_row,
+                  const ImageShape& shape, const ImageOptions& opt, uint8_t* rgb) {
+  const Glyphs glyphs = glyphs_of(opt, shape.dots == 9);
+  const int scale = held_scale(opt);
+  const uint8_t bg_mask = opt.ice ? 0x0F : 0x07;
+  for (int c = 0; c < held_columns(opt); ++c) {
+    const uint8_t ch = row_cells[c * kCellBytes], attr = row_cells[c * kCellBytes + 1];
+    const CellColour own = row_colours ? row_colours[c] : CellColour{};
+    const Rgb fg = own.fg ? rgb_of(own.fg) : image_rgb(opt, fg_index(glyphs, attr));
+    const Rgb bg = own.bg ? rgb_of(own.bg) : image_rgb(opt, (attr >> 4) & bg_mask);
+    const unsigned bits = cell_dots(glyphs, ch, attr, font_row, shape.dots);
+    for (int d = 0; d < shape.dots; ++d) {
+      const Rgb colour = (bits >> (8 - d)) & 1 ? fg : bg;
+      for (int k = 0; k < scale; ++k, rgb += 3) rgb[0] = colour.r, rgb[1] = colour.g, rgb[2] = colour.b;
+    }
+  }
+}
+
 void draw_packed_row(const uint8_t* row_cells, int font_row, const ImageShape& shape,
                      const ImageOptions& opt, uint8_t* scratch, uint8_t* packed) {
-  if (held_scale(opt) == 1) {
-    const PcFont& font = pc_font(opt.font, opt.code_page);
+  const Glyphs glyphs = glyphs_of(opt, shape.dots == 9);
+  if (held_scale(opt) == 1 && !glyphs.wide) {
     const uint8_t bg_mask = opt.ice ? 0x0F : 0x07;
     const int columns = held_columns(opt);
     if (shape.dots == 8)
-      draw_packed_8(row_cells, columns, font.glyphs + font_row, font.height, bg_mask, packed);
+      draw_packed_8(row_cells, columns, glyphs.rows + font_row, glyphs.height, bg_mask, packed);
     else
-      draw_packed_9(row_cells, columns, font.glyphs9 + font_row, font.height, bg_mask, packed);
+      draw_packed_9(row_cells, columns, glyphs.rows + font_row, glyphs.height, bg_mask, packed);
     return;
   }
   draw_dot_row(row_cells, font_row, shape, opt, scratch);

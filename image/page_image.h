@@ -1,12 +1,16 @@
 // A page of text cells (rows of 80 character and attribute bytes) as pixels of a PC font
 // in the 16 VGA colours: the geometry of the image and its dot rows as colour indexes.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 #include "image/pc_fonts.h"
+#include "pc/page_look.h"
 
 inline constexpr int kMaxScale = 8;
-inline constexpr int kMaxImageColumns = 255;  // the widest picture's cells a row
+inline constexpr int kMaxImageColumns = kMaxPageColumns;  // the widest picture's cells a row
 
 struct ImageOptions {
   PcFontId font = PcFontId::Vga;
@@ -14,9 +18,19 @@ struct ImageOptions {
   int scale = 1;           // pixels per dot each way, 1 to kMaxScale (held inside)
   bool aspect = false;     // the 4:3 shape of the monitor (see image_shape)
   bool ice = false;        // bit 7 a bright background; else blink, drawn visible
-  int columns = 80;        // cells a row: 80, or up to 255 for a wide picture
+  int columns = 80;        // cells a row: 80, or up to kMaxImageColumns for a wide picture
   CodePage code_page = CodePage::Cp437;  // the characters the cells' bytes stand for
+  // Colours past the sixteen, one CellColour a cell in the order of the cells; none: the
+  // attribute's. With them the PNG is one of 24-bit colour.
+  const CellColour* colours = nullptr;
+  // A picture's own font (256 or 512 glyphs, 1-32 rows) in place of `font`, and its own
+  // palette in place of the VGA's.
+  std::shared_ptr<const GlyphFont> own_font{};
+  std::optional<std::array<Rgb, 16>> palette{};
 };
+
+// The colour `index` (0-15) shows in the image: the picture's palette or the VGA's.
+Rgb image_rgb(const ImageOptions& opt, int index);
 
 struct ImageShape {
   int text_rows;                // rows of cells drawn: a page of none gives one blank row
@@ -43,6 +57,11 @@ int font_row_of(int y, const ImageShape& shape, const ImageOptions& opt);
 // background bits 4-6, or bits 4-7 with iCE colours.
 void draw_dot_row(const uint8_t* row_cells, int font_row, const ImageShape& shape,
                   const ImageOptions& opt, uint8_t* pixels);
+
+// The same dot row in 24-bit colour, 3 bytes a pixel: the colours of `row_colours` (one
+// CellColour a cell; none: every cell's attribute colours) where a cell has its own.
+void draw_rgb_row(const uint8_t* row_cells, const CellColour* row_colours, int font_row,
+                  const ImageShape& shape, const ImageOptions& opt, uint8_t* rgb);
 
 // The same dot row as a PNG row of 4-bit pixels: two a byte, the left one in the high
 // half, (shape.width + 1) / 2 bytes (an odd width leaves the low half of the last byte

@@ -50,31 +50,43 @@ struct Rows {
   ImageShape shape;
   const ImageOptions* opt;
   uint8_t* pixels;  // shape.width indexes
-  uint8_t* packed;  // (shape.width + 1) / 2 bytes, two pixels a byte, the left one high
+  uint8_t* packed;  // (shape.width + 1) / 2 bytes, two pixels a byte, the left one high;
+                    // 3 x shape.width bytes of 24-bit colour with opt->colours
 };
 
-void write_text_row(png_structp png, const Rows& r, const uint8_t* row_cells) {
+void write_text_row(png_structp png, const Rows& r, const uint8_t* row_cells,
+                    const CellColour* row_colours) {
   int drawn = -1;
   for (int y = 0; y < r.shape.cell_height; ++y) {
     const int font_row = font_row_of(y, r.shape, *r.opt);
     if (font_row != drawn) {
-      draw_packed_row(row_cells, font_row, r.shape, *r.opt, r.pixels, r.packed);
+      if (r.opt->colours)
+        draw_rgb_row(row_cells, row_colours, font_row, r.shape, *r.opt, r.packed);
+      else
+        draw_packed_row(row_cells, font_row, r.shape, *r.opt, r.pixels, r.packed);
       drawn = font_row;
     }
     png_write_row(png, r.packed);
   }
 }
 
-void write_header(png_structp png, png_infop info, const ImageShape& shape) {
-  png_set_IHDR(png, info, png_uint_32(shape.width), png_uint_32(shape.height), kBitDepth,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[kColours];
-  for (int i = 0; i < kColours; ++i) {
-    const Rgb c = vga_rgb(i);
-    palette[i] = {c.r, c.g, c.b};
+void write_header(png_structp png, png_infop info, const ImageShape& shape,
+                  const ImageOptions& opt) {
+  if (opt.colours) {
+    png_set_IHDR(png, info, png_uint_32(shape.width), png_uint_32(shape.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+  } else {
+    png_set_IHDR(png, info, png_uint_32(shape.width), png_uint_32(shape.height), kBitDepth,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[kColours];
+    for (int i = 0; i < kColours; ++i) {
+      const Rgb c = image_rgb(opt, i);
+      palette[i] = {c.r, c.g, c.b};
+    }
+    png_set_PLTE(png, info, palette, kColours);
   }
-  png_set_PLTE(png, info, palette, kColours);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_compression_level(png, kCompressionLevel);
   png_write_info(png, info);
@@ -83,9 +95,12 @@ void write_header(png_structp png, png_infop info, const ImageShape& shape) {
 // libpng's errors come back here by longjmp; this frame holds only plain values.
 bool write_image(png_structp png, png_infop info, const Rows& r) {
   if (setjmp(png_jmpbuf(png))) return false;
-  write_header(png, info, r.shape);
-  for (int t = 0; t < r.shape.text_rows; ++t)
-    write_text_row(png, r, r.cells ? r.cells + size_t(t) * row_bytes(*r.opt) : r.blank);
+  write_header(png, info, r.shape, *r.opt);
+  const size_t row_cells = row_bytes(*r.opt) / kCellBytes;
+  for (int t = 0; t < r.shape.text_rows; ++t) {
+    const CellColour* colours = r.cells && r.opt->colours ? r.opt->colours + size_t(t) * row_cells : nullptr;
+    write_text_row(png, r, r.cells ? r.cells + size_t(t) * row_bytes(*r.opt) : r.blank, colours);
+  }
   png_write_end(png, info);
   return true;
 }
@@ -108,7 +123,8 @@ bool write_page_png(std::FILE* out, const uint8_t* cells, int rows, const ImageO
   // libpng's default bound of a million pixel rows is below the images of long pages.
   png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
   const ImageShape shape = image_shape(rows, opt);
-  std::vector<uint8_t> pixels(size_t(shape.width)), packed(size_t(shape.width + 1) / 2);
+  std::vector<uint8_t> pixels(size_t(shape.width)),
+      packed(opt.colours ? size_t(shape.width) * 3 : size_t(shape.width + 1) / 2);
   const std::vector<uint8_t> blank(size_t(kMaxImageColumns) * kCellBytes, 0);
   const Rows r{rows > 0 ? cells : nullptr, blank.data(), shape, &opt, pixels.data(),
                packed.data()};

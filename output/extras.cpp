@@ -124,6 +124,13 @@ void add_line(std::string& out, std::string_view label, const std::string& value
   out += head + value + "\n";
 }
 
+// Says on `err` what a picture of cells lacked, or why it is not shown (true then).
+bool report_drawn(std::FILE* err, const std::string& name, const DrawnPage& drawn) {
+  if (!drawn.refused.empty()) report(err, name, drawn.refused + "; not shown");
+  else if (!drawn.missing.empty()) report(err, name, "shown without " + drawn.missing);
+  return !drawn.refused.empty();
+}
+
 }  // namespace
 
 std::optional<ColorMode> color_mode_named(std::string_view name) {
@@ -145,15 +152,20 @@ int print_targets(const std::vector<Target>& files, const PrintOptions& opt, std
   const std::optional<GlyphSet> glyphs = print_glyph_set(opt.charset);
   // One output buffer for every file: a picture's text is built in room already grown.
   std::string text;
-  auto text_of = [&](const std::string&, PictureSource& source) -> const std::string& {
-    const DrawnPage drawn = load_and_draw(source, opt.shape, *picture, *page, store, saved);
+  bool refused = false;
+  auto text_of = [&](const std::string& name, PictureSource& source) -> const std::string& {
+    const DrawnPage drawn =
+        load_and_draw(source, opt.shape, *picture, *page, store, saved, name);
+    refused = report_drawn(err, name, drawn) || refused;
     text.clear();
     append_print_picture(text, drawn.page, drawn.max_row, mode,
                          ice_of(opt.ice, opt.shape, *picture), code_page_of(opt.shape, *picture));
     if (glyphs) text = in_glyph_set(text, *glyphs);
     return text;
   };
-  return write_each_file(files, out, err, write, text_of, member_budget(text_cap(opt.shape)));
+  const int status =
+      write_each_file(files, out, err, write, text_of, member_budget(text_cap(opt.shape)));
+  return refused ? 1 : status;
 }
 
 int print_pixel_targets(const std::vector<Target>& files, const PrintOptions& opt,
@@ -224,18 +236,41 @@ std::string sauce_info_text(const SauceRecord& rec, const TextOptions& text, boo
   return s;
 }
 
+// The format a picture was read in and why, its size in cells, and what of its look is
+// its own.
+std::string drawn_info_text(const Picture& pic, const DrawnPage& drawn) {
+  std::string s;
+  add_line(s, "Format", std::string(format_title(pic.format.format)) + ", " + pic.format.reason);
+  const int rows = print_last_row(drawn.page, drawn.max_row) + 1;
+  add_line(s, "Size", std::to_string(drawn.page.width) + " x " + std::to_string(rows) + " cells");
+  const PageLook* look = drawn.page.look;
+  std::string font = "no", palette = "no";
+  if (look && look->font)
+    font = "yes, " + std::to_string(look->font->count) + " glyphs of " +
+           std::to_string(look->font->width) + "x" + std::to_string(look->font->height);
+  if (look && look->palette) palette = "yes";
+  if (drawn.page.colours) palette += ", and colours past the 16";
+  add_line(s, "Own font", font);
+  add_line(s, "Own palette", palette);
+  return s;
+}
+
 int info_targets(const std::vector<Target>& files, std::FILE* out, std::FILE* err,
                  const ShapeOptions& opt) {
   auto picture = std::make_unique<Picture>();
+  auto page = std::make_unique<VirtualScreen>();
+  PageStore store;
+  TextCursor saved;
   bool first = true;
   auto text_of = [&](const std::string& name, PictureSource& source) {
-    load_picture(source, *picture);
+    const DrawnPage drawn = load_and_draw(source, opt, *picture, *page, store, saved, name);
     std::string text = first ? "" : "\n";
     first = false;
     add_line(text, "File", visible_text(name));
     text += picture->sauce     ? sauce_info_text(*picture->sauce, opt.text, opt.dos)
             : source.cut_short() ? cut_short_info(kMemberBudget) + "\n"
                                  : std::string("no SAUCE record\n");
+    text += drawn_info_text(*picture, drawn);
     return text;
   };
   return write_each_file(files, out, err, write_all, text_of);

@@ -36,7 +36,9 @@ PixelProtocol print_protocol_of(PixelWish wish, const char* term, const char* ki
 // Writes for every target its name and its SAUCE fields, one labelled line each, or
 // "no SAUCE record"; targets are separated by an empty line. The texts are read in the
 // picture's code page (--codepage, --font=topaz, the record's font; see
-// picture_code_page). Errors and status as print_targets.
+// picture_code_page). Errors and status as print_targets. Each target's lines
+// also name the format it was read in and why, its size in cells, and whether its font
+// and palette are its own; `opt` also gives --format.
 int info_targets(const std::vector<Target>& targets, std::FILE* out, std::FILE* err,
                  const ShapeOptions& opt = {});
 

@@ -33,6 +33,7 @@ namespace {
 struct Job {
   std::string name, png_path;
   std::vector<uint8_t> cells;
+  std::vector<CellColour> colours;  // the picture's own colours a cell, when it has them
   int rows = 0;
   ImageOptions opt;
   std::string lacking;     // the characters of the picture its font has no glyph for
@@ -132,15 +133,29 @@ Job draw(const PngInput& in, const PngRequest& req, Picture& pic, VirtualScreen&
                 " would replace the picture itself; not written";
   } else {
     job.cut_short = src->cut_short();
-    const DrawnPage drawn = load_and_draw(*src, req.shape, pic, page, store, saved);
+    const DrawnPage drawn = load_and_draw(*src, req.shape, pic, page, store, saved, in.name);
+    if (!drawn.refused.empty()) {
+      job.error = drawn.refused + "; not written";
+      return job;
+    }
+    if (!drawn.missing.empty())
+      job.note += (job.note.empty() ? "" : "; ") + ("shown without " + drawn.missing);
     job.rows = print_last_row(drawn.page, drawn.max_row) + 1;
     const size_t row_bytes = size_t(drawn.page.width) * kCellBytes;
     job.cells.assign(drawn.page.cells, drawn.page.cells + size_t(job.rows) * row_bytes);
+    if (drawn.page.colours)
+      job.colours.assign(drawn.page.colours,
+                         drawn.page.colours + size_t(job.rows) * size_t(drawn.page.width));
     // --dos: the record chooses neither the font, the 9-dot cells, the shape, the code
     // page nor iCE colours.
     job.opt = image_options_for(req, req.shape.dos ? std::nullopt : pic.sauce);
     job.lacking = lacking_glyphs(drawn.page, job.rows, job.opt);
     job.opt.columns = drawn.page.width;
+    if (const PageLook* look = drawn.page.look) {
+      job.opt.own_font = look->font;
+      job.opt.palette = look->palette;
+      job.opt.ice = job.opt.ice || look->ice;
+    }
     job.drawn = true;
   }
   return job;
@@ -187,6 +202,7 @@ class Encoders {
 
  private:
   static void write(Job& j) {
+    j.opt.colours = j.colours.empty() ? nullptr : j.colours.data();
     if (!write_page_png_file(j.png_path, j.cells.data(), j.rows, j.opt, j.error))
       j.error_name = j.png_path;
     std::vector<uint8_t>().swap(j.cells);

@@ -23,6 +23,89 @@ bool droppable(const uint8_t* cell, ColorMode mode) {
   return mode == ColorMode::None || (cell[1] & 0xF0) == 0;
 }
 
+// Colours of the picture's own, sent as SGR: a key (the CellColour form, kOwnColour with
+// the RGB) a side, and what the terminal shows so far.
+struct OwnSgr {
+  uint32_t fg = 0, bg = 0;  // 0: the defaults after a reset
+  int blink = 0;
+};
+
+// The nearest xterm entry 16-255 to `c` (the fixed cube and the grey ramp).
+int nearest_xterm(Rgb c) {
+  int best = 16, best_d = 1 << 30;
+  for (int i = 16; i < 256; ++i) {
+    const Rgb x = xterm_rgb(i);
+    const int dr = c.r - x.r, dg = c.g - x.g, db = c.b - x.b;
+    const int d = dr * dr + dg * dg + db * db;
+    if (d < best_d) best = i, best_d = d;
+  }
+  return best;
+}
+
+void add_colour(std::string& p, uint32_t key, int base, ColorMode mode) {
+  const Rgb c = rgb_of(key);
+  if (!p.empty()) p += ';';
+  if (mode == ColorMode::Truecolor) {
+    p += std::to_string(base + 8) + ";2;" + std::to_string(c.r) + ";" + std::to_string(c.g) +
+         ";" + std::to_string(c.b);
+  } else if (mode == ColorMode::Colors256) {
+    p += std::to_string(base + 8) + ";5;" + std::to_string(nearest_xterm(c));
+  } else {
+    const int v = nearest_vga(c);
+    p += std::to_string(base + (v >= 8 ? 60 : 0) + ansi_of_pc(v));
+  }
+}
+
+void append_own_sgr(std::string& out, OwnSgr& state, uint32_t fg, uint32_t bg, int blink,
+                    ColorMode mode) {
+  std::string p;
+  if (blink != state.blink) p = blink ? "5" : "25";
+  if (mode != ColorMode::None) {
+    if (fg != state.fg) add_colour(p, fg, 30, mode);
+    if (bg != state.bg) add_colour(p, bg, 40, mode);
+    state.fg = fg, state.bg = bg;
+  }
+  state.blink = blink;
+  if (!p.empty()) out += "\x1b[" + p + "m";
+}
+
+// A row of a page with a look or colours of its own.
+void append_own_row(std::string& out, const PageView& page, int64_t r, ColorMode mode, bool ice,
+                    CodePage code_page) {
+  const uint8_t* row = page.cells + r * page.width * kCellBytes;
+  const CellColour* colours = page.colours ? page.colours + r * page.width : nullptr;
+  const bool wide_font = page.look && page.look->wide_font();
+  auto sides = [&](int c, uint32_t& fg, uint32_t& bg, int& blink) {
+    const uint8_t attr = row[2 * c + 1];
+    const int fg_index = wide_font ? attr & 7 : attr & 15;
+    const int bg_index = ice ? attr >> 4 : (attr >> 4) & 7;
+    blink = !ice && (attr & kBlinkBit) ? 1 : 0;
+    fg = colours && colours[c].fg ? colours[c].fg : own_colour(look_rgb(page.look, fg_index));
+    bg = colours && colours[c].bg ? colours[c].bg : own_colour(look_rgb(page.look, bg_index));
+  };
+  int end = page.width;
+  for (; end > 0; --end) {
+    uint32_t fg, bg;
+    int blink;
+    sides(end - 1, fg, bg, blink);
+    const bool dark = mode == ColorMode::None || (rgb_of(bg) == Rgb{0, 0, 0} && !blink);
+    if (!is_blank(row[2 * (end - 1)]) || !dark) break;
+  }
+  OwnSgr state;  // after the reset: no colour of the picture's is shown yet
+  for (int c = 0; c < end; ++c) {
+    uint32_t fg, bg;
+    int blink;
+    sides(c, fg, bg, blink);
+    append_own_sgr(out, state, fg, bg, blink, mode);
+    out += code_page_glyph(code_page, row[2 * c]);
+  }
+  out += mode != ColorMode::None ? kLineEnd : "\n";
+}
+
+bool has_own_look(const PageView& page) {
+  return page.colours || (page.look && !page.look->plain());
+}
+
 }  // namespace
 
 int print_last_row(const uint8_t* screen, int max_row) {
@@ -63,6 +146,11 @@ void append_print_picture(std::string& out, const uint8_t* screen, int max_row,
 void append_print_picture(std::string& out, const PageView& page, int max_row, ColorMode mode,
                           bool ice, CodePage code_page) {
   const int last = print_last_row(page, max_row);
+  if (has_own_look(page)) {
+    const bool own_ice = ice || (page.look && page.look->ice);
+    for (int r = 0; r <= last; ++r) append_own_row(out, page, r, mode, own_ice, code_page);
+    return;
+  }
   const int row_bytes = page.width * kCellBytes;
   for (int r = 0; r <= last; ++r)
     append_print_row(out, page.cells + int64_t(r) * row_bytes, page.width, mode, ice, code_page);

@@ -31,6 +31,9 @@ void append_print_row(std::string& out, const uint8_t* row, int width, ColorMode
 void append_print_picture(std::string& out, const uint8_t* screen, int max_row,
                           ColorMode mode, bool ice);
 // The same for a page of any shape: a line per row of its width, its bytes shown as the
-// characters of `code_page`.
+// characters of `code_page`. A page with colours, a palette or a font of its own shows
+// its colours exactly in 24-bit colour, else as the nearest of the 256 or 16 (a terminal
+// has no font of a picture's: each byte is the character the code page gives it); its
+// own iCE flag acts as `ice` does.
 void append_print_picture(std::string& out, const PageView& page, int max_row, ColorMode mode,
                           bool ice, CodePage code_page = CodePage::Cp437);

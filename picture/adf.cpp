@@ -38,7 +38,8 @@ CellLoad load_adf(std::span<const uint8_t> b, PageStore& page) {
   font->rows.assign(b.begin() + long(kFontAt), b.begin() + long(kCellsAt));
   look.font = font;
   const PageView v = page.view();
-  std::memcpy(v.cells, &b[kCellsAt], std::min(cells, size_t(v.width) * size_t(v.rows)) * 2);
+  const size_t shown = std::min(cells, size_t(v.width) * size_t(v.rows));
+  if (shown > 0) std::memcpy(v.cells, &b[kCellsAt], shown * 2);
   if ((b.size() - kCellsAt) % 2) note_missing(load, "the attribute of its last cell");
   return load;
 }

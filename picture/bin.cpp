@@ -41,7 +41,7 @@ CellLoad load_bin(std::span<const uint8_t> bytes, int width, PageStore& page) {
   const size_t cells = bytes.size() / 2, row_cells = size_t(width);
   if (!make_cell_page(page, width, int64_t((cells + row_cells - 1) / row_cells), load)) return load;
   const size_t shown = std::min(cells, size_t(load.rows) * row_cells);
-  std::memcpy(page.view().cells, bytes.data(), shown * 2);
+  if (shown > 0) std::memcpy(page.view().cells, bytes.data(), shown * 2);
   if (bytes.size() % 2) note_missing(load, "the attribute of its last cell");
   return load;
 }

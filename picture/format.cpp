@@ -110,14 +110,14 @@ bool reads_raw_bytes(std::span<const uint8_t> start, std::string_view name,
 
 FormatChoice choose_format(std::span<const uint8_t> content, const std::optional<SauceRecord>& rec,
                            std::string_view name, std::optional<PictureFormat> forced) {
-  if (forced) return {*forced, "--format"};
+  if (forced) return {*forced, "as --format says"};
   if (rec) {
     if (const auto f = sauce_format(*rec))
-      return {*f, "its SAUCE record (data type " + std::to_string(rec->data_type) +
+      return {*f, "by its SAUCE record (data type " + std::to_string(rec->data_type) +
                       ", file type " + std::to_string(rec->file_type) + ")"};
   }
-  if (const auto f = header_format(content)) return {*f, "its header"};
+  if (const auto f = header_format(content)) return {*f, "by its header"};
   if (const auto f = extension_format(name))
-    return {*f, "its name's extension ." + std::string(row_of(*f).extension)};
-  return {PictureFormat::Ansi, "no other sign"};
+    return {*f, "by its name's extension ." + std::string(row_of(*f).extension)};
+  return {PictureFormat::Ansi, "as nothing says otherwise"};
 }

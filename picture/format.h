@@ -28,7 +28,7 @@ bool reads_raw_bytes(std::span<const uint8_t> start, std::string_view name,
 
 struct FormatChoice {
   PictureFormat format = PictureFormat::Ansi;
-  std::string reason;  // why, for --info: "its SAUCE record (data type 6)", ...
+  std::string reason;  // why, for --info: "by its header", "as --format says", ...
 };
 
 // The format of a picture whose bytes (before its SAUCE record) are `content`, named

@@ -57,7 +57,8 @@ CellLoad load_idf(std::span<const uint8_t> b, PageStore& page) {
   if (!make_cell_page(page, width, int64_t((n + size_t(width) - 1) / size_t(width)), load))
     return load;
   const PageView v = page.view();
-  std::memcpy(v.cells, cells.data(), std::min(n, size_t(v.width) * size_t(v.rows)) * 2);
+  const size_t shown = std::min(n, size_t(v.width) * size_t(v.rows));
+  if (shown > 0) std::memcpy(v.cells, cells.data(), shown * 2);
   PageLook& look = page.look();
   look.ice = true;
   if (has_tail) {

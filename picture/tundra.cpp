@@ -52,11 +52,14 @@ CellLoad load_tundra(std::span<const uint8_t> b, int width, PageStore& page) {
   CellLoad load;
   width = std::clamp(width, 1, kMaxPageColumns);
   int64_t rows = 0;
+  bool below = false;  // characters past the last row a page may have
   const bool whole = walk(b, width, [&](int64_t row, int64_t col, uint8_t, Rgb, Rgb) {
-    if (col < width) rows = std::max(rows, std::min<int64_t>(row, kLongRows) + 1);
+    if (row >= kLongRows) below = true;
+    else if (col < width) rows = std::max(rows, row + 1);
   });
   if (b.size() < kHeaderBytes) note_missing(load, "its header");
   if (!whole) note_missing(load, "the rest of its last command");
+  if (below) note_missing(load, "its characters past row " + std::to_string(kLongRows));
   if (!make_cell_page(page, width, rows, load) || !page.add_colours()) return load;
   const PageView v = page.view();
   walk(b, width, [&](int64_t row, int64_t col, uint8_t ch, Rgb fg, Rgb bg) {

@@ -103,7 +103,7 @@ CellLoad load_xbin(std::span<const uint8_t> b, PageStore& page) {
     read_runs(cells, w);
   } else {
     const size_t n = std::min(w.count, cells.size() / 2);
-    std::memcpy(v.cells, cells.data(), n * 2);
+    if (n > 0) std::memcpy(v.cells, cells.data(), n * 2);
     w.at = n;
   }
   if (!w.full()) {

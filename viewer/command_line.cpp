@@ -9,6 +9,7 @@
 #include "image/page_image.h"
 #include "image/pc_fonts.h"
 #include "output/pace.h"
+#include "picture/format.h"
 #include "picture/shape.h"
 
 namespace {
@@ -71,6 +72,9 @@ bool take_baud(std::string_view v, CommandLine& cl) {
 bool take_pixels(std::string_view v, CommandLine& cl) {
   return set_if(v.empty() ? std::optional(PixelWish::Auto) : pixel_wish_named(v), cl.req.pixels);
 }
+bool take_format(std::string_view v, CommandLine& cl) {
+  return set_if(format_named(v), cl.req.print.shape.format);
+}
 bool take_columns(std::string_view v, CommandLine& cl) {
   return set_if(columns_named(v), cl.req.print.shape.columns);
 }
@@ -128,6 +132,9 @@ const std::vector<ViewerOption> kOptions = {
     row("--pixels", "[=HOW]", "show the pixels --png draws: auto, kitty, sixel, iterm",
         take_pixels, "sixel"),
     row("", "", "  (with --print: each picture as one image; viewing: Tab for glyphs)"),
+}
+    row("--format", "=NAME", "read as ansi, bin, xbin, adf, idf, tundra, pcboard or avatar",
+        take_format, "bin"),
     row("--menu", " PLACE", "the picture menu of a folder's or a pack's pictures",
         set_place<Mode::Menu>, "art"),
     row("--make-menu", " PLACE", "write an mv.dat for them to standard output",

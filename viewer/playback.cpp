@@ -9,6 +9,8 @@
 bool play_picture(const Playback& p, PageView frame, Window& w) {
   AnsiStream stream;
   stream.wide_cursor = p.wide_cursor;
+  stream.extended = p.extended;
+  stream.clears = p.clears;
   StreamCursor saved = p.saved;
   const int64_t start = monotonic_us();
   while (true) {
@@ -22,5 +24,23 @@ bool play_picture(const Playback& p, PageView frame, Window& w) {
     const int64_t due = next_frame_us(p.baud, fed, now);
     wait_for_key(wait_ms(monotonic_us() - start, due));  // shows the frame, then sleeps
     if (poll_key()) return true;
+  }
+}
+
+bool play_rows(const PageView& page, int baud, Window& w) {
+  const int64_t cells = int64_t(page.width) * page.rows;
+  const int64_t start = monotonic_us();
+  while (true) {
+    const int64_t now = monotonic_us() - start;
+    const int64_t fed = std::min<int64_t>(cells, chars_carried(baud, now));
+    PageView arrived = page;
+    arrived.rows = int((fed + page.width - 1) / page.width);
+    follow_row(w, arrived.rows - 1);
+    hold_window(w, arrived);
+    copy_window(w, arrived);
+    if (fed >= cells) return false;
+    const int64_t due = next_frame_us(baud, int(std::min<int64_t>(fed, INT32_MAX)), now);
+    wait_for_key(wait_ms(monotonic_us() - start, due));  // shows the frame, then sleeps
+    if (!poll_key().empty()) return true;
   }
 }

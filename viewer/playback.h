@@ -14,6 +14,8 @@ struct Playback {
   int baud = 0;
   bool wide_cursor = false;  // the long pictures' 32-bit cursor
   StreamCursor saved;        // the saved cursor as the picture starts
+  bool extended = false;     // the interpreter's extended reading (see AnsiStream)
+  bool clears = false;       // ESC[2J clears (a board's text)
 };
 
 // Plays the text into `frame` (a cleared page of the picture's shape), copying the
@@ -21,3 +23,8 @@ struct Playback {
 // or at once when a key is pressed (the key is taken: it only ends the playback).
 // `w` is left where the playback moved it. True when a key ended it.
 bool play_picture(const Playback& p, PageView frame, Window& w);
+
+// Plays a drawn page of a format of cells row by row at `baud`, each cell a character:
+// the rows that have arrived show, the window following them down. Returns as
+// play_picture does.
+bool play_rows(const PageView& page, int baud, Window& w);

@@ -157,11 +157,18 @@ bool act_on(Viewing& v, const KeyRule* rule) {
 // --baud: the picture as it arrived, into a page of frames of its own, from the saved
 // cursor it started with; the window follows the drawing.
 void play(ViewerState& st, const Viewing& v, const PictureShape& shape, TextCursor saved) {
+  const PictureFormat f = st.picture.format.format;
+  if (is_cell_format(f)) {
+    play_rows(v.page, st.baud, st.window);
+    return;
+  }
   PageStore frames;
   frames.reset(shape.width, v.page.rows);
-  const std::span<const uint8_t> text = st.picture.bytes();
-  const Playback p{text.data(), int(text.size()), st.baud, shape.long_rows,
-                   {saved.col, saved.row}};
+  if (v.page.colours) frames.add_colours();
+  const std::span<const uint8_t> text = st.picture.ansi_text();
+  Playback p{text.data(), int(text.size()), st.baud, shape.long_rows, {saved.col, saved.row}};
+  p.clears = f == PictureFormat::PcBoard || f == PictureFormat::Avatar;
+  p.extended = v.page.colours != nullptr || p.clears;
   show_cursor(false);  // the frames of the drawing would otherwise trail the cursor
   play_picture(p, frames.view(), st.window);
   show_cursor(true);
@@ -213,10 +220,16 @@ void view_opened(ViewerState& st, const Target& target, std::unique_ptr<PictureS
   const std::string reason = target.member.name + ": " + problem + "\r\n";
   MemorySource reason_source(reinterpret_cast<const uint8_t*>(reason.data()), reason.size());
   const TextCursor saved = st.saved;
-  const DrawnPage drawn = load_and_draw(source ? *source : reason_source, st.shape, st.picture,
-                                        st.page, st.store, st.saved);
-  // A picture made for iCE colours (its SAUCE record says so) gets them without --ice.
-  set_ice_colours(ice_of(st.ice, st.shape, st.picture));
+  DrawnPage drawn = load_and_draw(source ? *source : reason_source, st.shape, st.picture,
+                                  st.page, st.store, st.saved, target.name);
+  if (!drawn.refused.empty()) {  // a picture past the widest page shows why, in one line
+    const std::string why = target.name + ": " + drawn.refused + "\r\n";
+    MemorySource why_source(reinterpret_cast<const uint8_t*>(why.data()), why.size());
+    drawn = load_and_draw(why_source, st.shape, st.picture, st.page, st.store, st.saved);
+  }
+  // A picture made for iCE colours (its SAUCE record or its format says so) gets them
+  // without --ice.
+  set_ice_colours(ice_of(st.ice, st.shape, st.picture) || (drawn.page.look && drawn.page.look->ice));
 
   repaint_display();  // a screen damaged on the last picture is whole again on this one
   const char* name = target.name.c_str();

@@ -16,6 +16,30 @@ int page_window_rows() { return screen_rows() - 1; }
 
 }  // namespace
 
+namespace {
+
+// A page with a palette or a 512-glyph font of its own: the display has the VGA's colours
+// and font only, so each attribute becomes the nearest colours there (and a 512-glyph
+// font's bit 3, which picks a glyph, no colour).
+void show_own_colours(const PageView& page, uint8_t* screen, int rows) {
+  const PageLook* look = page.look;
+  if (!look || (!look->palette && !look->wide_font())) return;
+  // The background: bits 4-6 and blink, or with iCE colours bits 4-7 (bit 7 the bright half).
+  uint8_t fg[16], bg[16];
+  for (int i = 0; i < 16; ++i) {
+    const int colour = look->wide_font() ? i & 7 : i;
+    fg[i] = uint8_t(nearest_vga(look_rgb(look, colour)));
+    const int b = look->ice ? nearest_vga(look_rgb(look, i)) : nearest_vga(look_rgb(look, i & 7), 8) | (i & 8);
+    bg[i] = uint8_t((b & 7) << 4 | (b & 8) << 4);
+  }
+  for (int k = 1; k < rows * kRowBytes; k += kCellBytes) {
+    const uint8_t a = screen[k];
+    screen[k] = uint8_t(fg[a & 15] | bg[a >> 4]);
+  }
+}
+
+}  // namespace
+
 void hold_window(Window& w, const PageView& page) {
   w.top_row = std::clamp(w.top_row, 0, std::max(page.rows - window_rows(), 0));
   w.left_col = std::clamp(w.left_col, 0, std::max(page.width - kCols, 0));
@@ -35,6 +59,7 @@ void copy_window(const Window& w, const PageView& page) {
     for (int r = 0; r < shown; ++r)
       std::memcpy(screen + r * kRowBytes, from + r * row_bytes, static_cast<size_t>(cols));
   }
+  if (shown > 0) show_own_colours(page, screen, shown);
   // A page shorter than the window leaves the rest blank.
   const int blank_from = std::max(shown, 0) * kRowBytes;
   std::memset(screen + blank_from, 0,

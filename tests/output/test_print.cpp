@@ -302,9 +302,17 @@ TEST_F(PrintFiles, InfoOfEachFile) {
             "Height:      180\n"
             "iCE colours: yes\n"
             "Font:        IBM VGA\n"
+            "Format:      ANSI, by its SAUCE record (data type 1, file type 1)\n"
+            "Size:        80 x 1 cells\n"
+            "Own font:    no\n"
+            "Own palette: no\n"
             "\n"
             "File:        " + without + "\n"
-            "no SAUCE record\n");
+            "no SAUCE record\n"
+            "Format:      ANSI, as nothing says otherwise\n"
+            "Size:        80 x 1 cells\n"
+            "Own font:    no\n"
+            "Own palette: no\n");
   EXPECT_EQ(err(), "zyrnox: " + dir_.path() + "/gone.ans: No such file or directory\n");
 }
 

@@ -1,0 +1,517 @@
+// The picture formats besides ANSI, each from a small file built here by its published
+// layout: one picture written in every format and read back cell for cell, then each
+// format's own parts (palettes, fonts, runs, codes), the choice of the format, and what
+// cut and damaged files give.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "picture/draw.h"
+#include "picture/picture.h"
+#include "picture/picture_source.h"
+#include "picture/shape.h"
+#include "tests/support/sauce_bytes.h"
+
+namespace {
+
+using Bytes = std::string;
+
+// A page as drawn, copied out of the loader's store.
+struct Drawn {
+  PictureFormat format = PictureFormat::Ansi;
+  int width = 0, rows = 0, max_row = 0;
+  std::vector<uint8_t> cells;
+  std::vector<CellColour> colours;  // empty: none of the picture's own
+  PageLook look;
+  std::string missing, refused;
+
+  uint8_t ch(int r, int c) const { return cells[size_t(r * width + c) * 2]; }
+  uint8_t attr(int r, int c) const { return cells[size_t(r * width + c) * 2 + 1]; }
+  CellColour colour(int r, int c) const {
+    return colours.empty() ? CellColour{} : colours[size_t(r * width + c)];
+  }
+};
+
+Drawn draw(const Bytes& bytes, const std::string& name = "", ShapeOptions opt = {}) {
+  MemorySource src(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  auto pic = std::make_unique<Picture>();
+  auto classic = std::make_unique<VirtualScreen>();
+  PageStore store;
+  TextCursor saved;
+  const DrawnPage d = load_and_draw(src, opt, *pic, *classic, store, saved, name);
+  Drawn out;
+  out.format = pic->format.format;
+  out.width = d.page.width;
+  out.rows = d.page.rows;
+  out.max_row = d.max_row;
+  out.cells.assign(d.page.cells, d.page.cells + size_t(d.page.width) * size_t(d.page.rows) * 2);
+  if (d.page.colours)
+    out.colours.assign(d.page.colours, d.page.colours + size_t(d.page.width) * size_t(d.page.rows));
+  if (d.page.look) out.look = *d.page.look;
+  out.missing = d.missing;
+  out.refused = d.refused;
+  return out;
+}
+
+void put16(Bytes& b, int v) {
+  b += char(v & 0xFF);
+  b += char(v >> 8 & 0xFF);
+}
+void put32be(Bytes& b, uint32_t v) {
+  for (int s = 24; s >= 0; s -= 8) b += char(v >> s & 0xFF);
+}
+
+// A SAUCE record of data type `data`, file type `file`, width `width`, after a Ctrl-Z.
+Bytes sauce(uint8_t data, uint8_t file, uint16_t width = 80) {
+  sauce_test::Fields f;
+  f.width = width;
+  Bytes rec = sauce_test::record(f);
+  rec[94] = char(data);
+  rec[95] = char(file);
+  return "\x1a" + rec;
+}
+
+// The picture every format writes: 2 rows of 80 cells, characters and colours (no blink)
+// varying along the row.
+constexpr int kRows = 2, kWidth = 80;
+uint8_t pic_ch(int r, int c) { return uint8_t(r == 0 ? 'A' + c % 26 : 0xB0 + c % 4); }
+uint8_t pic_attr(int r, int c) { return uint8_t((c * 7 + r * 3) % 128); }
+
+// The VGA colours by their published values, for TundraDraw's 24-bit form.
+constexpr std::array<std::array<uint8_t, 3>, 16> kVga = {{
+    {0, 0, 0}, {0, 0, 170}, {0, 170, 0}, {0, 170, 170}, {170, 0, 0}, {170, 0, 170},
+    {170, 85, 0}, {170, 170, 170}, {85, 85, 85}, {85, 85, 255}, {85, 255, 85},
+    {85, 255, 255}, {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
+}};
+// SGR numbers of the PC's colours 0-7 (the PC counts blue first).
+constexpr int kSgrOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+Bytes cells_of_picture() {
+  Bytes b;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kWidth; ++c) b += char(pic_ch(r, c)), b += char(pic_attr(r, c));
+  return b;
+}
+
+Bytes as_bin() { return cells_of_picture() + sauce(5, kWidth / 2); }
+
+Bytes xbin_header(int width, int height, int font_height, uint8_t flags) {
+  Bytes b = Bytes("XBIN\x1a", 5);
+  put16(b, width);
+  put16(b, height);
+  b += char(font_height);
+  b += char(flags);
+  return b;
+}
+
+Bytes as_xbin() { return xbin_header(kWidth, kRows, 16, 0) + cells_of_picture(); }
+
+// XBin's runs, each row in three: a run of pairs, one character with its attributes,
+// and the rest as single runs of a repeated pair.
+Bytes as_compressed_xbin() {
+  Bytes b = xbin_header(kWidth, kRows, 16, 0x04);
+  for (int r = 0; r < kRows; ++r) {
+    b += char(0x00 | (3 - 1));  // kind 0: 3 pairs
+    for (int c = 0; c < 3; ++c) b += char(pic_ch(r, c)), b += char(pic_attr(r, c));
+    for (int c = 3; c < kWidth; ++c) b += char(0xC0 | 0), b += char(pic_ch(r, c)), b += char(pic_attr(r, c));
+  }
+  return b;
+}
+
+Bytes as_adf() {
+  Bytes b(1, '\x01');
+  b += Bytes(192, '\x10');  // every one of the 64 colours (16, 16, 16)
+  b += Bytes(4096, '\x18');
+  return b + cells_of_picture();
+}
+
+Bytes idf_header(int x1, int y1, int x2, int y2) {
+  Bytes b = "\x04" "1.4";
+  put16(b, x1);
+  put16(b, y1);
+  put16(b, x2);
+  put16(b, y2);
+  return b;
+}
+
+Bytes idf_tail() { return Bytes(4096, '\x3c') + Bytes(48, '\x15'); }
+
+Bytes as_idf() { return idf_header(0, 0, kWidth - 1, kRows - 1) + cells_of_picture() + idf_tail(); }
+
+Bytes as_tundra() {
+  Bytes b = "\x18TUNDRA24";
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kWidth; ++c) {
+      const auto& fg = kVga[pic_attr(r, c) & 15];
+      const auto& bg = kVga[pic_attr(r, c) >> 4 & 7];
+      b += '\x06';
+      b += char(pic_ch(r, c));
+      b += '\0', b += char(fg[0]), b += char(fg[1]), b += char(fg[2]);
+      b += '\0', b += char(bg[0]), b += char(bg[1]), b += char(bg[2]);
+    }
+  return b;
+}
+
+Bytes sgr_of(uint8_t attr) {
+  return "\x1b[0;" + std::string(attr & 8 ? "1;" : "") + std::to_string(30 + kSgrOfPc[attr & 7]) +
+         ";" + std::to_string(40 + kSgrOfPc[attr >> 4 & 7]) + "m";
+}
+
+// 80 characters fill a row and wrap, so the text needs no line ends.
+Bytes as_ansi() {
+  Bytes b;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kWidth; ++c) b += sgr_of(pic_attr(r, c)) + char(pic_ch(r, c));
+  return b;
+}
+
+Bytes as_pcboard() {
+  static const char kHex[] = "0123456789ABCDEF";
+  Bytes b;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kWidth; ++c)
+      b += Bytes("@X") + kHex[pic_attr(r, c) >> 4] + kHex[pic_attr(r, c) & 15] + char(pic_ch(r, c));
+  return b;
+}
+
+Bytes as_avatar() {
+  Bytes b;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kWidth; ++c) b += Bytes("\x16\x01", 2) + char(pic_attr(r, c)) + char(pic_ch(r, c));
+  return b;
+}
+
+TEST(Formats, OnePictureInEveryFormatGivesTheSameCells) {
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    const char* name;
+    PictureFormat format;
+  } cases[] = {
+      {"BIN, 40 x 2 columns by its record", as_bin(), "pic", PictureFormat::Bin},
+      {"XBin", as_xbin(), "pic", PictureFormat::XBin},
+      {"XBin in runs", as_compressed_xbin(), "pic", PictureFormat::XBin},
+      {"ADF", as_adf(), "pic", PictureFormat::Adf},
+      {"iCE Draw", as_idf(), "pic", PictureFormat::IceDraw},
+      {"TundraDraw in 24-bit colours", as_tundra(), "pic", PictureFormat::Tundra},
+      {"ANSI", as_ansi(), "pic.ans", PictureFormat::Ansi},
+      {"PCBoard", as_pcboard(), "PIC.PCB", PictureFormat::PcBoard},
+      {"Avatar", as_avatar(), "pic.avt", PictureFormat::Avatar},
+  };
+  for (const Case& c : cases) {
+    const Drawn d = draw(c.bytes, c.name);
+    EXPECT_EQ(d.format, c.format) << c.what;
+    ASSERT_EQ(d.width, kWidth) << c.what;
+    ASSERT_GE(d.rows, kRows) << c.what;
+    EXPECT_TRUE(d.missing.empty()) << c.what << ": " << d.missing;
+    int wrong = 0;
+    for (int r = 0; r < kRows; ++r)
+      for (int col = 0; col < kWidth; ++col)
+        wrong += d.ch(r, col) != pic_ch(r, col) || d.attr(r, col) != pic_attr(r, col);
+    EXPECT_EQ(wrong, 0) << c.what;
+  }
+}
+
+// 6-bit palette values as the DAC shows them: v << 2 | v >> 4.
+TEST(Formats, XBinPaletteFontAndFlags) {
+  Bytes palette;
+  for (int i = 0; i < 16; ++i) palette += char(i * 4 + 3), palette += char(63), palette += char(0);
+  Bytes font;
+  for (int g = 0; g < 512; ++g)
+    for (int row = 0; row < 8; ++row) font += char(g < 256 ? g : ~g);
+  const Bytes pic = xbin_header(2, 1, 8, 0x01 | 0x02 | 0x08 | 0x10) + palette + font +
+                    Bytes("\x41\x0F\x42\x07", 4);
+  const Drawn d = draw(pic);
+  ASSERT_EQ(d.format, PictureFormat::XBin);
+  EXPECT_EQ(d.width, 2);
+  EXPECT_EQ(d.rows, 1);
+  ASSERT_TRUE(d.look.palette);
+  EXPECT_EQ((*d.look.palette)[0], (Rgb{12, 255, 0}));    // 3 -> 12, 63 -> 255
+  EXPECT_EQ((*d.look.palette)[10], (Rgb{174, 255, 0}));  // 43 -> 172 | 2
+  ASSERT_TRUE(d.look.font);
+  EXPECT_EQ(d.look.font->count, 512);
+  EXPECT_EQ(d.look.font->height, 8);
+  EXPECT_EQ(d.look.font->glyph(0x41)[0], 0x41);
+  EXPECT_EQ(d.look.font->glyph(256 + 0x41)[7], uint8_t(~(256 + 0x41)));
+  EXPECT_TRUE(d.look.wide_font());
+  EXPECT_TRUE(d.look.ice);  // the non-blink flag
+  EXPECT_EQ(d.ch(0, 0), 0x41);
+  EXPECT_EQ(d.attr(0, 0), 0x0F);
+}
+
+TEST(Formats, XBinRunsOfEveryKind) {
+  const Bytes runs = Bytes("\x01" "a\x1f" "b\x2f"  // kind 0: 2 pairs
+                           "\x42" "c\x01\x02\x03"  // kind 1: 'c' with 3 attributes
+                           "\x81\x07" "de"         // kind 2: attribute 7, 2 characters
+                           "\xC2" "z\x4e",         // kind 3: the pair 3 times
+                           17);
+  const Drawn d = draw(xbin_header(10, 1, 16, 0x04) + runs);
+  const char* chars = "abcccdezzz";
+  const uint8_t attrs[] = {0x1f, 0x2f, 1, 2, 3, 7, 7, 0x4e, 0x4e, 0x4e};
+  for (int c = 0; c < 10; ++c) {
+    EXPECT_EQ(d.ch(0, c), uint8_t(chars[c])) << c;
+    EXPECT_EQ(d.attr(0, c), attrs[c]) << c;
+  }
+  EXPECT_TRUE(d.missing.empty()) << d.missing;
+}
+
+TEST(Formats, XBinFontHeightZeroIsSixteen) {
+  const Drawn d = draw(xbin_header(1, 1, 0, 0x02) + Bytes(16 * 256, '\x81') + "X\x07");
+  ASSERT_TRUE(d.look.font);
+  EXPECT_EQ(d.look.font->height, 16);
+  EXPECT_EQ(d.ch(0, 0), 'X');
+}
+
+TEST(Formats, AdfAndIceDrawPalettesFontsAndIce) {
+  Bytes adf(1, '\x01');
+  Bytes ega(192, '\0');
+  // Entry 20 is the 7th colour (brown) and 56 the 9th (dark grey).
+  ega[20 * 3] = 42, ega[20 * 3 + 1] = 21, ega[56 * 3 + 2] = 63;
+  adf += ega + Bytes(4096, '\x7e') + "Hi";
+  const Drawn a = draw(adf);
+  ASSERT_EQ(a.format, PictureFormat::Adf);
+  ASSERT_TRUE(a.look.palette && a.look.font);
+  EXPECT_EQ((*a.look.palette)[6], (Rgb{170, 85, 0}));
+  EXPECT_EQ((*a.look.palette)[8], (Rgb{0, 0, 255}));
+  EXPECT_EQ(a.look.font->glyph(200)[15], 0x7e);
+  EXPECT_TRUE(a.look.ice);
+  EXPECT_EQ(a.width, 80);
+
+  // A run: 01 00, a count, the character and the attribute.
+  const Bytes idf = idf_header(0, 0, 3, 0) + Bytes("\x01\x00\x03\x00" "Q\x1e" "R\x07", 8) + idf_tail();
+  const Drawn i = draw(idf);
+  ASSERT_EQ(i.format, PictureFormat::IceDraw);
+  EXPECT_EQ(i.width, 4);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(i.ch(0, c), 'Q');
+  EXPECT_EQ(i.ch(0, 3), 'R');
+  ASSERT_TRUE(i.look.palette && i.look.font);
+  EXPECT_EQ((*i.look.palette)[0], (Rgb{85, 85, 85}));  // 21 -> 85
+  EXPECT_EQ(i.look.font->glyph(65)[0], 0x3c);
+  EXPECT_TRUE(i.look.ice);
+}
+
+TEST(Formats, TundraPositionsAndColours) {
+  Bytes t = "\x18TUNDRA24";
+  t += '\x01';
+  put32be(t, 3);   // row
+  put32be(t, 78);  // column
+  t += Bytes("\x02" "a\x00\x0a\x14\x1e", 6);  // 'a' in (10, 20, 30)
+  t += 'b';                                   // the colours stay; wraps after column 79
+  t += 'c';
+  const Drawn d = draw(t);
+  ASSERT_EQ(d.format, PictureFormat::Tundra);
+  EXPECT_EQ(d.rows, 5);
+  EXPECT_EQ(d.ch(3, 78), 'a');
+  EXPECT_EQ(d.ch(3, 79), 'b');
+  EXPECT_EQ(d.ch(4, 0), 'c');
+  EXPECT_EQ(d.colour(3, 78).fg, own_colour({10, 20, 30}));
+  EXPECT_EQ(d.colour(4, 0).fg, own_colour({10, 20, 30}));
+  EXPECT_EQ(d.colour(4, 0).bg, own_colour({0, 0, 0}));
+  EXPECT_EQ(d.attr(4, 0), 0x00);  // the nearest of the 16 to (10, 20, 30) is black
+}
+
+TEST(Formats, PcBoardCodes) {
+  struct Case {
+    const char* what;
+    Bytes text;
+    Bytes row0;          // the characters of row 0 from column 0
+    uint8_t first_attr;  // the attribute of cell 0
+  } cases[] = {
+      {"@X and two hex digits", "@X1Fhi", "hi", 0x1F},
+      {"either case", "@x4eok", "ok", 0x4E},
+      {"a blink bit", "@X9Aab", "ab", 0x9A},
+      {"not hex: shown as it stands", "@XZZ", "@XZZ", 0x07},
+      {"the board's own macros stay", "@USER@", "@USER@", 0x07},
+      {"@CLS@ clears what was drawn", "@X1Fold\n@CLS@new", "new", 0x1F},
+      {"ANSI mixed in", "\x1b[1;32m@X04x", "x", 0x04},
+  };
+  for (const Case& c : cases) {
+    const Drawn d = draw(c.text, "art.pcb");
+    ASSERT_EQ(d.format, PictureFormat::PcBoard) << c.what;
+    Bytes row0;
+    for (int col = 0; col < int(c.row0.size()); ++col) row0 += char(d.ch(0, col));
+    EXPECT_EQ(row0, c.row0) << c.what;
+    EXPECT_EQ(d.ch(0, int(c.row0.size())), 0) << c.what;
+    EXPECT_EQ(d.ch(1, 0), 0) << c.what;
+    EXPECT_EQ(d.attr(0, 0), c.first_attr) << c.what;
+  }
+}
+
+TEST(Formats, AvatarCodes) {
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    int row, col;  // where `ch` stands in `attr`
+    uint8_t ch, attr;
+  } cases[] = {
+      {"^V^A sets the attribute", Bytes("\x16\x01\x1e" "A", 4), 0, 0, 'A', 0x1e},
+      {"^V^B blinks", Bytes("\x16\x01\x1e\x16\x02" "A", 6), 0, 0, 'A', 0x9e},
+      {"^Y repeats", Bytes("\x19" "x\x0d" "E", 4), 0, 13, 'E', 0x07},
+      {"^V^H moves, 1-based", Bytes("\x16\x08\x03\x05" "P", 5), 2, 4, 'P', 0x07},
+      {"^V^F moves right", Bytes("a\x16\x06" "b", 4), 0, 2, 'b', 0x07},
+      {"^L clears the screen", Bytes("old\x0cN", 5), 0, 0, 'N', 0x07},
+      {"AVT/0+ repeats a pattern", Bytes("\x16\x19\x02" "ab\x03" "!", 7), 0, 6, '!', 0x07},
+      {"AVT/0+ fills an area", Bytes("\x16\x0d\x4f" "#\x02\x03", 6), 1, 2, '#', 0x4f},
+      {"ANSI mixed in", "\x1b[3C" "z", 0, 3, 'z', 0x07},
+      {"carriage returns are dropped", "a\r\nb", 1, 0, 'b', 0x07},
+  };
+  for (const Case& c : cases) {
+    const Drawn d = draw(c.bytes, "art.avt");
+    ASSERT_EQ(d.format, PictureFormat::Avatar) << c.what;
+    EXPECT_EQ(d.ch(c.row, c.col), c.ch) << c.what;
+    EXPECT_EQ(d.attr(c.row, c.col), c.attr) << c.what;
+  }
+  const Drawn cleared = draw(Bytes("old\x0cN", 5), "a.avt");
+  EXPECT_EQ(cleared.ch(0, 1), 0);  // "old" is gone
+  // A command cut off by the end is left out.
+  for (const Bytes& cut : {Bytes("\x16", 1), Bytes("\x16\x08\x03", 3), Bytes("\x19x", 2),
+                           Bytes("\x16\x19\x05" "ab", 5)}) {
+    const Drawn d = draw("ok" + cut, "cut.avt");
+    EXPECT_EQ(d.ch(0, 1), 'k');
+    EXPECT_EQ(d.ch(0, 2), 0) << cut.size();
+  }
+}
+
+// The first sign wins: --format, the record, a header, the extension, then ANSI.
+TEST(Formats, TheFormatIsChosenInOrder) {
+  const Bytes xb = as_xbin();
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    std::string name;
+    std::optional<PictureFormat> forced;
+    bool dos;
+    PictureFormat want;
+  } cases[] = {
+      {"nothing: ANSI", "text", "a.ans", {}, false, PictureFormat::Ansi},
+      {"no name at all", "text", "", {}, false, PictureFormat::Ansi},
+      {"the extension, in any case", "text", "A.Bin", {}, false, PictureFormat::Bin},
+      {"the extension of a pack member", "text", "pack.zip/ART/X.IDF", {}, false, PictureFormat::IceDraw},
+      {"the XBin header over the extension", xb, "x.ans", {}, false, PictureFormat::XBin},
+      {"the TundraDraw header", "\x18TUNDRA24", "x", {}, false, PictureFormat::Tundra},
+      {"the iCE Draw header", idf_header(0, 0, 79, 0), "x", {}, false, PictureFormat::IceDraw},
+      {"ADF by its version and palette", as_adf(), "x", {}, false, PictureFormat::Adf},
+      {"an ADF palette past 6 bits is no ADF", "\x01" + Bytes(192, '\x40') + Bytes(4200, ' '), "x", {},
+       false, PictureFormat::Ansi},
+      {"the record (BinaryText) over the extension", "ab" + sauce(5, 40), "x.ans", {}, false,
+       PictureFormat::Bin},
+      {"the record (XBin data type)", "ab" + sauce(6, 0), "x", {}, false, PictureFormat::XBin},
+      {"the record (PCBoard)", "ab" + sauce(1, 4), "x", {}, false, PictureFormat::PcBoard},
+      {"the record (Avatar)", "ab" + sauce(1, 5), "x", {}, false, PictureFormat::Avatar},
+      {"the record (TundraDraw)", "ab" + sauce(1, 8), "x", {}, false, PictureFormat::Tundra},
+      {"the record (ANSi) over the extension", "ab" + sauce(1, 1), "x.bin", {}, false, PictureFormat::Ansi},
+      {"--dos: the record says nothing", "ab" + sauce(5, 40), "x", {}, true, PictureFormat::Ansi},
+      {"--format over everything", xb, "x.xb", PictureFormat::Bin, false, PictureFormat::Bin},
+  };
+  for (const Case& c : cases) {
+    ShapeOptions opt;
+    opt.format = c.forced;
+    opt.dos = c.dos;
+    EXPECT_EQ(draw(c.bytes, c.name, opt).format, c.want) << c.what;
+  }
+}
+
+TEST(Formats, BinWidths) {
+  const Bytes cells(2 * 160 * 2, 'x');
+  ShapeOptions columns;
+  columns.columns = 100;
+  ShapeOptions dos;
+  dos.dos = true;
+  EXPECT_EQ(draw(cells, "a.bin").width, 160);
+  EXPECT_EQ(draw(cells, "a.bin").rows, 2);
+  EXPECT_EQ(draw(cells + sauce(5, 30), "a.bin").width, 60);
+  EXPECT_EQ(draw(cells + sauce(5, 30), "a.bin", dos).width, 160);
+  EXPECT_EQ(draw(cells, "a.bin", columns).width, 100);
+  EXPECT_EQ(draw(cells, "a.bin", columns).rows, 4);  // 320 cells: 3 rows and a part
+}
+
+// A header's claims against the bytes there: what is there shows, what is missing is said.
+TEST(Formats, CutAndDamagedFiles) {
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    const char* name;
+    int rows;             // the page's rows
+    const char* missing;  // a part of the note ("" for none)
+    bool refused;
+  } cases[] = {
+      {"XBin of 2 rows claiming 1000", xbin_header(80, 1000, 16, 0) + cells_of_picture(), "x", 2,
+       "cells", false},
+      {"XBin cut in its palette", xbin_header(80, 2, 16, 0x01) + Bytes(20, '\0'), "x", 2, "palette",
+       false},
+      {"XBin cut in its font", xbin_header(80, 2, 16, 0x02) + Bytes(100, '\0'), "x", 2, "font", false},
+      {"XBin cut in a run", xbin_header(80, 2, 16, 0x04) + Bytes("\x05" "ab", 3), "x", 1, "cells", false},
+      {"XBin of 2000 columns", xbin_header(2000, 1, 16, 0), "x", 0, "", true},
+      {"XBin claiming 65535 x 65535", xbin_header(1000, 65535, 16, 0) + "ab", "x", 1, "cells", false},
+      {"XBin header only in part", Bytes("XBIN\x1a\x50", 6), "x.xb", 0, "header", false},
+      {"BIN with half a cell at the end", "ab" "c", "x.bin", 1, "attribute", false},
+      {"iCE Draw cut in a run", idf_header(0, 0, 9, 0) + Bytes("\x01\x00\x05", 3), "x", 0, "font", false},
+      {"iCE Draw of 1001 columns", idf_header(0, 0, 1000, 0) + idf_tail(), "x", 0, "", true},
+      {"ADF without its cells", "\x01" + Bytes(192, '\0') + Bytes(10, '\0'), "x.adf", 0, "font", false},
+      {"TundraDraw cut in a command", Bytes("\x18TUNDRA24" "ab\x06" "c\x00", 14), "x", 1, "command",
+       false},
+      {"TundraDraw far below", "\x18TUNDRA24\x01\xff\xff\xff\xff\0\0\0\0z", "x", 0, "", false},
+  };
+  for (const Case& c : cases) {
+    const Drawn d = draw(c.bytes, c.name);
+    EXPECT_EQ(d.rows, c.rows) << c.what;
+    EXPECT_EQ(!d.refused.empty(), c.refused) << c.what << ": " << d.refused;
+    if (*c.missing) {
+      EXPECT_NE(d.missing.find(c.missing), std::string::npos) << c.what << ": " << d.missing;
+    }
+  }
+}
+
+// Colours past the sixteen in ANSI: each to a colour of the cell's own, and the
+// attribute the nearest of the PC's for a display of 16.
+TEST(Formats, AnsiColoursPastSixteen) {
+  const uint32_t none = 0;
+  struct Case {
+    const char* what;
+    Bytes text;
+    uint32_t fg, bg;
+    uint8_t attr;
+  } cases[] = {
+      {"38;5 in the cube", "\x1b[38;5;196mX", own_colour({255, 0, 0}), none, 0x04},
+      {"48;5 in the cube", "\x1b[48;5;21mX", none, own_colour({0, 0, 255}), 0x17},
+      {"38;5 on the grey ramp", "\x1b[38;5;244mX", own_colour({128, 128, 128}), none, 0x07},
+      {"38;5 of the first 16: the PC's own", "\x1b[38;5;9mX", none, none, 0x0C},
+      {"38;2", "\x1b[38;2;1;2;3mX", own_colour({1, 2, 3}), none, 0x00},
+      {"48;2 after a colour", "\x1b[0;31;48;2;250;250;250mX", none, own_colour({250, 250, 250}), 0x74},
+      {"38:2 with a colour space", "\x1b[38:2::10:20:30mX", own_colour({10, 20, 30}), none, 0x00},
+      {"38:2 without one", "\x1b[38:2:10:20:30mX", own_colour({10, 20, 30}), none, 0x00},
+      {"PabloDraw's foreground", "\x1b[1;100;150;200tX", own_colour({100, 150, 200}), none, 0x07},
+      {"PabloDraw's background", "\x1b[0;5;6;7tX", none, own_colour({5, 6, 7}), 0x07},
+      {"a reset ends them", "\x1b[38;5;196m\x1b[0mX", none, none, 0x07},
+      {"30-37 end the foreground's", "\x1b[38;5;196;32mX", none, none, 0x02},
+  };
+  for (const Case& c : cases) {
+    const Drawn d = draw(c.text, "x.ans");
+    ASSERT_FALSE(d.colours.empty()) << c.what;
+    EXPECT_EQ(d.ch(0, 0), 'X') << c.what;
+    EXPECT_EQ(d.colour(0, 0).fg, c.fg) << c.what;
+    EXPECT_EQ(d.colour(0, 0).bg, c.bg) << c.what;
+    EXPECT_EQ(d.attr(0, 0), c.attr) << c.what;
+  }
+}
+
+// --dos reads 38;5;28 number by number (38 nothing, 5 blink, 28 nothing), and a file
+// without such sequences is drawn on the classic page exactly as before.
+TEST(Formats, TheOldReadingStays) {
+  ShapeOptions dos;
+  dos.dos = true;
+  const Drawn old = draw("\x1b[38;5;28mX", "x.ans", dos);
+  EXPECT_TRUE(old.colours.empty());
+  EXPECT_EQ(old.attr(0, 0), 0x87);
+  const Drawn plain = draw("\x1b[1;33;38mX\x1b[5tY", "x.ans");
+  EXPECT_TRUE(plain.colours.empty());
+  EXPECT_EQ(plain.rows, 400);
+  EXPECT_EQ(plain.attr(0, 0), 0x0E);
+  EXPECT_EQ(plain.ch(0, 1), 'Y');
+}
+
+}  // namespace
