@@ -41,6 +41,6 @@ bool play_rows(const PageView& page, int baud, Window& w) {
     if (fed >= cells) return false;
     const int64_t due = next_frame_us(baud, int(std::min<int64_t>(fed, INT32_MAX)), now);
     wait_for_key(wait_ms(monotonic_us() - start, due));  // shows the frame, then sleeps
-    if (!poll_key().empty()) return true;
+    if (poll_key()) return true;
   }
 }

@@ -392,19 +392,21 @@ TEST_F(PrintFiles, InfoShowsTheCodePageAndEveryComment) {
   EXPECT_EQ(run_info({a, c, u}, out_, err_), 0);
   const std::string fields = "Author:\nGroup:\nDate:\nWidth:       80\nHeight:      25\n"
                              "iCE colours: no\n";
+  const std::string drawn = "Format:      ANSI, by its SAUCE record (data type 1, file type 1)\n"
+                            "Size:        80 x 1 cells\nOwn font:    no\nOwn palette: no\n";
   EXPECT_EQ(out(), "File:        " + a + "\nTitle:       Café\n" + fields +
                        "Font:        Amiga MicroKnight\n"
                        "Text:        ISO-8859-1, the Amiga's\n"
                        "Comments:    première\n"
-                       "             \\033[2J\\\\ end\n"
+                       "             \\033[2J\\\\ end\n" + drawn +
                        "\n"
                        "File:        " + c + "\nTitle:\n" + fields +
                        "Font:        C64 PETSCII shifted\n"
                        "Text:        code page 437; drawn for the C64 PETSCII shifted font, which "
-                       "cannot be shown\n"
+                       "cannot be shown\n" + drawn +
                        "\n"
                        "File:        " + u + "\nTitle:\n" + fields +
-                       "Font:        IBM VGA 872\n");
+                       "Font:        IBM VGA 872\n" + drawn);
 }
 
 // Empty fields stand as bare labels, a date that is not eight digits as it is, and the
