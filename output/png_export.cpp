@@ -206,6 +206,7 @@ class Encoders {
     if (!write_page_png_file(j.png_path, j.cells.data(), j.rows, j.opt, j.error))
       j.error_name = j.png_path;
     std::vector<uint8_t>().swap(j.cells);
+    std::vector<CellColour>().swap(j.colours);
   }
 
   void work() {

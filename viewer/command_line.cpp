@@ -132,9 +132,9 @@ const std::vector<ViewerOption> kOptions = {
     row("--pixels", "[=HOW]", "show the pixels --png draws: auto, kitty, sixel, iterm",
         take_pixels, "sixel"),
     row("", "", "  (with --print: each picture as one image; viewing: Tab for glyphs)"),
-}
-    row("--format", "=NAME", "read as ansi, bin, xbin, adf, idf, tundra, pcboard or avatar",
-        take_format, "bin"),
+    takes(row("--format", "=NAME", "read as NAME, whatever SAUCE, header or name say",
+              take_format, "bin"),
+          "ansi, bin, xbin, adf, idf, tundra, pcboard or avatar"),
     row("--menu", " PLACE", "the picture menu of a folder's or a pack's pictures",
         set_place<Mode::Menu>, "art"),
     row("--make-menu", " PLACE", "write an mv.dat for them to standard output",
