@@ -342,9 +342,17 @@ TEST_F(PrintFiles, AMemberPastOneMebibyteIsSaidToLoseItsRecord) {
                    "Height:      25\n"
                    "iCE colours: no\n"
                    "Font:\n"
+                   "Format:      ANSI, by its SAUCE record (data type 1, file type 1)\n"
+                   "Size:        80 x 400 cells\n"
+                   "Own font:    no\n"
+                   "Own palette: no\n"
                    "\n"
                    "File:        " + zip + "/OVER.ANS\n"
-                   "SAUCE record not read: only the first 1 MiB of the member is read\n");
+                   "SAUCE record not read: only the first 1 MiB of the member is read\n"
+                   "Format:      ANSI, as nothing says otherwise\n"
+                   "Size:        80 x 400 cells\n"
+                   "Own font:    no\n"
+                   "Own palette: no\n");
   EXPECT_EQ(err(), note);
   EXPECT_EQ(print({zip + "/EDGE.ANS"}, k16), 0);
   EXPECT_EQ(err(), note);
