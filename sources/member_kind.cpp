@@ -19,13 +19,14 @@ constexpr ExtensionRule kExtensionRules[] = {
     {"me", MemberKind::Text},  {"1st", MemberKind::Text}, {"dok", MemberKind::Text},
     {"log", MemberKind::Text}, {"lst", MemberKind::Text},
     {"msg", MemberKind::Text}, {"pcb", MemberKind::Text}, {"avt", MemberKind::Text},
-    // Images, including the binary picture forms that are not text.
+    // Pictures of cells, shown as the text pictures are.
+    {"xb", MemberKind::Text}, {"bin", MemberKind::Text}, {"adf", MemberKind::Text},
+    {"idf", MemberKind::Text}, {"tnd", MemberKind::Text},
+    // Images.
     {"gif", MemberKind::Image}, {"png", MemberKind::Image}, {"jpg", MemberKind::Image},
     {"jpeg", MemberKind::Image}, {"bmp", MemberKind::Image}, {"pcx", MemberKind::Image},
     {"lbm", MemberKind::Image}, {"iff", MemberKind::Image}, {"tga", MemberKind::Image},
-    {"tif", MemberKind::Image}, {"tiff", MemberKind::Image}, {"xb", MemberKind::Image},
-    {"bin", MemberKind::Image}, {"adf", MemberKind::Image}, {"idf", MemberKind::Image},
-    {"rip", MemberKind::Image}, {"ico", MemberKind::Image}, {"fli", MemberKind::Image},
+    {"tif", MemberKind::Image}, {"tiff", MemberKind::Image}, {"rip", MemberKind::Image}, {"ico", MemberKind::Image}, {"fli", MemberKind::Image},
     {"flc", MemberKind::Image},
     // Music.
     {"mod", MemberKind::Music}, {"s3m", MemberKind::Music}, {"xm", MemberKind::Music},
@@ -66,7 +67,10 @@ constexpr Signature kSignatures[] = {
     {"\x89PNG", MemberKind::Image},
     {"\xFF\xD8\xFF", MemberKind::Image},
     {"\x0A\x05\x01", MemberKind::Image},  // PCX
-    {"XBIN\x1A", MemberKind::Image},
+    {"XBIN\x1A", MemberKind::Text},  // pictures of their own headers, shown
+    {"\x18TUNDRA24", MemberKind::Text},
+    {"\x04" "1.4", MemberKind::Text},  // iCE Draw
+    {"\x04" "1.3", MemberKind::Text},
     {"MThd", MemberKind::Music},
     {"RIFF", MemberKind::Music},
     {"OggS", MemberKind::Music},

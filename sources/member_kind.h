@@ -3,13 +3,14 @@
 //
 // The extension decides first (letters compared without case; a name without a dot has
 // none, and counts as text):
-//   text     ANS ICE ASC DIZ NFO TXT LIT DRK, no extension, and a few more text forms
-//            (DOC ME 1ST DOK LOG LST MSG PCB AVT)
-//   skipped  images (GIF PNG JPG BMP PCX LBM IFF TGA TIF XB BIN ADF IDF RIP),
+//   text     ANS ICE ASC DIZ NFO TXT LIT DRK, no extension, a few more text forms
+//            (DOC ME 1ST DOK LOG LST MSG PCB AVT) and the pictures of cells (XB BIN
+//            ADF IDF TND)
+//   skipped  images (GIF PNG JPG BMP PCX LBM IFF TGA TIF RIP),
 //            music (MOD S3M XM IT MTM 669 MID VOC WAV MP3 OGG ...),
 //            programs (EXE COM DLL SYS OVL DRV), nested archives (ZIP ARJ LZH RAR 7Z ...)
-// Any other extension is decided by the first bytes: a known binary signature (MZ, PK,
-// GIF8...), a zero byte or more than one control byte in eight (tabs, line ends, form
+// Any other extension is decided by the first bytes: a picture's header (XBin,
+// TundraDraw, iCE Draw) makes it text, a known binary signature (MZ, PK, GIF8...), a zero byte or more than one control byte in eight (tabs, line ends, form
 // feed, Ctrl-Z and Esc aside) before the first Ctrl-Z make it binary, else it is text.
 #pragma once
 #include <cstddef>

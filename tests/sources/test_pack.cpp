@@ -98,7 +98,9 @@ TEST(MemberKind, ByNameThenByContent) {
       {"GRP.NFO", MemberKind::Text},   {"r.txt", MemberKind::Text},
       {"a.lit", MemberKind::Text},     {"a.drk", MemberKind::Text},
       {"README", MemberKind::Text},    {"dir.x/README", MemberKind::Text},
-      {"P.GIF", MemberKind::Image},    {"p.bin", MemberKind::Image},
+      {"P.GIF", MemberKind::Image},    {"p.bin", MemberKind::Text},
+      {"LOGO.XB", MemberKind::Text},   {"a.tnd", MemberKind::Text},
+      {"a.IDF", MemberKind::Text},     {"a.adf", MemberKind::Text},
       {"t.s3m", MemberKind::Music},    {"T.MOD", MemberKind::Music},
       {"V.EXE", MemberKind::Program},  {"v.com", MemberKind::Program},
       {"IN.ZIP", MemberKind::Archive}, {"in.lzh", MemberKind::Archive},
@@ -120,6 +122,9 @@ TEST(MemberKind, ByNameThenByContent) {
       {"PK\x03\x04", MemberKind::Archive},
       {"GIF89a", MemberKind::Image},
       {"MThd", MemberKind::Music},
+      {std::string("XBIN\x1a\x50\0\x19\0", 9), MemberKind::Text},
+      {std::string("\x18TUNDRA24\x01\0\0\0", 13), MemberKind::Text},
+      {std::string("\x04" "1.4\0\0\0\0\x4f\0\0\0", 12), MemberKind::Text},
       {"", MemberKind::Text},
   };
   for (const ContentKind& c : kByContent) {
