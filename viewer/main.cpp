@@ -216,7 +216,8 @@ void start_pixels(const Request& req, ViewerState& st) {
   if (!req.pixels) return;
   st.pixels = true;
   st.look = req.png;
-  ImageOptions base = image_options_for(req.png, std::nullopt);
+  st.look.shape = req.print.shape;
+  ImageOptions base = image_options_for(st.look, std::nullopt);
   base.ice = req.print.ice;
   console_use_pixels(*req.pixels, make_page_painter(base), "zyrnox",
                      req.console.door_file.empty() ? "" : "a door's caller gets the glyphs");
