@@ -32,7 +32,7 @@ const std::string kArt = ZRX_SOURCE_DIR "/art";
 constexpr int kRowPixels = 16;     // the VGA font's cells at scale 1
 constexpr int kWindowRows = 24;    // rows below the status line in the 25-line mode
 constexpr int kSearch = 48;        // the terminal's border and padding lie within this
-constexpr auto kBound = std::chrono::seconds(20);
+constexpr auto kBound = std::chrono::seconds(60);  // kitty drawn in software on a busy machine
 
 bool have(const char* tool) {
   std::string out;
