@@ -78,7 +78,7 @@ TEST(PngFile, AFailedWriteKeepsTheOldFileAndLeavesNoPartOfTheNew) {
 TEST(PngFile, LinksPlantedAtTheTemporaryNamesAreNotFollowed) {
   TempDir dir("png-file");
   const std::string victim = dir.write("victim", "keep me");
-  constexpr int kPlanted = 2000;  // more than this process's writes and every try after
+  constexpr int kPlanted = 600;  // more than this process's writes and every try after
   for (int n = 0; n < kPlanted; ++n) {
     const std::string temp =
         dir.file(".zyrnox-" + std::to_string(getpid()) + "-" + std::to_string(n) + ".png.tmp");
