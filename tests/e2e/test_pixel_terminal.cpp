@@ -13,6 +13,7 @@
 #include "tests/e2e/harness/harness.h"
 #include "tests/support/kitty_stream.h"
 #include "tests/support/png_decode.h"
+#include "tests/support/shell_run.h"
 #include "tests/support/sixel_decode.h"
 #include "tests/support/temp_dir.h"
 
@@ -184,6 +185,45 @@ TEST(PixelTerminal, AStopTakesTheImagesAwayAndTheResumeBringsThemBack) {
   mark = h.output().size();
   kill(h.pid(), SIGCONT);
   ASSERT_TRUE(h.wait_until([&] { return uploads_after(h, mark); }));
+  h.send_esc();
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_code(), 0);
+}
+
+TEST(PixelTerminal, TheMenuIsDrawnInPixelsAndAResizeDrawsAnew) {
+  // The menu's page as the PNG exporter draws it (make pictures' shot of the menu).
+  test_support::TempDir dir("pixel-menu");
+  std::string out;
+  ASSERT_EQ(test_support::run_shell("cd '" + kArt + "' && '" ZRX_BINARY_DIR "/tests/shot_menu' '" +
+                                        dir.file("menu.png") + "'",
+                                    out),
+            0)
+      << out;
+  const DecodedPng want = decode_png(test_support::read_file(dir.file("menu.png")));
+  ASSERT_TRUE(want.ok);
+  e2e::Harness h(viewer({"--pixels"}));
+  answer_queries(h, kKittyAnswers);
+  // The menu is no window of a picture: the whole frame is one image.
+  auto last_upload = [&](size_t from) {
+    std::string png;
+    for (const auto& [id, bytes] :
+         test_support::kitty_uploads(test_support::kitty_commands(h.output().substr(from))))
+      png = bytes;
+    return png;
+  };
+  ASSERT_TRUE(h.wait_until([&] { return uploads_after(h, 0); }));
+  h.wait_quiet();
+  const DecodedPng got = decode_png(last_upload(0));
+  ASSERT_TRUE(got.ok) << got.error;
+  EXPECT_EQ(got.width, want.width);
+  EXPECT_EQ(got.height, want.height);
+  EXPECT_EQ(got.rgb, want.rgb);
+  // A resize draws the screen anew.
+  const size_t mark = h.output().size();
+  h.resize(30, 100);
+  ASSERT_TRUE(h.wait_until([&] { return uploads_after(h, mark); }));
+  h.wait_quiet();
+  EXPECT_EQ(decode_png(last_upload(mark)).rgb, want.rgb);
   h.send_esc();
   ASSERT_TRUE(h.wait_exit());
   EXPECT_EQ(h.exit_code(), 0);
