@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/batch_run.h"
+#include "tests/e2e/door_session.h"
 #include "tests/e2e/harness/harness.h"
 #include "tests/support/kitty_stream.h"
 #include "tests/support/png_decode.h"
@@ -107,6 +108,21 @@ TEST(PixelTerminal, WithoutPixelsTheGlyphsAndOneLineAfterTheRun) {
     EXPECT_EQ(h.output().find("\x1b_Ga=p"), std::string::npos);
     EXPECT_EQ(h.output().find("\x1bP0;1;0q"), std::string::npos);
   }
+}
+
+TEST(PixelTerminal, ADoorsCallerGetsTheGlyphsUnasked) {
+  door_e2e::DoorOptions o;
+  o.program = "zyrnox";
+  o.args = {"--pixels", kArt + "/zyrnox.ans"};
+  door_e2e::DoorRun run(o);
+  e2e::Harness& h = run.h;
+  ASSERT_TRUE(h.wait_text("LiNES"));
+  h.send_esc();
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.output().find("\x1b_G"), std::string::npos) << "the caller is asked nothing";
+  EXPECT_NE(h.output().find("zyrnox: no pixels here (a door's caller gets the glyphs); the "
+                            "glyphs were shown"),
+            std::string::npos);
 }
 
 TEST(PixelTerminal, KittyGetsThePictureOnceAndAPlacementForAScroll) {
