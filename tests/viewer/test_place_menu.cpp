@@ -144,6 +144,35 @@ TEST_F(PlaceDir, NinetyNineEntriesAtMost) {
   EXPECT_EQ(menu.entries.back().description, "Pic 99 by Zyx");
 }
 
+// The same limit for loose files, at its edge: 99 pictures of a folder or a pattern all
+// make entries, of 100 the last by name is left out and counted.
+TEST_F(PlaceDir, NinetyNineLooseFilesAtMost) {
+  struct Case {
+    int files;
+    const char* place;
+    size_t left_out;
+  };
+  const Case kCases[] = {{99, "d99", 0},        {100, "d100", 1},
+                         {99, "d99/P*.ANS", 0}, {100, "d100/P*.ANS", 1}};
+  for (const char* folder : {"d99", "d100"}) ASSERT_EQ(mkdir(folder, 0755), 0);
+  for (int k = 1; k <= 100; ++k) {
+    char name[16];
+    std::snprintf(name, sizeof name, "/P%03d.ANS", k);
+    const std::string picture = pack_test::with_sauce("x", "Pic " + std::to_string(k), "Zyx");
+    test_support::write_file(std::string("d100") + name, picture);
+    if (k <= 99) test_support::write_file(std::string("d99") + name, picture);
+  }
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.place);
+    PlaceMenu menu;
+    ASSERT_TRUE(build_place_menu(c.place, menu));
+    ASSERT_EQ(menu.entries.size(), 99u);
+    EXPECT_EQ(menu.left_out, c.left_out);
+    EXPECT_EQ(menu.entries.back().name, "P099.ANS");
+    EXPECT_EQ(menu.entries.back().description, "Pic 99 by Zyx");
+  }
+}
+
 // The mv.dat written for a place reads back through the menu's own reader as the same
 // entries; a name with a blank is left out of it.
 TEST_F(PlaceDir, MenuFileReadsBack) {
