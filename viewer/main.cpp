@@ -262,6 +262,10 @@ int run(int argc, char** argv) {
 
 // Without a display the console stops at the first thing drawn: say so, status 1.
 int main(int argc, char** argv) {
+  // libarchive turns the DOS time of every ZIP entry into a time_t with mktime, and
+  // glibc without TZ looks at /etc/localtime again on each call: four million stats for
+  // a pack of two million entries. The same zone, named, is read once.
+  if (std::getenv("TZ") == nullptr) setenv("TZ", ":/etc/localtime", 0);
   console_init(Flavor::Viewer);
   try {
     return run(argc, argv);
