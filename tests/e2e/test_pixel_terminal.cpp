@@ -281,6 +281,36 @@ TEST(PixelTerminal, SixelGetsTheRowsAKeyChanges) {
   EXPECT_EQ(h.exit_code(), 0);
 }
 
+TEST(PixelTerminal, AnItermTerminalGetsAPngOfTheScreenForEachChange) {
+  const DecodedPng want = png_of("zyrnox.ans");
+  ASSERT_TRUE(want.ok);
+  e2e::Harness h(viewer({"--pixels", "zyrnox.ans"}));
+  // WezTerm by its XTVERSION, neither kitty graphics nor sixel answered.
+  answer_queries(h, "\x1bP>|WezTerm 20240203\x1b\\\x1b[6;20;10t\x1b[?62;22c");
+  // The n-th image's PNG, once it is whole.
+  auto image = [&](size_t n, DecodedPng& png) {
+    size_t at = 0;
+    for (size_t k = 0; k <= n; ++k, ++at)
+      if ((at = h.output().find("\x1b]1337;File=", at)) == std::string::npos) return false;
+    const size_t colon = h.output().find(':', at), bell = h.output().find('\a', at);
+    if (colon == std::string::npos || bell == std::string::npos) return false;
+    std::string bytes;
+    if (!decode_base64(h.output().substr(colon + 1, bell - colon - 1), bytes)) return false;
+    png = decode_png(bytes);
+    return png.ok;
+  };
+  DecodedPng got;
+  ASSERT_TRUE(h.wait_until([&] { return image(0, got); }));
+  ASSERT_EQ(got.height, 25 * kRowPixels);
+  EXPECT_EQ(differing(got, kRowPixels, want, 0, 24), 0);
+  h.send(e2e::key::Down);
+  ASSERT_TRUE(h.wait_until([&] { return image(1, got); }));
+  EXPECT_EQ(differing(got, kRowPixels, want, 1, 24), 0);
+  h.send_esc();
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_code(), 0);
+}
+
 TEST(PixelPrint, EachPictureIsOneImageOfItsPng) {
   const DecodedPng logo = png_of("zyrnox.ans", {"--9px"});
   const DecodedPng night = png_of("nightsky.ans", {"--9px"});

@@ -82,6 +82,46 @@ TEST(PixelPresenter, KittyShowsAWindowAcrossTwoTilesAsTheirParts) {
   }
 }
 
+TEST(PixelPresenter, KittyPansAWidePictureByTheSourceRectangle) {
+  // 160 columns: each row twice side by side, the right half in the next row's colours.
+  constexpr int kWide = 160, kRows = 30;
+  const std::vector<uint8_t> narrow = numbered_page();
+  std::vector<uint8_t> page(size_t(kRows) * kWide * kCellBytes);
+  for (int r = 0; r < kRows; ++r) {
+    std::memcpy(&page[size_t(r) * kWide * kCellBytes], &narrow[size_t(r) * kRowBytes], kRowBytes);
+    std::memcpy(&page[(size_t(r) * kWide + kCols) * kCellBytes], &narrow[size_t(r + 1) * kRowBytes],
+                kRowBytes);
+  }
+  PixelPresenter p(PixelProtocol::Kitty, make_page_painter({}));
+  ASSERT_TRUE(p.fit(kTerminal, kCell));
+  constexpr int kLeft = 10;
+  p.show_window({page.data(), kRows, kWide, 7, 2, kLeft});
+  Frame f = frame_at(narrow, 0);
+  for (int r = 1; r < 25; ++r)
+    std::memcpy(f.cells + size_t(r) * kRowBytes,
+                &page[(size_t(r + 1) * kWide + kLeft) * kCellBytes], kRowBytes);
+  std::string out;
+  p.next(out, f);
+  const auto cmds = test_support::kitty_commands(out);
+  auto uploads = test_support::kitty_uploads(cmds);
+  ImageOptions wide;
+  wide.columns = kWide;
+  const test_support::DecodedPng want = test_support::page_png(page, kRows, wide);
+  int placed = 0;
+  for (const auto& c : cmds) {
+    if (!c.keys.starts_with("a=p") || c.key.at("p") != "10") continue;
+    ++placed;
+    EXPECT_EQ(c.key.at("x"), std::to_string(kLeft * 8));
+    EXPECT_EQ(c.key.at("w"), "640");
+    EXPECT_EQ(c.key.at("y"), std::to_string(2 * kRowPixels));
+    const test_support::DecodedPng tile = test_support::decode_png(uploads[c.key.at("i")]);
+    ASSERT_TRUE(tile.ok);
+    EXPECT_EQ(tile.width, kWide * 8);
+    EXPECT_EQ(tile.rgb, want.rgb) << "the tile is the whole picture";
+  }
+  EXPECT_EQ(placed, 1);
+}
+
 TEST(PixelPresenter, SixelSendsTheTerminalRowsFromTheFirstThatChanged) {
   const std::vector<uint8_t> page = numbered_page();
   PixelPresenter p(PixelProtocol::Sixel, make_page_painter({}));
