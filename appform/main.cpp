@@ -67,7 +67,13 @@ ConsoleOptions options_of(int argc, char** argv) {
 
 // Without a display the console stops at the first thing drawn: say so, status 1.
 int main(int argc, char** argv) {
-  console_start(Flavor::Form, options_of(argc, argv));
+  const ConsoleStart start = console_start(Flavor::Form, options_of(argc, argv));
+  if (!start.ready()) {
+    if (!start.message.empty())
+      std::fprintf(stderr, "%s: %s\n", visible_text(program_invocation_short_name).c_str(),
+                   visible_text(start.message).c_str());
+    return start.status;
+  }
   try {
     ApplicationAnswers answers;
     init_answers(answers);
@@ -76,6 +82,7 @@ int main(int argc, char** argv) {
     ConsoleLockWait wait;
     end_unless_appended(append_record_to(kAppFileName, answers, host, wait));
     show_closing_screen();
+    hold_closing_screen();
   } catch (const ConsoleFailure& failure) {
     std::fprintf(stderr, "%s: %s\n", visible_text(program_invocation_short_name).c_str(),
                  console_fault_text(failure.fault));

@@ -44,6 +44,9 @@ class ConsoleBackend {
   virtual void show_window(const PixelWindow&) {}
   // Switches between the page's glyphs and its pixels; false where there are no pixels.
   virtual bool toggle_pixels() { return false; }
+  // How long the program's closing screen waits for a key before the program ends (0:
+  // not at all): a door's caller needs the time to see it.
+  virtual int closing_wait_ms() { return 0; }
   // Rows the display has; the tall mode's height comes from it.
   virtual int display_rows() = 0;
   // Text the program writes to standard output, in code page 437 with ANSI sequences.

@@ -365,6 +365,19 @@ void beep() { C.backend->beep(); }
 
 void repaint_display() { C.backend->invalidate(); }
 
+void hold_closing_screen() {
+  const int wait_ms = C.backend->closing_wait_ms();
+  if (wait_ms <= 0) return;
+  discard_keys();
+  const int64_t until = now_ms() + wait_ms;
+  uint8_t buf[64];
+  for (int64_t left = wait_ms; left > 0 && !C.input_ended; left = until - now_ms()) {
+    present();
+    const int n = C.backend->read_keys(buf, sizeof buf, static_cast<int>(left));
+    if (n != 0) return;  // a key, or the end of the input
+  }
+}
+
 bool console_redirected() { return C.backend->redirected(); }
 
 void console_use_pixels(PixelWish wish, std::shared_ptr<const RowPainter> painter,

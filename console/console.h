@@ -103,6 +103,11 @@ void console_show_window(const PixelWindow& window);
 // Glyphs to pixels and back; false where the display shows no pixels.
 bool console_toggle_pixels();
 
+// The program's closing screen: shown, and where the display asks for it (a door's
+// caller) held until a key comes or the display's time has passed. Keys typed before
+// it do not cut it short; the end of the input does.
+void hold_closing_screen();
+
 // True when standard input or standard output is not the console.
 bool console_redirected();
 

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -23,7 +24,8 @@ int display_fd = -1;       // where frames go
 int input_fd = 0;          // where keys come from
 bool fixed_line = false;   // a door's line: the display is never looked for elsewhere
 bool line_socket = false;  // the display is a socket: written without blocking
-int line_stall_ms = -1;    // a socket that takes nothing for this long is lost (-1: never)
+int line_stall_ms = -1;    // a line that takes nothing for this long is lost (-1: never)
+volatile sig_atomic_t line_hung_up = 0;  // a door's line got SIGHUP: the caller is gone
 int tty_fd = -1;           // the terminal in raw mode
 bool raw_on = false;
 struct termios saved_mode;
@@ -61,10 +63,23 @@ constexpr char kPopKeys[] = "\x1b[<u";
 volatile sig_atomic_t keys_wanted = 0;
 volatile sig_atomic_t keys_pushed = 0;
 
-// One write to the display; on a socket it never blocks, so that a caller who stopped
-// reading cannot hold a write (a signal handler's included).
+// One write to the display; on a door's line it never blocks, so that a caller who
+// stopped reading cannot hold a write (a signal handler's included).
 ssize_t write_some(const char* bytes, size_t n) {
   return line_socket ? send(display_fd, bytes, n, MSG_DONTWAIT) : write(display_fd, bytes, n);
+}
+
+// The door's output as a file description of its own that never blocks: the board's
+// pseudo-terminal or pipe keeps its own flags. Where it cannot be opened again the
+// line stays as it was.
+int nonblocking_copy(int fd) {
+  if (isatty(fd) == 0) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return fd;
+  }
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  const int copy = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  return copy >= 0 ? copy : fd;
 }
 
 void write_display(const char* bytes, size_t n) {
@@ -87,6 +102,7 @@ char teardown_bytes[kMaxTeardown];
 volatile sig_atomic_t teardown_length = 0;
 
 void write_restore_bytes() {
+  if (line_hung_up) return;
   if (teardown_length > 0) write_display(teardown_bytes, size_t(teardown_length));
   if (keys_pushed) {
     keys_pushed = 0;
@@ -94,6 +110,15 @@ void write_restore_bytes() {
   }
   if (!restore_set) write_display(kRestoreBytes, sizeof kRestoreBytes - 1);
   else if (restore_length > 0) write_display(restore_bytes, restore_length);
+}
+
+// A hang-up on a door's line is the caller's carrier lost: nothing more goes out, and
+// the next read reports the end of the input.
+void on_line_hangup(int) {
+  int saved_errno = errno;
+  line_hung_up = 1;
+  wake_up();
+  errno = saved_errno;
 }
 
 // Termination and crash signals: restore, then let the previous action run.
@@ -171,6 +196,7 @@ void install_handlers() {
     wake_pipe[0] = wake_pipe[1] = -1;
   }
   for (int sig : kFatalSignals) take_signal(sig, on_fatal_signal, &old_actions[sig]);
+  if (fixed_line) take_signal(SIGHUP, on_line_hangup);
   take_signal(SIGTSTP, on_stop_signal);
   take_signal(SIGCONT, on_continue_signal);
   take_signal(SIGWINCH, on_resize_signal);
@@ -191,10 +217,10 @@ bool term_stdout_is_tty() { return isatty(1) == 1; }
 
 void term_use_line(int in_fd, int out_fd, int stall_ms) {
   input_fd = in_fd;
-  display_fd = out_fd;
   fixed_line = true;
   struct stat st {};
   line_socket = fstat(out_fd, &st) == 0 && S_ISSOCK(st.st_mode);
+  display_fd = line_socket ? out_fd : nonblocking_copy(out_fd);
   line_stall_ms = stall_ms;
   install_handlers();
 }
@@ -293,18 +319,20 @@ TermPixels term_pixels() {
 }
 
 void term_write(const char* data, size_t len) {
-  if (display_fd < 0) return;
+  if (display_fd < 0 || line_hung_up) return;
   while (len > 0) {
     ssize_t n = write_some(data, len);
     if (n > 0) {
       data += n;
       len -= static_cast<size_t>(n);
     } else if (n < 0 && errno == EINTR) {
-      continue;
+      if (line_hung_up) return;
     } else if (n < 0 && errno == EAGAIN) {
+      // A door's caller who takes nothing for the stall limit is gone; the user's own
+      // terminal is waited for.
       struct pollfd p {display_fd, POLLOUT, 0};
-      if (!line_socket) poll(&p, 1, 100);
-      else if (poll(&p, 1, line_stall_ms) == 0) terminal_lost();
+      const int wait_ms = fixed_line ? line_stall_ms : 100;
+      if (poll(&p, 1, wait_ms) == 0 && fixed_line) terminal_lost();
     } else {
       terminal_lost();
     }
@@ -312,8 +340,10 @@ void term_write(const char* data, size_t len) {
 }
 
 int term_read(uint8_t* buf, int cap, int timeout_ms) {
+  if (line_hung_up) return -1;
   struct pollfd p[2] = {{input_fd, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
   int r = poll(p, wake_pipe[0] >= 0 ? 2 : 1, timeout_ms);
+  if (line_hung_up) return -1;
   if (r < 0) return errno == EINTR ? 0 : -1;
   if (r == 0) return 0;
   if (wake_pipe[0] >= 0 && (p[1].revents & POLLIN)) {

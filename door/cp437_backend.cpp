@@ -61,6 +61,8 @@ class Cp437Backend final : public ConsoleBackend {
 
   int display_rows() override { return kBbsRows; }
 
+  int closing_wait_ms() override { return line_.closing_wait_ms; }
+
   bool write_stdout(std::string_view text, bool page_shown) override {
     if (page_shown) return false;
     if (!term_open_display()) return true;

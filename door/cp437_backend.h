@@ -11,6 +11,8 @@
 struct Cp437Line {
   bool telnet = false;  // a socket door: telnet on the line (console/telnet.h)
   Cp437Display display = Cp437Display::BbsClient;
+  // A door's caller: how long the closing screen waits for a key (0: not at all).
+  int closing_wait_ms = 0;
 };
 
 // The line is whatever console/terminal.h was set up with: the user's terminal by

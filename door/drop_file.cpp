@@ -1,6 +1,8 @@
 // The three drop file layouts, each a table of the lines that matter.
 #include "door/drop_file.h"
 
+#include <algorithm>
+
 #include <array>
 #include <cctype>
 #include <optional>
@@ -98,6 +100,12 @@ std::optional<DropKind> kind_by_content(const Lines& l) {
   return std::nullopt;
 }
 
+// Minutes left as the file gives them: -1 where it does not say; a negative figure is no
+// time left, not a call without a limit.
+int minutes_left_of(std::optional<int> minutes) {
+  return minutes ? std::max(*minutes, 0) : -1;
+}
+
 void read_door32(const Lines& l, DropResult& r) {
   static constexpr DropComm kComm[] = {DropComm::Local, DropComm::Serial, DropComm::Socket};
   std::optional<int> type = number(l[1]);
@@ -111,7 +119,7 @@ void read_door32(const Lines& l, DropResult& r) {
     r.error = "DOOR32.SYS: line 2 is no socket handle";
     return;
   }
-  r.file.minutes_left = number(l[9]).value_or(-1);
+  r.file.minutes_left = minutes_left_of(number(l[9]));
   r.file.ansi = number(l[10]).value_or(1) != 0;
   r.file.node = number(l[11]).value_or(1);
   r.ok = true;
@@ -124,7 +132,7 @@ void read_door_sys(const Lines& l, DropResult& r) {
     std::optional<int> seconds = number(l[18]);
     if (seconds) minutes = *seconds / 60;
   }
-  r.file.minutes_left = minutes.value_or(-1);
+  r.file.minutes_left = minutes_left_of(minutes);
   r.file.ansi = !(equal_nocase(l[20], "NG") || equal_nocase(l[20], "7E"));
   r.ok = true;
 }
@@ -132,7 +140,7 @@ void read_door_sys(const Lines& l, DropResult& r) {
 void read_dorinfo(const Lines& l, std::string_view name, DropResult& r) {
   r.file.node = dorinfo_node(name).value_or(1);
   r.file.ansi = number(l[10]).value_or(1) != 0;
-  r.file.minutes_left = number(l[12]).value_or(-1);
+  r.file.minutes_left = minutes_left_of(number(l[12]));
   r.ok = true;
 }
 

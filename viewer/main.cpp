@@ -51,6 +51,7 @@ constexpr int kFailedStatus = 1;
 
 [[noreturn]] void usage_and_end() {
   show_usage();
+  hold_closing_screen();
   console_exit(0);
 }
 
@@ -207,6 +208,7 @@ int menu_of_place(ViewerState& st, const std::string& place) {
   clear_screen();
   move_cursor(1, 1);
   write_text(kExitLine);
+  hold_closing_screen();
   console_exit(0, notes.empty() ? "" : "\n" + note_lines(notes));
 }
 
@@ -229,7 +231,13 @@ int run(int argc, char** argv) {
   if (req.mode == Request::Mode::MakeMenu) return make_menu(req.place);
   if (req.mode != Request::Mode::View && req.mode != Request::Mode::Menu)
     return run_without_terminal(req);
-  console_start(Flavor::Viewer, req.console);
+  const ConsoleStart start = console_start(Flavor::Viewer, req.console);
+  if (!start.ready()) {
+    if (!start.message.empty())
+      std::fprintf(stderr, "%s: %s\n", visible_text(program_invocation_short_name).c_str(),
+                   visible_text(start.message).c_str());
+    return start.status;
+  }
   show_cursor(true);  // the viewer and the menu leave it where their last write put it
   auto st = std::make_unique<ViewerState>();
   st->ice = req.print.ice;

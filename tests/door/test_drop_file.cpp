@@ -67,6 +67,14 @@ TEST(DropFile, ReadsEachLayout) {
       {"door32 by content", "drop.txt", kDoor32Socket, DropKind::Door32, DropComm::Socket, 7, true, 42, 3},
       {"door.sys by content", "call.dat", door_sys("COM2:", "6", "120", "2", "GR"),
        DropKind::DoorSys, DropComm::Local, -1, true, 2, 6},
+      // A negative figure is no time left, not a call without a limit.
+      {"door32 negative minutes", "DOOR32.SYS", dos({"0", "0", "0", "B", "1", "A", "b", "10", "-5", "1", "2"}),
+       DropKind::Door32, DropComm::Local, 0, true, 0, 2},
+      {"door.sys negative minutes", "DOOR.SYS", door_sys("COM0:", "1", "-60", "-1", "GR"),
+       DropKind::DoorSys, DropComm::Local, -1, true, 0, 1},
+      {"dorinfo negative minutes", "DORINFO1.DEF",
+       dos({"B", "S", "O", "COM0", "", "", "K", "A", "X", "1", "10", "-30"}), DropKind::DorInfo,
+       DropComm::Local, -1, true, 0, 1},
       {"dorinfo by content", "info",
        dos({"BBS", "S", "O", "COM0", "", "", "K", "A", "X", "0", "10", "9"}), DropKind::DorInfo,
        DropComm::Local, -1, false, 9, 1},
@@ -122,7 +130,7 @@ TEST(DropFile, HugeNumbersAndLongFilesStayDefined) {
   DropResult r = drop_parse("DOOR32.SYS", text);
   ASSERT_TRUE(r.ok);
   EXPECT_GT(r.file.handle, 0);
-  EXPECT_LT(r.file.minutes_left, 0);
+  EXPECT_EQ(r.file.minutes_left, 0);  // a huge negative figure: no time left
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -66,6 +67,14 @@ TEST_P(DoorFormScreens, EqualTheLocalRunCellForCellAndWriteTheSameRecord) {
   local.h.send(sc.finish);
   door.h.send(sc.finish);
   ASSERT_TRUE(local.h.wait_exit());
+  if (local.h.contains("Application by Grimlark")) {
+    // The door holds its closing screen for the caller, whatever was typed ahead, until
+    // a key comes.
+    ASSERT_TRUE(door.h.wait_until([&] { return door.h.contains("Application by Grimlark"); }));
+    ASSERT_TRUE(door.h.wait_quiet(300));
+    EXPECT_FALSE(door.h.exited()) << "left without showing the closing screen";
+    door.h.send("x");
+  }
   ASSERT_TRUE(door.h.wait_exit()) << door.h.screen_text();
   EXPECT_EQ(screen_difference(local.h, door.h), "") << "the closing screen";
   EXPECT_EQ(door.h.exit_code(), 0);
@@ -127,7 +136,8 @@ TEST(DoorCarrierLoss, HangingUpOnEveryPageWritesNoRecord) {
 
 // Each way of losing the caller, on the rank selection page with the applicant's answers
 // in hand: the end of the stream, a connection reset, a write to a closed connection, a
-// pseudo-terminal that hangs up, SIGHUP.
+// pseudo-terminal that hangs up, SIGHUP. Each is carrier loss: status 1, no record, and
+// after SIGHUP nothing more on the line.
 TEST(DoorCarrierLoss, EveryKindOfLossEndsAtOnceWithoutARecord) {
   enum class Loss { EndOfStream, Reset, BrokenPipe, PtyHangup, Sighup };
   const struct {
@@ -159,6 +169,7 @@ TEST(DoorCarrierLoss, EveryKindOfLossEndsAtOnceWithoutARecord) {
       door_fd = sp.door;
       peer_fd = sp.peer;
     }
+    size_t sent_before_loss = 0;
     DoorOptions o;
     o.drop = on_pty ? door32(0, 0, 60, 1) : door32(2, door_fd, 60, 1);
     o.app_file = kEarlierRecord;
@@ -170,6 +181,8 @@ TEST(DoorCarrierLoss, EveryKindOfLossEndsAtOnceWithoutARecord) {
       ASSERT_TRUE(run.h.wait_text("Real Name : "));  // raw mode set: no key is flushed
       run.h.send(kApplicant);
       ASSERT_TRUE(run.h.wait_text("For witch rank"));
+      ASSERT_TRUE(run.h.wait_quiet());
+      sent_before_loss = run.h.output().size();
       if (c.loss == Loss::PtyHangup) run.h.hang_up();
       else kill(run.h.pid(), SIGHUP);
     } else {
@@ -189,12 +202,10 @@ TEST(DoorCarrierLoss, EveryKindOfLossEndsAtOnceWithoutARecord) {
       }
     }
     ASSERT_TRUE(run.h.wait_exit());
+    EXPECT_EQ(run.h.exit_code(), 1);  // the kernel's SIGHUP and the board's alike
+    EXPECT_EQ(run.h.exit_signal(), 0);
     if (c.loss == Loss::Sighup) {
-      EXPECT_EQ(run.h.exit_signal(), SIGHUP);
-    } else if (c.loss == Loss::PtyHangup) {  // the kernel's SIGHUP, or the failed read first
-      EXPECT_TRUE(run.h.exit_code() == 1 || run.h.exit_signal() == SIGHUP);
-    } else {
-      EXPECT_EQ(run.h.exit_code(), 1);
+      EXPECT_EQ(run.h.output().size(), sent_before_loss) << "written after the hang-up";
     }
     EXPECT_EQ(run.app_file(), kEarlierRecord);
     if (c.loss == Loss::Reset) close(peer_fd);
@@ -229,6 +240,8 @@ TEST(DoorSocket, TelnetClientFillsTheFormThroughTheSocket) {
     EXPECT_EQ(peer.commands()[3], answers[1]) << "WILL BINARY";
   }
   peer.send("1976-03-14\r\nMontr\xff\xff" "al\r\0nNnNnNn"s);
+  ASSERT_TRUE(peer.wait_until([&] { return peer.shows("Application by Grimlark"); }));
+  peer.send("x");  // the caller has seen the closing screen
   ASSERT_TRUE(run.h.wait_exit()) << peer.data();
   EXPECT_EQ(run.h.exit_code(), 0);
   ASSERT_TRUE(peer.wait_until([&] { return peer.ended(); }));
@@ -284,9 +297,90 @@ TEST(DoorDropFiles, SocketHandleThatIsNoSocketLeavesStandardIo) {
   DoorRun run(o);
   ASSERT_TRUE(run.h.wait_text("Real Name : "));
   run.h.send(kApplicant + "nnnnn");
+  ASSERT_TRUE(run.h.wait_text("Application by Grimlark"));
+  run.h.send("x");
   ASSERT_TRUE(run.h.wait_exit());
   EXPECT_EQ(run.h.exit_code(), 0);
   EXPECT_TRUE(run.app_file_exists());
+}
+
+// Without a key the closing screen stays a sixth of a minute (10 seconds; here a minute
+// lasts 1.2 seconds), then the door ends by itself. The viewer's exit screen does the
+// same.
+TEST(DoorClosingScreen, EndsByItselfAfterItsTime) {
+  for (const char* program : {"zrx_app", "zyrnox"}) {
+    SCOPED_TRACE(program);
+    DoorOptions o;
+    o.program = program;
+    o.env = {"ZRX_MINUTE_MS=1200"};
+    if (std::string(program) == "zyrnox") o.args = {ZRX_SOURCE_DIR "/art/zyrnox.ans"};
+    DoorRun run(o);
+    if (std::string(program) == "zrx_app") {
+      ASSERT_TRUE(run.h.wait_text("Real Name : "));
+      run.h.send(kApplicant + "nnnnn");
+      ASSERT_TRUE(run.h.wait_text("Application by Grimlark"));
+    } else {
+      ASSERT_TRUE(run.h.wait_quiet(300));
+      run.h.send(" ");
+      ASSERT_TRUE(run.h.wait_text("ZyRNoX ANSi Viewer - ")) << run.h.screen_text();
+    }
+    const auto shown = std::chrono::steady_clock::now();
+    ASSERT_TRUE(run.h.wait_exit());
+    EXPECT_GE(std::chrono::steady_clock::now() - shown, std::chrono::milliseconds(150));
+    EXPECT_EQ(run.h.exit_code(), 0);
+  }
+}
+
+// What cannot be a caller's line is refused at once with a line that says why: a FIFO
+// in the drop file's place (it would hold the door in open()), a socket that listens for
+// calls, a datagram socket.
+TEST(DoorDropFiles, WhatIsNoCallersLineIsRefusedWithItsReason) {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);  // inherited: no close-on-exec
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  const int datagram = socket(AF_INET, SOCK_DGRAM, 0);
+  const struct {
+    const char* what;
+    int handle;  // -1: the drop file is a FIFO
+    const char* says;
+  } cases[] = {
+      {"fifo", -1, "is not a regular file"},
+      {"listening socket", listener, "listens for calls"},
+      {"datagram socket", datagram, "is not a stream"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::TempDir dir("zrx-door");
+    const std::string drop = dir.file("DOOR32.SYS");
+    if (c.handle < 0) ASSERT_EQ(mkfifo(drop.c_str(), 0600), 0);
+    else test_support::write_file(drop, door32(2, c.handle, 60, 1));
+    e2e::Options o;
+    o.program = ZRX_BINARY_DIR "/zrx_app";
+    o.args = {"--door", drop};
+    o.cwd = dir.path();
+    o.err = e2e::Stream::Pipe;
+    e2e::Harness h(o);
+    ASSERT_TRUE(h.wait_exit()) << "waits on its drop file or line";
+    EXPECT_EQ(h.exit_code(), 1);
+    EXPECT_NE(h.err_bytes().find(c.says), std::string::npos) << h.err_bytes();
+    EXPECT_EQ(h.output(), "");
+  }
+  close(listener);
+  close(datagram);
+}
+
+// Minutes left below zero: no time left, so the door ends at once with its notice.
+TEST(DoorLimits, NegativeMinutesLeftAreNoTimeLeft) {
+  DoorOptions o;
+  o.drop = door32(0, 0, -5, 1);
+  DoorRun run(o);
+  ASSERT_TRUE(run.h.wait_exit());
+  EXPECT_EQ(run.h.exit_code(), 0);
+  EXPECT_TRUE(run.h.contains("Your time is up: the session has ended.")) << run.h.screen_text();
+  EXPECT_FALSE(run.app_file_exists());
 }
 
 // Standard I/O doors on pipes: the same code page 437 bytes, the keys from the pipe, and
@@ -398,6 +492,41 @@ TEST(DoorLimits, CallerWhoStopsReadingEndsAtTheIdleLimit) {
   ASSERT_TRUE(run.h.wait_exit()) << "still writing to a caller who reads nothing";
   EXPECT_EQ(run.h.exit_code(), 1);
   EXPECT_FALSE(run.app_file_exists());
+}
+
+// The same on standard I/O: the caller's terminal takes the keys but no more of the
+// screen (the output a pipe that nobody reads, or a pseudo-terminal's, full); the door
+// ends at the idle limit instead of waiting in a write for ever.
+TEST(DoorLimits, StandardIoCallerWhoStopsReadingEndsAtTheIdleLimit) {
+  int unread[2];
+  ASSERT_EQ(pipe(unread), 0);
+  test_support::TempDir dir("zrx-door");
+  test_support::write_file(dir.file("DOOR32.SYS"), door32(0, 0, 60, 1));
+  std::string picture;  // 200 rows of a colour a cell: every page of it is a new screen
+  for (int r = 0; r < 200; ++r) {
+    for (int c = 0; c < 79; ++c) picture += "\x1b[3" + std::to_string((r + c) % 8) + "m" + char('A' + c % 26);
+    picture += "\r\n";
+  }
+  test_support::write_file(dir.file("tall.ans"), picture);
+  e2e::Options o;
+  o.program = ZRX_BINARY_DIR "/zyrnox";
+  o.args = {"--door", dir.file("DOOR32.SYS"), "--idle=1", "tall.ans"};
+  o.cwd = dir.path();
+  o.env = {"ZRX_MINUTE_MS=1000"};
+  o.out = e2e::Stream::File;  // the pipe's write end, which the child inherits
+  o.out_file = "/proc/self/fd/" + std::to_string(unread[1]);
+  e2e::Harness h(o);
+  ASSERT_TRUE(h.started()) << h.error();
+  close(unread[1]);
+  // Page Down and Page Up, keys all the time (never idle): a few dozen fill the pipe.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!h.exited() && std::chrono::steady_clock::now() < until) {
+    h.send("QI");
+    h.wait_quiet(5, 20);
+  }
+  EXPECT_TRUE(h.wait_exit()) << "still writing to a caller who reads nothing";
+  EXPECT_EQ(h.exit_code(), 1);
+  close(unread[0]);
 }
 
 // The viewer as a door: a picture shows as it does locally, cell for cell.
