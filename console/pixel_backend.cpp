@@ -48,7 +48,17 @@ class PixelBackend final : public ConsoleBackend {
   }
 
   int read_keys(uint8_t* buf, int cap, int timeout_ms) override {
-    if (keys_.empty()) return glyphs_->read_keys(buf, cap, timeout_ms);
+    if (keys_.empty()) {
+      const int n = glyphs_->read_keys(buf, cap, timeout_ms);
+      if (n <= 0 || !asking_) return n;
+      // Answers that come after the wait are no keys: they go on through the reader
+      // until the last of them came. A lone Esc, or Esc and one byte (Alt+P, Alt+[), at
+      // the end of a read is a key.
+      for (int i = 0; i < n; ++i) reply_feed(reader_, buf[i], keys_);
+      if (reader_.seq.size() <= 2) reply_flush(reader_, keys_);
+      asking_ = !reader_.got.answered;
+      if (keys_.empty()) return 0;
+    }
     const int n = std::min(cap, int(keys_.size()));
     std::memcpy(buf, keys_.data(), size_t(n));
     keys_.erase(0, size_t(n));
@@ -122,7 +132,7 @@ class PixelBackend final : public ConsoleBackend {
       return;
     }
     term_write(kPixelQueries.data(), kPixelQueries.size());
-    ReplyReader reader;
+    ReplyReader& reader = reader_;
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerWaitMs);
     uint8_t buf[256];
@@ -135,6 +145,7 @@ class PixelBackend final : public ConsoleBackend {
       for (int i = 0; i < n; ++i) reply_feed(reader, buf[i], keys_);
     }
     reply_flush(reader, keys_);
+    asking_ = !reader.got.answered;
     replies_ = reader.got;
     const PixelProtocol protocol =
         pixel_protocol_of(opt_.wish, replies_, std::getenv("TERM_PROGRAM"));
@@ -183,6 +194,8 @@ class PixelBackend final : public ConsoleBackend {
   std::unique_ptr<ConsoleBackend> glyphs_;
   PixelBackendOptions opt_;
   std::string keys_;  // typed while the terminal was asked
+  ReplyReader reader_;  // the answers to the queries
+  bool asking_ = false;  // the last answer has not come yet
   PixelReplies replies_;
   std::optional<PixelPresenter> pixels_;  // none: the terminal shows no pixels
   std::string_view teardown_;             // what takes the images away on a way out
