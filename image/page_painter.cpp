@@ -27,7 +27,7 @@ class PagePainter final : public RowPainter {
     out.height = shape.height;
     out.pixels.assign(size_t(shape.width) * size_t(shape.height), 0);
     out.palette.resize(kColours);
-    for (int i = 0; i < kColours; ++i) out.palette[size_t(i)] = vga_rgb(i);
+    for (int i = 0; i < kColours; ++i) out.palette[size_t(i)] = image_rgb(opt_, i);
     if (rows <= 0) return;
     uint8_t* p = out.pixels.data();
     for (int t = 0; t < rows; ++t) {

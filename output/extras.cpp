@@ -177,10 +177,20 @@ int print_pixel_targets(const std::vector<Target>& files, const PrintOptions& op
   TextCursor saved;
   std::string text;
   IndexedImage image;
-  auto image_of = [&](const std::string&, PictureSource& source) -> const std::string& {
-    const DrawnPage drawn = load_and_draw(source, opt.shape, *picture, *page, store, saved);
+  bool refused = false;
+  auto image_of = [&](const std::string& name, PictureSource& source) -> const std::string& {
+    const DrawnPage drawn = load_and_draw(source, opt.shape, *picture, *page, store, saved, name);
+    refused = report_drawn(err, name, drawn) || refused;
     ImageOptions io = image_options_for(look, opt.shape.dos ? std::nullopt : picture->sauce);
     io.ice = ice_of(opt.ice, opt.shape, *picture);
+    if (const PageLook* own = drawn.page.look) {
+      io.own_font = own->font;
+      io.palette = own->palette;
+      io.ice = io.ice || own->ice;
+    }
+    // The colours past the sixteen, a cell each from the picture's first row on, reach
+    // the PNGs of kitty and iTerm2; sixel's registers show the attributes' sixteen.
+    io.colours = drawn.page.colours;
     const std::shared_ptr<const RowPainter> painter = make_page_painter(io);
     const int rows = print_last_row(drawn.page, drawn.max_row) + 1;
     const int scale = std::clamp(look.scale, 1, kMaxScale);
@@ -202,7 +212,9 @@ int print_pixel_targets(const std::vector<Target>& files, const PrintOptions& op
     text += '\n';
     return text;
   };
-  return write_each_file(files, out, err, write_all, image_of, member_budget(text_cap(opt.shape)));
+  const int status =
+      write_each_file(files, out, err, write_all, image_of, member_budget(text_cap(opt.shape)));
+  return refused ? 1 : status;
 }
 
 PixelProtocol print_protocol_of(PixelWish wish, const char* term, const char* kitty_window,

@@ -184,12 +184,18 @@ void show_window(const Viewing& v, uint64_t picture) {
                          v.st.window.left_col});
 }
 
-// --pixels: the picture's look as --png draws it, for as long as it is on show.
+// --pixels: the picture's look as --png draws it (its font and palette too), for as long
+// as it is on show.
 struct PixelLook {
-  explicit PixelLook(const ViewerState& st) : on(st.pixels) {
+  PixelLook(const ViewerState& st, const PageView& page) : on(st.pixels) {
     if (!on) return;
     ImageOptions opt = image_options_for(st.look, st.shape.dos ? std::nullopt : st.picture.sauce);
     opt.ice = ice_of(st.ice, st.shape, st.picture);
+    if (const PageLook* look = page.look) {
+      opt.own_font = look->font;
+      opt.palette = look->palette;
+      opt.ice = opt.ice || look->ice;
+    }
     console_set_painter(make_page_painter(opt));
   }
   ~PixelLook() {
@@ -236,7 +242,7 @@ void view_opened(ViewerState& st, const Target& target, std::unique_ptr<PictureS
   Viewing v{st, name, drawn.max_row, drawn.page};
   write_status(kEntryBanner, status_figure(std::to_string(v.max_row) + " LiNES [", name, "]"));
   st.window = {};
-  const PixelLook look(st);
+  const PixelLook look(st, drawn.page);
   const uint64_t picture = ++st.pictures;
   if (st.baud != 0) play(st, v, drawn.shape, saved);
   show_window(v, picture);
