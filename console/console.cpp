@@ -94,6 +94,7 @@ void overlay_notice(Frame& f) {
 Frame& frame_of_page() {
   Frame& f = C.frame;
   std::memcpy(f.cells, C.page.cells, sizeof f.cells);
+  std::copy(std::begin(C.page.row_pages), std::end(C.page.row_pages), f.row_pages);
   f.rows = C.page.rows;
   f.cursor_row = C.page.row;
   f.cursor_col = C.page.col;
@@ -342,6 +343,10 @@ void discard_keys() {
     if (C.keys.size() == before) break;
   }
   C.keys.clear();
+}
+
+void set_row_code_page(int row, CodePage page) {
+  if (row >= 1 && row <= kMaxRows) C.page.row_pages[row - 1] = page;
 }
 
 uint8_t* screen_cells() {

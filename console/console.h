@@ -72,6 +72,9 @@ void wait_for_key(int timeout_ms);
 void discard_keys();
 // The visible page as memory: rows x 160 bytes, row 1 first.
 uint8_t* screen_cells();
+// The characters the bytes of display row `row` stand for (code page 437 until a mode
+// is set again): a picture's rows in its own code page.
+void set_row_code_page(int row, CodePage page);
 // Rows of the current display mode (25, or the tall height).
 int screen_rows();
 // Rows of the page that the display shows: screen_rows(), or fewer on a display with

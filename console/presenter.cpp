@@ -285,6 +285,10 @@ void present_frame(std::string& out, PresenterState& st, const Frame& next_in,
     st.abilities = abilities;
   }
   const Frame next = sanitized(next_in);
+  // Rows whose bytes stand for other characters now (another picture's code page) are
+  // other glyphs, cell for cell: paint everything.
+  if (!std::equal(std::begin(next.row_pages), std::end(next.row_pages), st.shown.row_pages))
+    presenter_invalidate(st);
   size.rows = std::max(size.rows, 1);
   size.cols = std::max(size.cols, 1);
   int rows = std::min(next.rows, size.rows), cols = std::min(kCols, size.cols);

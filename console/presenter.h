@@ -10,6 +10,7 @@
 // One frame: what the page holds and where the terminal's cursor must end.
 struct Frame {
   uint8_t cells[kPageBytes];
+  CodePage row_pages[kMaxRows] = {};  // the characters of each row's bytes
   int rows = 25;              // page rows in use
   int cursor_row = 1, cursor_col = 1;  // 1-based
   bool cursor_visible = false;

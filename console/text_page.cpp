@@ -21,7 +21,10 @@ void scroll_up(TextPage& p, int first, int last) {
   if (last > first) {
     std::memmove(p.cells + (first - 1) * kRowBytes, p.cells + first * kRowBytes,
                  static_cast<size_t>(last - first) * kRowBytes);
+    std::memmove(p.row_pages + (first - 1), p.row_pages + first,
+                 static_cast<size_t>(last - first) * sizeof p.row_pages[0]);
   }
+  p.row_pages[last - 1] = CodePage::Cp437;
   blank_rows(p, last, last, p.colour);
   ++p.scrolls;
 }
@@ -76,6 +79,7 @@ void page_set_mode(TextPage& p, int rows) {
   p.rows = std::clamp(rows, 1, kMaxRows);
   p.colour = p.startup_colour;
   blank_rows(p, 1, kMaxRows, p.startup_colour);
+  std::fill(std::begin(p.row_pages), std::end(p.row_pages), CodePage::Cp437);
   p.row = p.col = 1;
   p.pending = false;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "pc/code_page_list.h"
 #include "pc/pc.h"
 
 inline constexpr int kMaxRows = 50;
@@ -19,6 +20,9 @@ enum class Flavor : uint8_t { Viewer, Form };
 
 struct TextPage {
   uint8_t cells[kPageBytes];  // row-major, 160 bytes a row, rows beyond `rows` unused
+  // The characters each row's bytes stand for: code page 437, or a picture's own code
+  // page on the rows that show it.
+  CodePage row_pages[kMaxRows] = {};
   int rows = 25;
   int row = 1, col = 1;       // cursor, 1-based
   bool pending = false;       // a character went into column 80; the next wraps first

@@ -3,10 +3,12 @@
 #include "door/cp437_backend.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "console/bbs_presenter.h"
+#include "pc/code_pages.h"
 #include "door/telnet.h"
 #include "console/terminal.h"
 
@@ -37,7 +39,7 @@ class Cp437Backend final : public ConsoleBackend {
   void present(const Frame& frame, bool ice_colours) override {
     if (term_take_repaint()) shown_.valid = false;  // resumed: the screen is unknown
     std::string out;
-    present_bbs(out, shown_, frame, ice_colours);
+    present_bbs(out, shown_, in_437(frame), ice_colours);
     out.append(static_cast<size_t>(beeps_), '\a');
     beeps_ = 0;
     send(out);
@@ -46,6 +48,25 @@ class Cp437Backend final : public ConsoleBackend {
   void invalidate() override { shown_.valid = false; }
 
   void beep() override { ++beeps_; }
+
+  // The frame as a code page 437 display shows it: the rows of ISO-8859-1 text (the
+  // Amiga's) in the nearest code page 437 glyphs; the bytes of the IBM code pages go as
+  // they are, for a display set to that code page.
+  const Frame& in_437(const Frame& frame) {
+    const auto latin1 = [](CodePage p) { return p == CodePage::Latin1; };
+    if (std::none_of(std::begin(frame.row_pages), std::end(frame.row_pages), latin1)) return frame;
+    if (!translated_) translated_ = std::make_unique<Frame>();
+    *translated_ = frame;
+    for (int r = 0; r < kMaxRows; ++r) {
+      if (!latin1(frame.row_pages[r])) continue;
+      translated_->row_pages[r] = CodePage::Cp437;
+      for (int c = 0; c < kCols; ++c) {
+        uint8_t& ch = translated_->cells[cell_offset(r, c)];
+        ch = code_page_437_byte(CodePage::Latin1, ch);
+      }
+    }
+    return *translated_;
+  }
 
   int read_keys(uint8_t* buf, int cap, int timeout_ms) override {
     if (!line_.telnet) return term_read(buf, cap, timeout_ms);
@@ -110,6 +131,7 @@ class Cp437Backend final : public ConsoleBackend {
   BbsState shown_;
   Telnet telnet_;
   int beeps_ = 0;
+  std::unique_ptr<Frame> translated_;  // room for a frame shown in code page 437
 };
 
 }  // namespace

@@ -140,6 +140,7 @@ const std::vector<ViewerOption> kOptions = {
     row("--make-menu", " PLACE", "write an mv.dat for them to standard output",
         set_place<Mode::MakeMenu>, "art"),
     row("", "", "A pack (ZIP, LHA, RAR, 7z, tar) stands for its pictures; PACK/*.ANS for some"),
+    row("", "", "On a picture, S (or Delete) shows its SAUCE record in a box; any key closes it"),
     row("--help", "", "the usage screen and this list", end_with<Outcome::Help>, "", false, "-h"),
     row("--version", "", "the name and version", end_with<Outcome::Version>),
 };

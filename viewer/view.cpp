@@ -16,6 +16,7 @@
 #include "picture/draw.h"
 #include "picture/picture.h"
 #include "viewer/playback.h"
+#include "viewer/record_box.h"
 #include "viewer/window.h"
 
 namespace {
@@ -39,7 +40,7 @@ constexpr Run kBanner109[] = {{" ", 26},
                               {" ", 12},
                               {"[ZyRNoX Ansi Viewer] "}};
 
-enum class Act : uint8_t { Scroll, Pan, Switch, Leave, Pixels };
+enum class Act : uint8_t { Scroll, Pan, Switch, Leave, Pixels, Record };
 
 // A pan to the left or right edge of a wide page.
 constexpr int kToEdge = 1000;
@@ -75,6 +76,7 @@ constexpr KeyRule kKeyRules[] = {
     {scan_of(pckey::Home), Act::Pan, -kToEdge},          // Home, G
     {scan_of(pckey::End), Act::Pan, +kToEdge},           // End, O
     {pckey::kTab, Act::Pixels},                          // Tab
+    {scan_of(pckey::Del), Act::Record},                  // S, Delete: the SAUCE record
 };
 
 // The file on show: the state it is shown in, its name and the interpreter's result.
@@ -145,6 +147,10 @@ bool act_on(Viewing& v, const KeyRule* rule) {
   if (rule->act == Act::Pan) v.st.window.left_col += rule->rows;
   if (rule->act == Act::Switch) switch_mode(v, rule->banner);
   if (rule->act == Act::Pixels) console_toggle_pixels();
+  if (rule->act == Act::Record) {
+    draw_record_box(record_box_lines(v.st.picture), v.st.window.code_page);
+    read_key();  // any key closes the box, and does nothing else
+  }
   return rule->act == Act::Leave;
 }
 
@@ -242,6 +248,7 @@ void view_opened(ViewerState& st, const Target& target, std::unique_ptr<PictureS
   Viewing v{st, name, drawn.max_row, drawn.page};
   write_status(kEntryBanner, status_figure(std::to_string(v.max_row) + " LiNES [", name, "]"));
   st.window = {};
+  st.window.code_page = code_page_of(st.shape, st.picture);
   const PixelLook look(st, drawn.page);
   const uint64_t picture = ++st.pictures;
   if (st.baud != 0) play(st, v, drawn.shape, saved);

@@ -46,6 +46,7 @@ void hold_window(Window& w, const PageView& page) {
 }
 
 void copy_window(const Window& w, const PageView& page) {
+  for (int row = 2; row <= kMaxRows; ++row) set_row_code_page(row, w.code_page);
   uint8_t* screen = screen_cells() + kRowBytes;
   const int row_bytes = page.width * kCellBytes;
   const int shown = std::min(page_window_rows(), page.rows - w.top_row);

@@ -2,11 +2,13 @@
 // rows from `top_row` on, 80 columns from `left_col` on (a page wider than the display
 // pans).
 #pragma once
+#include "pc/code_page_list.h"
 #include "picture/ansi_stream.h"
 
 struct Window {
   int top_row = 0;
   int left_col = 0;
+  CodePage code_page = CodePage::Cp437;  // the characters of the picture's bytes
 };
 
 // The display rows below the status line that the user sees: all of the mode's, or on a
@@ -19,7 +21,8 @@ int window_rows();
 void hold_window(Window& w, const PageView& page);
 
 // Copies the window's cells (character and attribute) onto every display row from row 2
-// on, also those a small terminal clips; display row 1 is never written.
+// on, also those a small terminal clips, and gives those rows the window's code page;
+// display row 1 is never written.
 void copy_window(const Window& w, const PageView& page);
 
 // Moves the window down as a terminal's screen scrolls with its cursor, so that the
