@@ -57,11 +57,15 @@ bool take_output(std::string_view v, CommandLine& cl) {
 }
 bool take_font(std::string_view v, CommandLine& cl) {
   if (!set_if(pc_font_named(v), cl.req.png.font)) return false;
+  // The text is the Amiga's in every output, --png's look (also that of --pixels) too.
   cl.req.print.shape.text.topaz = cl.req.png.font == PcFontId::Topaz;
+  cl.req.png.shape.text = cl.req.print.shape.text;
   return true;
 }
 bool take_code_page(std::string_view v, CommandLine& cl) {
-  return set_if(code_page_named(v), cl.req.print.shape.text.code_page);
+  if (!set_if(code_page_named(v), cl.req.print.shape.text.code_page)) return false;
+  cl.req.png.shape.text = cl.req.print.shape.text;
+  return true;
 }
 bool take_scale(std::string_view v, CommandLine& cl) {
   return set_if(scale_named(v), cl.req.png.scale);
