@@ -39,6 +39,7 @@ struct Job {
   std::string lacking;     // the characters of the picture its font has no glyph for
   bool cut_short = false;  // a member read only as far as its budget
   bool drawn = false;      // read and drawn, to be encoded
+  bool written = false;    // its PNG written or failed (under the encoders' lock)
   std::string error, error_name;  // the message and the name it is about
   std::string note;                // a line to say that is no failure
 };
@@ -177,8 +178,18 @@ class Encoders {
   }
   ~Encoders() { finish(); }
 
+  // True once the job's PNG is written or has failed; a job never handed on is done.
+  bool done(const Job& job) {
+    std::lock_guard lock(m_);
+    return !job.drawn || job.written;
+  }
+
   void hand_on(Job& job) {
-    if (pool_.empty()) return write(job);
+    if (pool_.empty()) {
+      write(job);
+      job.written = true;
+      return;
+    }
     const size_t bytes = job.cells.size();
     std::unique_lock lock(m_);
     room_.wait(lock, [&] {
@@ -221,6 +232,7 @@ class Encoders {
       write(job);
       lock.lock();
       held_ -= bytes;
+      job.written = true;
       paths_.erase(job.png_path);
       room_.notify_all();
     }
@@ -284,20 +296,12 @@ int run_png(const std::vector<PngInput>& inputs, const PngRequest& req, std::FIL
   PageStore store;
   TextCursor saved;
   remove_temp_files_on_signals();
-  // Every job stays until the end, for its message in the pictures' order; the cells of
-  // one are let go when its PNG is written.
+  // Each job's lines are said in the pictures' order, as soon as it and those before it
+  // are done, and the job let go; the cells of one go when its PNG is written.
   std::deque<Job> jobs;
-  {
-    Encoders encoders(req.batch_bytes);
-    for (const PngInput& in : inputs) {
-      jobs.push_back(draw(in, req, *pic, *page, store, saved));
-      if (jobs.back().drawn) encoders.hand_on(jobs.back());
-    }
-  }
   int status = 0;
-  for (const Job& j : jobs) {
+  auto say = [&](const Job& j) {
     if (!j.note.empty()) report(err, j.name, j.note);
-    if (j.cut_short) report(err, j.name, cut_short_problem(kMemberBudget));
     if (!j.lacking.empty())
       report(err, j.name, "the font has no glyph for " + j.lacking +
                               " (code page 437's drawn instead)");
@@ -305,6 +309,15 @@ int run_png(const std::vector<PngInput>& inputs, const PngRequest& req, std::FIL
       report(err, j.error_name.empty() ? j.name : j.error_name, j.error);
       status = 1;
     }
+  };
+  {
+    Encoders encoders(req.batch_bytes);
+    for (const PngInput& in : inputs) {
+      jobs.push_back(draw(in, req, *pic, *page, store, saved));
+      if (jobs.back().drawn) encoders.hand_on(jobs.back());
+      for (; !jobs.empty() && encoders.done(jobs.front()); jobs.pop_front()) say(jobs.front());
+    }
   }
+  for (; !jobs.empty(); jobs.pop_front()) say(jobs.front());
   return status;
 }

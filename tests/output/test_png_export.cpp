@@ -431,4 +431,39 @@ TEST(PngExport, OfTwoPicturesForOneFileTheLaterStays) {
   EXPECT_EQ(test_support::names_in(r.out), std::vector<std::string>{"pic.png"});
 }
 
+// A picture's line is said as soon as it and those before it are done, not only after
+// the run: a run that a signal ends later has said the failures before it.
+TEST(PngExport, ALineIsSaidBeforeTheNextPictureIsRead) {
+  PngRun r;
+  char* said = nullptr;
+  size_t said_size = 0;
+  std::FILE* err = open_memstream(&said, &said_size);
+  ASSERT_NE(err, nullptr);
+  std::string seen;  // what the run had said when the second picture was read
+  static const std::string kPicture = "X";
+  std::vector<PngInput> inputs = {
+      {"gone.ans", "gone.ans.png",
+       [](std::string& problem) -> std::unique_ptr<PictureSource> {
+         problem = "No such file or directory";
+         return nullptr;
+       },
+       ""},
+      {"next.ans", "next.ans.png",
+       [&](std::string&) -> std::unique_ptr<PictureSource> {
+         std::fflush(err);
+         seen.assign(said, said_size);
+         return std::make_unique<MemorySource>(
+             reinterpret_cast<const uint8_t*>(kPicture.data()), kPicture.size());
+       },
+       ""},
+  };
+  PngRequest req;
+  req.output_dir = r.out;
+  EXPECT_EQ(run_png(inputs, req, err), 1);
+  std::fclose(err);
+  EXPECT_EQ(seen, "zyrnox: gone.ans: No such file or directory\n");
+  std::free(said);
+  EXPECT_EQ(test_support::names_in(r.out), std::vector<std::string>{"next.ans.png"});
+}
+
 }  // namespace
