@@ -5,8 +5,18 @@
 // it) on an 80x25 terminal of 10x20-pixel cells (scale 1, 640x400 pixels). Targets:
 // kitty a few hundred bytes a key; a sixel frame encoded in under 5 ms. The sixel encoder
 // is measured beside libsixel's on the same 640x400 frame with the same 16 registers.
+// FirstFrameProgram: the real zyrnox --pixels in a pseudo-terminal that answers as kitty
+// or xterm would, from its start to the end of its first frame's window.
 #include <benchmark/benchmark.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
 #include <sixel.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <vector>
 
 #include <algorithm>
 #include <cstdlib>
@@ -157,6 +167,67 @@ void BM_SixelEncodeLibsixel(benchmark::State& state) {
   sixel_output_unref(output);
 }
 BENCHMARK(BM_SixelEncodeLibsixel)->Unit(benchmark::kMicrosecond);
+
+// zyrnox --pixels on the picture in a pseudo-terminal of 80x25 cells; once its queries
+// have come, `answers` go back. The seconds until `done` stands in the output; 0 when it
+// never came.
+double first_frame_seconds(const std::string& answers, const std::string& done) {
+  winsize ws{25, 80, 800, 500};
+  int master = -1;
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+  if (pid < 0) return 0;
+  if (pid == 0) {
+    setenv("TERM", "xterm-256color", 1);
+    unsetenv("TMUX");
+    const std::string picture = picture_path();
+    execl(ZRX_BINARY_DIR "/zyrnox", "zyrnox", "--pixels", picture.c_str(), nullptr);
+    _exit(127);
+  }
+  std::string out;
+  bool answered = false;
+  double seconds = 0;
+  char buf[65536];
+  while (seconds == 0) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 10000) <= 0) break;
+    const ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    out.append(buf, size_t(n));
+    if (!answered && out.find("\x1b[c") != std::string::npos) {
+      (void)!write(master, answers.data(), answers.size());
+      answered = true;
+    }
+    const size_t at = out.find(done);
+    if (answered && at != std::string::npos && out.find("\x1b\\", at) != std::string::npos)
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(master);
+  return seconds;
+}
+
+void run_program(benchmark::State& state, const std::string& answers, const std::string& done) {
+  picture_rows();
+  for (auto _ : state) {
+    const double s = first_frame_seconds(answers, done);
+    if (s == 0) {
+      state.SkipWithError("no first frame came");
+      return;
+    }
+    state.SetIterationTime(s);
+  }
+}
+
+void BM_FirstFrameProgramKitty(benchmark::State& s) {
+  run_program(s, "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;c", ",p=10,");
+}
+void BM_FirstFrameProgramSixel(benchmark::State& s) {
+  run_program(s, "\x1b[6;20;10t\x1b[?63;1;2;4;6;9;15;16;22;28c", "\x1bP0;1;0q");
+}
+BENCHMARK(BM_FirstFrameProgramKitty)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrameProgramSixel)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
