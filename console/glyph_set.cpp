@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pc/code_pages.h"
 #include "pc/cp437.h"
 
 namespace {
@@ -131,7 +132,9 @@ std::string in_glyph_set(std::string_view utf8, const GlyphSet& set) {
       continue;
     }
     const int32_t cp = cp437::utf8_next(utf8, i);
-    const int byte = cp < 0 ? -1 : cp437_from_unicode(static_cast<uint32_t>(cp));
+    int byte = cp < 0 ? -1 : cp437_from_unicode(static_cast<uint32_t>(cp));
+    // A Latin-1 letter that code page 437 lacks (an Amiga picture's): its nearest glyph.
+    if (byte < 0 && cp >= 0xA0 && cp < 0x100) byte = code_page_437_byte(CodePage::Latin1, uint8_t(cp));
     out += byte >= 0 ? set.glyphs[static_cast<size_t>(byte)] : std::string(1, '?');
   }
   return out;

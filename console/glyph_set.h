@@ -34,5 +34,7 @@ std::optional<GlyphSet> codeset_glyph_set(const std::string& codeset);
 GlyphSet locale_glyph_set();
 
 // Terminal bytes written for UTF-8 (escape sequences and the table's glyphs) with each
-// glyph replaced by the set's bytes for it. The UTF-8 set leaves them as they are.
+// glyph replaced by the set's bytes for it; a Latin-1 letter code page 437 lacks (of an
+// Amiga picture) as its nearest glyph, anything else the table lacks as '?'. The UTF-8
+// set leaves them as they are.
 std::string in_glyph_set(std::string_view utf8, const GlyphSet& set);

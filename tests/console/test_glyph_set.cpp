@@ -82,6 +82,9 @@ TEST(GlyphSet, FramesSentInTheSet) {
   EXPECT_EQ(in_glyph_set("\x1b[1;31mRen\xC3\xA9 \xE2\x96\x91\xE2\x94\x80!", *latin1),
             "\x1b[1;31mRen\xE9 .-!");
   EXPECT_EQ(in_glyph_set("\x1b[HRen\xC3\xA9", utf8_glyph_set()), "\x1b[HRen\xC3\xA9");
+  // Latin-1 letters code page 437 lacks come without their accents; other characters it
+  // lacks (the currency sign, Cyrillic) as a question mark.
+  EXPECT_EQ(in_glyph_set("\xC3\x80\xC3\x90\xC3\xB5 \xC2\xA4\xD0\x9F", ascii_glyph_set()), "ADo ??");
 }
 
 // "René Müller" typed on a Latin-1 terminal reaches the program as code page 437.
