@@ -79,6 +79,18 @@ bool take_pixels(std::string_view v, CommandLine& cl) {
 bool take_format(std::string_view v, CommandLine& cl) {
   return set_if(format_named(v), cl.req.print.shape.format);
 }
+bool take_index(std::string_view v, CommandLine& cl) {
+  cl.req.mode = Mode::Index;
+  return set_if(v.empty() ? std::optional(IndexForm::Tsv) : index_form_named(v), cl.req.index.form);
+}
+bool take_find(std::string_view v, CommandLine& cl) {
+  const std::optional<FindTerm> term = find_term_named(v);
+  if (!term) return false;
+  cl.req.mode = Mode::Find;
+  cl.req.index.finding = true;
+  cl.req.index.find.push_back(*term);
+  return true;
+}
 bool take_columns(std::string_view v, CommandLine& cl) {
   return set_if(columns_named(v), cl.req.print.shape.columns);
 }
@@ -143,6 +155,12 @@ const std::vector<ViewerOption> kOptions = {
         set_place<Mode::Menu>, "art"),
     row("--make-menu", " PLACE", "write an mv.dat for them to standard output",
         set_place<Mode::MakeMenu>, "art"),
+    takes(row("--index", "[=FORM]", "one line per picture of folders and packs: tsv or json",
+              take_index, "json"),
+          "tsv or json"),
+    takes(row("--find", "=FIELD=VALUE", "the pictures whose FIELD holds VALUE (see the manual)",
+              take_find, "author=zyx"),
+          "one whose FIELD is author, group, title, year, format, width or words"),
     row("", "", "A pack (ZIP, LHA, RAR, 7z, tar) stands for its pictures; PACK/*.ANS for some"),
     row("", "", "On a picture, S (or Delete) shows its SAUCE record in a box; any key closes it"),
     row("--help", "", "the usage screen and this list", end_with<Outcome::Help>, "", false, "-h"),
@@ -181,7 +199,9 @@ std::string takes_text(const ViewerOption& o, std::string_view arg) {
   std::string text;
   if (o.value.starts_with('=') && arg == o.name)
     text = "write " + std::string(o.name) + std::string(o.value) + "; ";
-  return text + std::string(o.value.substr(1)) + " must be " +
+  std::string_view value = o.value.substr(1);  // "FONT" of "=FONT", "FORM" of "[=FORM]"
+  if (o.value.starts_with("[=")) value = o.value.substr(2, o.value.size() - 3);
+  return text + std::string(value) + " must be " +
          std::string(o.takes.empty() ? "one that --help names" : o.takes);
 }
 

@@ -9,14 +9,16 @@
 
 #include "console/console_options.h"
 #include "console/pixel_setup.h"
+#include "output/index.h"
 #include "output/png_request.h"
 #include "output/print_options.h"
 
 // What the command line asks for besides its patterns.
 struct Request {
-  enum class Mode : uint8_t { View, Print, Info, Png, Menu, MakeMenu } mode = Mode::View;
+  enum class Mode : uint8_t { View, Print, Info, Png, Menu, MakeMenu, Index, Find } mode = Mode::View;
   PrintOptions print;
   PngRequest png;
+  IndexRequest index;  // --index[=FORM], --find=FIELD=VALUE (each one more term)
   std::string place;  // --menu, --make-menu
   ConsoleOptions console;
   std::optional<PixelWish> pixels;  // --pixels[=HOW]

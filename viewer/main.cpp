@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "pc/visible_text.h"
 #include "viewer/command_line.h"
 #include "output/extras.h"
+#include "output/index.h"
 #include "sources/find.h"
 #include "viewer/menu.h"
 #include "output/pace.h"
@@ -150,6 +152,23 @@ int run_without_terminal(const Request& req) {
   return notes.empty() ? status : kFailedStatus;
 }
 
+// --index and --find over the places on the command line.
+int index_places(const Request& req) {
+  if (req.patterns.empty()) {
+    std::fputs("zyrnox: --index and --find need a folder, a pack or a file name\n", stderr);
+    return kUnknownOptionStatus;
+  }
+  const std::vector<std::string> places(req.patterns.begin(), req.patterns.end());
+  IndexRequest index = req.index;
+  index.shape = req.print.shape;
+  auto now_ms = [] {
+    return int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                       .count());
+  };
+  return run_index(places, index, stdout, stderr, now_ms);
+}
+
 // The pictures of --menu's or --make-menu's place; false, with the reasons on standard
 // error, when there are none.
 bool place_pictures(const std::string& place, PlaceMenu& menu,
@@ -229,6 +248,8 @@ void start_pixels(const Request& req, ViewerState& st) {
 int run(int argc, char** argv) {
   const Request req = request_of(argc, argv);
   if (req.mode == Request::Mode::MakeMenu) return make_menu(req.place);
+  if (req.mode == Request::Mode::Index || req.mode == Request::Mode::Find)
+    return index_places(req);
   if (req.mode != Request::Mode::View && req.mode != Request::Mode::Menu)
     return run_without_terminal(req);
   const ConsoleStart start = console_start(Flavor::Viewer, req.console);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "sources/collection.h"
 #include "sources/find.h"
 #include "sources/member_kind.h"
 #include "sources/pack_path.h"
@@ -28,23 +29,6 @@ std::string base_name(const std::string& path) {
 PlaceEntry entry_of(std::string path, const std::optional<SauceRecord>& rec) {
   std::string name = base_name(path).substr(0, kPlaceNameChars);
   return {std::move(path), std::move(name), place_description(rec)};
-}
-
-// The first bytes of a loose file, for the content test (none for a directory).
-std::string head_of(const std::string& path) {
-  std::string head(kSniffBytes, '\0');
-  int fd = open_for_reading(path.c_str());
-  ssize_t n = fd < 0 ? -1 : read(fd, head.data(), head.size());
-  if (fd >= 0) close(fd);
-  head.resize(n < 0 ? 0 : size_t(n));
-  return head;
-}
-
-bool is_shown_file(const std::string& path) {
-  MemberKind kind = kind_by_name(path);
-  if (kind != MemberKind::Unknown) return is_shown_kind(kind);
-  std::string head = head_of(path);
-  return is_shown_kind(kind_by_content(reinterpret_cast<const uint8_t*>(head.data()), head.size()));
 }
 
 bool is_file(const std::string& path, std::optional<FileId> id) {
