@@ -133,7 +133,8 @@ int main(int argc, char** argv) {
     }
     out << "    },\n";
   }
-  out << "};\n\nconst std::string_view kCodePageUtf8[kCodePageCount][256] = {\n";
+  // constinit: the table is whole before any code that runs at start-up reads it.
+  out << "};\n\nconstinit const std::string_view kCodePageUtf8[kCodePageCount][256] = {\n";
   for (const CodePageName& page : kCodePageNames) {
     out << "    {  // " << page.name << "\n";
     for (int b = 0; b < 256; b += 8) {
