@@ -15,6 +15,8 @@
 #include "console/row_painter.h"
 #include "console/text_page.h"
 
+// The pixel backend (pixel_backend.h) stands in front of another and hands on every call
+// it does not act on itself: a call added here is to be handed on there too.
 class ConsoleBackend {
  public:
   virtual ~ConsoleBackend() = default;

@@ -42,6 +42,7 @@ class PixelBackend final : public ConsoleBackend {
   void beep() override { glyphs_->beep(); }
   bool redirected() override { return glyphs_->redirected(); }
   bool eight_bit_keys() override { return glyphs_->eight_bit_keys(); }
+  int closing_wait_ms() override { return glyphs_->closing_wait_ms(); }
   const uint8_t* high_keys() override { return glyphs_->high_keys(); }
   bool write_stdout(std::string_view text, bool page_shown) override {
     return glyphs_->write_stdout(text, page_shown);
