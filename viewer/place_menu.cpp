@@ -14,6 +14,8 @@
 #include "sources/find.h"
 #include "sources/member_kind.h"
 #include "sources/pack_path.h"
+#include "pc/code_pages.h"
+#include "picture/art_font.h"
 #include "picture/picture.h"
 #include "picture/picture_source.h"
 
@@ -135,6 +137,9 @@ std::string place_description(const std::optional<SauceRecord>& rec) {
   if (!who.empty()) text += (text.empty() ? "by " : " by ") + who;
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+  // The menu is code page 437: an Amiga record's ISO-8859-1 letters come nearest there.
+  if (art_font_named(rec->font).code_page == CodePage::Latin1)
+    for (char& c : text) c = char(code_page_437_byte(CodePage::Latin1, uint8_t(c)));
   return cut_description(std::move(text));
 }
 

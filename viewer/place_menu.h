@@ -48,7 +48,8 @@ struct FileId {
 bool build_place_menu(const std::string& place, PlaceMenu& out,
                       std::optional<FileId> skip = std::nullopt, PackShelf* packs = nullptr);
 
-// The description of a picture with that record (control bytes shown as blanks).
+// The description of a picture with that record, in code page 437 (control bytes shown
+// as blanks, an Amiga record's ISO-8859-1 letters as their nearest glyphs).
 std::string place_description(const std::optional<SauceRecord>& rec);
 
 // The menu as an mv.dat: one "NAME DESCRIPTION" line per entry, NAME the entry's

@@ -69,6 +69,14 @@ TEST(PlaceDescription, TitleByAuthorOrGroup) {
     EXPECT_EQ(place_description(parsed), c.expected) << c.title;
   }
   EXPECT_EQ(place_description(std::nullopt), "");
+  // An Amiga record's ISO-8859-1 letters as code page 437 has them, or without accents.
+  SauceRecord amiga;
+  amiga.title = "Caf\xE9 \xC0";
+  amiga.author = "J\xF6rg";
+  amiga.font = "Amiga Topaz 1";
+  EXPECT_EQ(place_description(amiga), "Caf\x82 A by J\x94rg");
+  amiga.font = "IBM VGA 866";  // an IBM code page's bytes stay as they are
+  EXPECT_EQ(place_description(amiga), "Caf\xE9 \xC0 by J\xF6rg");
 }
 
 // The pack's pictures and text files in name order without regard to case, folders
