@@ -22,7 +22,8 @@ constexpr uint32_t kTileIds = 0xFF00;
 constexpr int kTilePixels = 2048;
 constexpr uint32_t kFramePlacement = 1, kWindowPlacement = 10;
 constexpr char kHideCursor[] = "\x1b[?25l";
-constexpr char kErase[] = "\x1b[H\x1b[2J";
+// The screen erased in black: the picture stands on the colour around it on a monitor.
+constexpr char kErase[] = "\x1b[0;40m\x1b[H\x1b[2J";
 
 void move_to(std::string& out, int row, int col) {
   out += "\x1b[" + std::to_string(row) + ';' + std::to_string(col) + 'H';
