@@ -158,8 +158,12 @@ int print_targets(const std::vector<Target>& files, const PrintOptions& opt, std
         load_and_draw(source, opt.shape, *picture, *page, store, saved, name);
     refused = report_drawn(err, name, drawn) || refused;
     text.clear();
+    // A code page 437 terminal gets an IBM code page's bytes as they are, as a door's
+    // caller does, and ISO-8859-1 letters (the Amiga's) nearest in code page 437.
+    CodePage code_page = code_page_of(opt.shape, *picture);
+    if (glyphs && code_page != CodePage::Latin1) code_page = CodePage::Cp437;
     append_print_picture(text, drawn.page, drawn.max_row, mode,
-                         ice_of(opt.ice, opt.shape, *picture), code_page_of(opt.shape, *picture));
+                         ice_of(opt.ice, opt.shape, *picture), code_page);
     if (glyphs) text = in_glyph_set(text, *glyphs);
     return text;
   };

@@ -383,6 +383,13 @@ TEST_F(PrintFiles, PicturesShowTheLettersOfTheirCodePage) {
   EXPECT_EQ(print({bare}, topaz), 0);
   EXPECT_EQ(out(), "café naïve\nПривет\nÅα¿óÑΓ\nПривет\ncafΘ na∩ve\nÅα¿óÑΓ\n à¨¢¥â\n");
   EXPECT_EQ(err(), "");
+  // A code page 437 terminal: the code page's bytes as they are, the Amiga's letters as
+  // code page 437 has them.
+  PrintOptions cp437 = none;
+  cp437.charset = Charset::Cp437;
+  const size_t before = out().size();
+  EXPECT_EQ(print({ru, a}, cp437), 0);
+  EXPECT_EQ(out().substr(before), russian + "\n" + "caf\x82 na\x8Bve\n");
 }
 
 // --info reads the record's texts in its code page, says what the picture's text is
