@@ -156,18 +156,6 @@ bool all_words(const IndexRow& row, std::string_view words) {
 
 std::string number_or_empty(bool has, uint64_t n) { return has ? std::to_string(n) : ""; }
 
-// A source over a member's first bytes only: its end is not known, so no record is
-// looked for where the bytes were cut.
-class CutSource : public PictureSource {
- public:
-  explicit CutSource(std::span<const uint8_t> bytes) : memory_(bytes.data(), bytes.size()) {}
-  ssize_t read(uint8_t* buf, size_t n) override { return memory_.read(buf, n); }
-  std::optional<uint64_t> size() const override { return std::nullopt; }
-
- private:
-  MemorySource memory_;
-};
-
 // What the drawing of one picture after another keeps.
 struct DrawRoom {
   VirtualScreen page{};
@@ -176,25 +164,9 @@ struct DrawRoom {
   TextCursor saved;
 };
 
-// Reads `src` to its end, at most `cap` bytes; true when that was all of it.
-bool read_all(PictureSource& src, std::vector<uint8_t>& bytes, size_t cap) {
-  bytes.clear();
-  uint8_t buf[1 << 16];
-  while (bytes.size() < cap) {
-    const ssize_t n = src.read(buf, std::min(sizeof buf, cap - bytes.size()));
-    if (n < 0) return false;
-    if (n == 0) return src.size() && *src.size() == bytes.size();
-    bytes.insert(bytes.end(), buf, buf + n);
-  }
-  uint8_t probe;
-  return src.read(&probe, 1) == 0 && src.size() && *src.size() == bytes.size();
-}
-
 IndexRow row_in(DrawRoom& room, const std::string& place, std::span<const uint8_t> bytes,
                 bool whole, uint64_t size, const ShapeOptions& opt) {
-  std::unique_ptr<PictureSource> src;
-  if (whole) src = std::make_unique<MemorySource>(bytes.data(), bytes.size());
-  else src = std::make_unique<CutSource>(bytes);
+  std::unique_ptr<PictureSource> src = bytes_source(bytes, whole);
   const DrawnPage drawn = load_and_draw(*src, opt, room.picture, room.page, room.store,
                                         room.saved, place);
   const Picture& pic = room.picture;
@@ -360,7 +332,6 @@ int run_index(const std::vector<std::string>& places, const IndexRequest& req, s
   size_t done = 0;
   IndexProgress progress(err, now_ms, isatty(fileno(err)) == 1);
   auto room = std::make_unique<DrawRoom>();
-  std::vector<uint8_t> bytes;
   const size_t cap = std::max(kRawBytes, 2 * text_cap(req.shape) + kSauceTailBytes);
   auto write = [&](const std::string& s) {
     if (std::fwrite(s.data(), 1, s.size(), out) != s.size()) status = 1;
@@ -371,14 +342,11 @@ int run_index(const std::vector<std::string>& places, const IndexRequest& req, s
   };
   if (!req.finding && req.form == IndexForm::Tsv) write(tsv_header());
   auto visit = [&](const CollectionItem& item) {
-    if (!item.source) {
+    if (!item.read) {
       note(item.target.name + ": " + item.problem);
       return;
     }
-    const bool whole = read_all(*item.source, bytes, cap);
-    const uint64_t size = item.source->size().value_or(
-        item.target.member.size >= 0 ? uint64_t(item.target.member.size) : bytes.size());
-    const IndexRow row = row_in(*room, item.target.name, bytes, whole, size, req.shape);
+    const IndexRow row = row_in(*room, item.target.name, item.bytes, item.whole, item.size, req.shape);
     progress.count(++done);
     if (!req.finding) {
       write(req.form == IndexForm::Tsv ? tsv_line(row) : json_line(row));

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 
 #include "sources/member_kind.h"
 #include "sources/pack_path.h"
@@ -34,6 +33,32 @@ std::string folder_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// A source over bytes whose end is not known.
+class CutSource : public PictureSource {
+ public:
+  explicit CutSource(std::span<const uint8_t> bytes) : memory_(bytes.data(), bytes.size()) {}
+  ssize_t read(uint8_t* buf, size_t n) override { return memory_.read(buf, n); }
+  std::optional<uint64_t> size() const override { return std::nullopt; }
+  bool cut_short() const override { return true; }
+
+ private:
+  MemorySource memory_;
+};
+
+// Reads `src` to its end, at most `cap` bytes; true when that was all of it.
+bool read_all(PictureSource& src, std::vector<uint8_t>& bytes, size_t cap) {
+  bytes.clear();
+  uint8_t buf[1 << 16];
+  while (bytes.size() < cap) {
+    const ssize_t n = src.read(buf, std::min(sizeof buf, cap - bytes.size()));
+    if (n < 0) return false;
+    if (n == 0) return src.size() && *src.size() == bytes.size();
+    bytes.insert(bytes.end(), buf, buf + n);
+  }
+  uint8_t probe;
+  return src.read(&probe, 1) == 0 && src.size() && *src.size() == bytes.size();
+}
+
 class Walk {
  public:
   Walk(size_t budget, const CollectionVisit& visit, const Note& note)
@@ -49,6 +74,7 @@ class Walk {
     std::vector<Target> targets = targets_of(place, notes, &folders_, &shelf_);
     for (const std::string& n : notes) note_(n);
     if (targets.empty() && notes.empty()) note_(place + ": no folder, pack or picture of that name");
+    std::stable_partition(targets.begin(), targets.end(), [](const Target& t) { return t.pack.empty(); });
     read(std::move(targets));
   }
 
@@ -60,7 +86,16 @@ class Walk {
       std::string problem;
       std::unique_ptr<PictureSource> source = reader.open(i, problem);
       const std::string group = targets[i].pack.empty() ? folder_of(targets[i].name) : targets[i].pack;
-      visit_({targets[i], group, source.get(), problem});
+      bool whole = false;
+      uint64_t size = 0;
+      if (source) {
+        whole = read_all(*source, bytes_, budget_);
+        const int64_t listed = targets[i].member.size;
+        size = source->size().value_or(listed >= 0 ? uint64_t(listed) : bytes_.size());
+      } else {
+        bytes_.clear();
+      }
+      visit_({targets[i], group, source != nullptr, problem, bytes_, whole, size});
     }
   }
 
@@ -76,7 +111,8 @@ class Walk {
     closedir(d);
     std::sort(names.begin(), names.end());
     const std::string prefix = dir == "." ? "" : dir.ends_with('/') ? dir : dir + "/";
-    std::vector<std::string> folders;
+    std::vector<std::string> folders, packs;
+    std::vector<Target> loose;
     for (const std::string& name : names) {
       const std::string path = prefix + name;
       struct stat st{};
@@ -85,25 +121,29 @@ class Walk {
         folders.push_back(path);
         continue;
       }
-      if (S_ISLNK(st.st_mode) && (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) continue;
+      if (S_ISLNK(st.st_mode) && stat(path.c_str(), &st) != 0) continue;
       if (!S_ISREG(st.st_mode)) continue;
-      file(path);
+      if (is_pack(path.c_str())) packs.push_back(path);
+      else if (is_shown_file(path)) loose.push_back({path, "", {}});
     }
+    read(std::move(loose));
+    for (const std::string& p : packs) pack(p);
     for (const std::string& f : folders) folder(f);
   }
 
-  void file(const std::string& path) {
+  void pack(const std::string& path) {
     std::string problem;
-    if (std::shared_ptr<const PackListing> listing = pack_listing(path, problem, &shelf_)) {
-      std::vector<Target> targets;
-      const PackRef ref{path, "", listing};
-      for (const std::string& p : listing_problems(*listing)) note_(path + ": " + p);
-      for (PackMember& m : select_members(*listing, ""))
-        targets.push_back({member_path(ref, m), path, std::move(m)});
-      read(std::move(targets));
-    } else if (is_shown_file(path)) {
-      read({Target{path, "", {}}});
+    std::shared_ptr<const PackListing> listing = pack_listing(path, problem, &shelf_);
+    if (!listing) {
+      note_(path + ": " + problem);
+      return;
     }
+    std::vector<Target> targets;
+    const PackRef ref{path, "", listing};
+    for (const std::string& p : listing_problems(*listing)) note_(path + ": " + p);
+    for (PackMember& m : select_members(*listing, ""))
+      targets.push_back({member_path(ref, m), path, std::move(m)});
+    read(std::move(targets));
   }
 
   size_t budget_;
@@ -111,9 +151,15 @@ class Walk {
   const Note& note_;
   FolderNames folders_;
   PackShelf shelf_;
+  std::vector<uint8_t> bytes_;
 };
 
 }  // namespace
+
+std::unique_ptr<PictureSource> bytes_source(std::span<const uint8_t> bytes, bool whole) {
+  if (whole) return std::make_unique<MemorySource>(bytes.data(), bytes.size());
+  return std::make_unique<CutSource>(bytes);
+}
 
 bool is_shown_file(const std::string& path) {
   MemberKind kind = kind_by_name(path);

@@ -57,7 +57,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 int64_t still() { return 0; }
 
 // A folder of loose pictures, one with a hostile SAUCE record, one with a hostile name,
-// files that are not shown, and a folder with a ZIP of two pictures and an image.
+// files that are not shown, a ZIP of one picture, and a folder with a ZIP of two
+// pictures and an image.
 class IndexRun : public test_support::InTempDir {
  protected:
   IndexRun() : InTempDir("zrx-index") {}
@@ -82,6 +83,8 @@ class IndexRun : public test_support::InTempDir {
         test_support::PackForm::ZipDeflated,
         {{"ONE.ANS", "abc"}, {"pic.gif", "GIF89a"}, {"TWO.TXT", "x\r\ny\r\n"}});
     ASSERT_TRUE(write_file("sub/pack.zip", zip));
+    ASSERT_TRUE(write_file("a.zip", test_support::build_pack(test_support::PackForm::ZipStored,
+                                                             {{"IN.ANS", "abc"}})));
     std::string out;
     ASSERT_EQ(test_support::run_shell("printf 'x\\r\\ny\\r\\n' | sha256sum", out), 0);
     two_hash_ = out.substr(0, 64);
@@ -121,6 +124,7 @@ TEST_F(IndexRun, TsvRowsOfAFolderAndItsPack) {
       std::string("bad\\tname\\xff.ans\tANSI\t80\t1\t\t\t\t\t\t\t3\t") + kAbcHash,
       "sauced.ans\tANSI\t80\t3\tTab\\there\t\\x1b[2Jx\t\xC3\x87\xC3\x9C\t1994-05-12\tIBM VGA\t1\t138\t" +
           sauced_hash_,
+      std::string("a.zip/IN.ANS\tANSI\t80\t1\t\t\t\t\t\t\t3\t") + kAbcHash,  // after the loose files
       std::string("sub/pack.zip/ONE.ANS\tANSI\t80\t1\t\t\t\t\t\t\t3\t") + kAbcHash,
       "sub/pack.zip/TWO.TXT\tANSI\t80\t2\t\t\t\t\t\t\t6\t" + two_hash_,
   };
@@ -172,7 +176,7 @@ TEST_F(IndexRun, FindPrintsTheMatchingPlaces) {
       {{"year=1990-1993"}, {}},
       {{"width=80", "author=x"}, {"sauced.ans"}},
       {{"width=81-"}, {}},
-      {{"format=ansi"}, {"abc.ans", "bad\\tname\\xff.ans", "sauced.ans", "sub/pack.zip/ONE.ANS",
+      {{"format=ansi"}, {"abc.ans", "bad\\tname\\xff.ans", "sauced.ans", "a.zip/IN.ANS", "sub/pack.zip/ONE.ANS",
                          "sub/pack.zip/TWO.TXT"}},
       {{"words=here tab"}, {"sauced.ans"}},
       {{"words=here nowhere"}, {}},
