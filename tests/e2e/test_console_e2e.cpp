@@ -173,14 +173,20 @@ TEST(ConsoleE2e, StopRestoresAndContinueRepaints) {
   // The program leads its own session here, so its process group is orphaned and the
   // kernel does not really stop it: the console still puts the terminal back first
   // (cursor shown, colours reset) and then takes it again.
+  // Not stopped, it repaints at once; the shell's text goes over that repaint only once
+  // it is whole, so the page can come back only with the repaint of the resume, which
+  // follows the resume's change of the line settings (a key sent before that change
+  // would be flushed with the pending input).
   const size_t before = h.output().size();
   kill(h.pid(), SIGTSTP);
   ASSERT_TRUE(h.wait_until([&] {
     return h.output().find("\x1b[0m\x1b[?25h", before) != std::string::npos;
   }));
+  ASSERT_TRUE(shows_page(h, ColorMode::Truecolor));
+  ASSERT_TRUE(h.wait_quiet(200));
   h.feed_terminal("\x1b[0m\x1b[H\x1b[2J[1]+ Stopped");
-  // Resumed later, as by a shell's fg, once the program waits for keys again.
-  h.wait_quiet(200);
+  ASSERT_FALSE(page_fault(h, ColorMode::Truecolor).empty());
+  // Resumed, as by a shell's fg, while the program waits for keys.
   kill(h.pid(), SIGCONT);
   ASSERT_TRUE(shows_page(h, ColorMode::Truecolor));
   EXPECT_FALSE(h.tty_mode().c_lflag & (ICANON | ECHO | ISIG));
