@@ -120,6 +120,15 @@ GlyphSet locale_glyph_set() {
   return codeset_glyph_set(cs).value_or(utf8_glyph_set());
 }
 
+GlyphBytes frame_glyph_bytes(const GlyphSet& set) {
+  if (set.utf8) return utf8_glyph_bytes();
+  GlyphBytes bytes;
+  for (int p = 0; p < kCodePageCount; ++p)
+    for (int b = 0; b < 256; ++b)
+      bytes.of[size_t(p)][size_t(b)] = in_glyph_set(code_page_glyph(CodePage(p), uint8_t(b)), set);
+  return bytes;
+}
+
 std::string in_glyph_set(std::string_view utf8, const GlyphSet& set) {
   if (set.utf8) return std::string(utf8);
   std::string out;

@@ -9,9 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "console/presenter.h"
+
 struct GlyphSet {
-  bool utf8 = true;                      // the glyphs go out as the table's UTF-8
-  std::array<std::string, 256> glyphs;   // otherwise: the bytes for each page byte
+  bool utf8 = true;  // the glyphs go out as the table's UTF-8
+  std::array<std::string, 256> glyphs;  // otherwise: the bytes for each code page 437 byte
   // The codeset's typed bytes from 128 up as code page 437 bytes (0: none); null for
   // UTF-8 input (also with the ASCII set).
   std::optional<std::array<uint8_t, 128>> high_keys;
@@ -32,6 +34,11 @@ std::optional<GlyphSet> codeset_glyph_set(const std::string& codeset);
 // The set the locale's environment asks for: UTF-8, or its codeset where iconv knows it
 // (else UTF-8).
 GlyphSet locale_glyph_set();
+
+// What the set sends for the glyph of each byte of each code page: UTF-8 as it is;
+// otherwise the set's bytes for the same or the nearest code page 437 glyph, '?' where
+// there is none.
+GlyphBytes frame_glyph_bytes(const GlyphSet& set);
 
 // Terminal bytes written for UTF-8 (escape sequences and the table's glyphs) with each
 // glyph replaced by the set's bytes for it; a Latin-1 letter code page 437 lacks (of an

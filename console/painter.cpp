@@ -2,8 +2,6 @@
 // feed, or rewriting the few cells in between) is costed and the shortest is sent.
 #include "console/painter.h"
 
-#include "pc/code_pages.h"
-#include "pc/cp437.h"
 
 namespace {
 
@@ -74,7 +72,7 @@ struct MoveSearch {
     for (int col = from; col < c; ++col) {
       const uint8_t* cell = cell_at(*p.frame, r, col);
       p.add_sgr(m.text, m.sgr, cell[1]);
-      m.text += code_page_glyph(p.frame->row_pages[r - 1], cell[0]);
+      m.text += p.glyphs->at(p.frame->row_pages[r - 1], cell[0]);
     }
     consider(std::move(m));
   }
@@ -140,7 +138,7 @@ void Painter::paint_cell(int r, int c) {
   const uint8_t* cell = cell_at(*frame, r, c);
   move_to(r, c, cell);
   add_sgr(out, sgr, cell[1]);
-  out += code_page_glyph(frame->row_pages[r - 1], cell[0]);
+  out += glyphs->at(frame->row_pages[r - 1], cell[0]);
   col = c == term.cols ? -1 : c + 1;
 }
 

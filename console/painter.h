@@ -16,6 +16,7 @@ inline const uint8_t* cell_at(const Frame& f, int row, int col) {  // 1-based
 // where the terminal may or may not be about to wrap).
 struct Painter {
   const Frame* frame;
+  const GlyphBytes* glyphs;  // the terminal's bytes for each glyph
   ColorMode mode;
   TermSize term;
   bool bce;  // erasing fills with the current SGR colours

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/painter.h"
+#include "pc/code_pages.h"
 #include "console/row_shift.h"
 
 namespace {
@@ -293,7 +294,8 @@ void present_frame(std::string& out, PresenterState& st, const Frame& next_in,
   size.cols = std::max(size.cols, 1);
   int rows = std::min(next.rows, size.rows), cols = std::min(kCols, size.cols);
 
-  Painter start{&next, abilities.colors, size, abilities.back_color_erase,
+  const GlyphBytes* glyphs = abilities.glyphs ? abilities.glyphs : &utf8_glyph_bytes();
+  Painter start{&next, glyphs, abilities.colors, size, abilities.back_color_erase,
                 abilities.ice_colours, st.sgr, st.cur_row, st.cur_col, {}};
   Painter p = start;
   if (st.valid) {
@@ -316,6 +318,17 @@ void present_frame(std::string& out, PresenterState& st, const Frame& next_in,
   out += kSyncBegin;
   out += p.out;
   out += kSyncEnd;
+}
+
+const GlyphBytes& utf8_glyph_bytes() {
+  static const GlyphBytes table = [] {
+    GlyphBytes t;
+    for (int p = 0; p < kCodePageCount; ++p)
+      for (int b = 0; b < 256; ++b)
+        t.of[size_t(p)][size_t(b)] = std::string(code_page_glyph(CodePage(p), uint8_t(b)));
+    return t;
+  }();
+  return table;
 }
 
 bool term_has_back_color_erase(const char* term) {

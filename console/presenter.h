@@ -1,6 +1,7 @@
 // The terminal presenter: from the frame the terminal shows to the next one, the bytes
 // to send. Pure: no I/O; the caller writes the result in one write.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,15 @@ struct TermSize {
   int rows = 25, cols = 80;
 };
 
+// The bytes the terminal is sent for the glyph of each byte of a row in each code page,
+// in the terminal's own character set, chosen once when the terminal is taken over.
+struct GlyphBytes {
+  std::array<std::array<std::string, 256>, kCodePageCount> of;
+  const std::string& at(CodePage page, uint8_t b) const { return of[static_cast<size_t>(page)][b]; }
+};
+// The glyphs of every code page as UTF-8.
+const GlyphBytes& utf8_glyph_bytes();
+
 // What the terminal can show, found once when it is taken over, and how the page's blink
 // bit is to look. A frame presented with other abilities than the last is a full repaint.
 struct TermAbilities {
@@ -30,6 +40,9 @@ struct TermAbilities {
   bool back_color_erase = false;
   // iCE colours: attribute bit 7 is the bright half of the background, not blink.
   bool ice_colours = false;
+  // What is sent for each glyph; null: UTF-8 (utf8_glyph_bytes). Cursor moves are
+  // costed in these bytes.
+  const GlyphBytes* glyphs = nullptr;
   friend bool operator==(const TermAbilities&, const TermAbilities&) = default;
 };
 

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <utility>
 
-#include "pc/cp437.h"
 #include "console/frame_bytes.h"
 #include "console/glyph_set.h"
 #include "console/console.h"
@@ -18,9 +17,9 @@
 
 namespace {
 
-// Code page 437 text for a terminal: glyphs as UTF-8, control bytes (the escape
-// sequences) unchanged, line feeds as CR LF.
-std::string to_terminal_text(std::string_view text) {
+// Code page 437 text for a terminal: glyphs as the terminal's bytes for them, control
+// bytes (the escape sequences) unchanged, line feeds as CR LF.
+std::string to_terminal_text(std::string_view text, const GlyphBytes& glyphs) {
   std::string s;
   s.reserve(text.size() * 2);
   for (char ch : text) {
@@ -30,7 +29,7 @@ std::string to_terminal_text(std::string_view text) {
     } else if (b < 32) {
       s += ch;
     } else {
-      s += cp437_glyph(b);
+      s += glyphs.at(CodePage::Cp437, b);
     }
   }
   return s;
@@ -49,7 +48,8 @@ std::string with_crlf(std::string_view text) {
 
 class TerminalBackend final : public ConsoleBackend {
  public:
-  explicit TerminalBackend(GlyphSet glyphs) : glyphs_(std::move(glyphs)) {}
+  explicit TerminalBackend(GlyphSet glyphs)
+      : glyphs_(std::move(glyphs)), frame_glyphs_(frame_glyph_bytes(glyphs_)) {}
 
   bool take_over() override {
     if (!term_open_display()) return false;
@@ -60,6 +60,7 @@ class TerminalBackend final : public ConsoleBackend {
     if (!term_can_place_cursor(term, info)) throw ConsoleFailure{ConsoleFault::NoCursor};
     TermAbilities abilities = term_abilities_from_env(std::getenv("COLORTERM"), term);
     abilities.colors = color_mode_of(std::getenv("COLORTERM"), term, info);
+    abilities.glyphs = &frame_glyphs_;
     frames_.set_abilities(abilities);
     term_enter_raw();
     term_query_keyboard_protocol();
@@ -75,10 +76,7 @@ class TerminalBackend final : public ConsoleBackend {
   void present(const Frame& frame, bool ice_colours) override {
     if (term_take_repaint()) frames_.invalidate();
     const std::string& out = frames_.next(frame, ice_colours, term_size());
-    if (out.empty()) return;
-    if (glyphs_.utf8) return term_write(out.data(), out.size());
-    const std::string sent = in_glyph_set(out, glyphs_);
-    term_write(sent.data(), sent.size());
+    if (!out.empty()) term_write(out.data(), out.size());
   }
 
   void invalidate() override { frames_.invalidate(); }
@@ -98,7 +96,7 @@ class TerminalBackend final : public ConsoleBackend {
       return true;
     }
     if (page_shown) return false;
-    term_write_stdout(in_glyph_set(to_terminal_text(text), glyphs_));
+    term_write_stdout(to_terminal_text(text, frame_glyphs_));
     return true;
   }
 
@@ -116,6 +114,7 @@ class TerminalBackend final : public ConsoleBackend {
 
  private:
   GlyphSet glyphs_;  // what the terminal takes for the page's glyphs
+  GlyphBytes frame_glyphs_;  // and the bytes it is sent for each, made once
   FrameBytes frames_;
 };
 

@@ -250,6 +250,39 @@ TEST(PresenterBytes, RewritesShortGapsInsteadOfMoving) {
   EXPECT_TRUE(shows(s.link.vt, *s.f, s.link.abilities.colors));
 }
 
+// Moves are costed in the bytes the terminal is sent for the glyphs: three unchanged
+// line cells cost 9 bytes of UTF-8 to rewrite, more than ESC[3C, but 3 bytes where the
+// terminal takes '-' for them. Each glyph goes out as the set's own bytes.
+TEST(PresenterBytes, MovesAreCostedInTheBytesOfTheTerminalsGlyphs) {
+  GlyphBytes ascii;
+  for (auto& page : ascii.of)
+    for (int b = 0; b < 256; ++b) page[size_t(b)] = std::string(1, b >= 0x20 && b < 0x7F ? char(b) : '?');
+  ascii.of[0][0xC4] = "-";  // code page 437
+  const struct {
+    const char* name;
+    const GlyphBytes* glyphs;
+    const char* want;
+  } cases[] = {
+      {"utf-8", nullptr, "x\x1b[3Cy"},
+      {"one byte a glyph", &ascii, "x---y"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Shown s;
+    s.link.abilities.glyphs = c.glyphs;
+    presenter_invalidate(s.link.st);
+    for (int col = 1; col <= 5; ++col) set_cell(*s.f, 4, col, 0xC4, 0x07);
+    s.link.show(*s.f);
+    set_cell(*s.f, 4, 1, 'x', 0x07);
+    set_cell(*s.f, 4, 5, 'y', 0x07);
+    const std::string out = s.link.show(*s.f);
+    EXPECT_NE(out.find(c.want), std::string::npos) << out;
+    if (c.glyphs) {
+      EXPECT_EQ(out.find('\xE2'), std::string::npos) << "UTF-8 to a one-byte set";
+    }
+  }
+}
+
 TEST(PresenterBytes, NeverWrapsOrFeedsLinesOnTheLastRow) {
   Shown s;
   set_cell(*s.f, 24, 80, 'a', 0x07);
