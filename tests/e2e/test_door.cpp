@@ -445,8 +445,10 @@ TEST(DoorLimits, IdleWarnsAMinuteAheadThenEnds) {
   EXPECT_NE(h.row_text(25).find(warning), std::string::npos) << "on the bottom row";
   EXPECT_EQ(e2e::bbs_attr(h.cell(25, 1)), 0x4F);
   h.send("J");
+  // The warning goes with the frame before the key's echo: wait for both.
   ASSERT_TRUE(h.wait_until([&] { return !h.contains(warning); })) << "a key takes it away";
-  EXPECT_EQ(form_e2e::cells(h, 3, 28, 2), "J·");
+  EXPECT_TRUE(h.wait_until([&] { return form_e2e::cells(h, 3, 28, 2) == "J·"; }))
+      << form_e2e::cells(h, 3, 28, 2);
   ASSERT_TRUE(h.wait_text(warning));
   ASSERT_TRUE(h.wait_exit());
   EXPECT_EQ(h.exit_code(), 0);
