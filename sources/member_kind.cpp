@@ -46,23 +46,33 @@ constexpr ExtensionRule kExtensionRules[] = {
     {"ha", MemberKind::Archive},  {"uc2", MemberKind::Archive}, {"sqz", MemberKind::Archive},
 };
 
+// The first bytes of a kind of file, at `at`. `pack` marks the packs and compressed
+// streams that libarchive reads (a self-extracting pack begins as a program).
 struct Signature {
   std::string_view bytes;
   MemberKind kind;
   size_t at = 0;
+  bool pack = false;
 };
 
 constexpr Signature kSignatures[] = {
-    {"MZ", MemberKind::Program},
+    {"MZ", MemberKind::Program, 0, true},
     {"\x7F" "ELF", MemberKind::Program},
-    {"PK\x03\x04", MemberKind::Archive},
-    {"Rar!", MemberKind::Archive},
-    {"7z\xBC\xAF\x27\x1C", MemberKind::Archive},
-    {"\x1F\x8B", MemberKind::Archive},
-    {"BZh", MemberKind::Archive},
-    {"\xFD" "7zXZ", MemberKind::Archive},
+    {"PK\x03\x04", MemberKind::Archive, 0, true},
+    {"PK\x05\x06", MemberKind::Archive, 0, true},  // a ZIP without members
+    {"PK\x07\x08", MemberKind::Archive, 0, true},  // a ZIP written to be split
+    {"PK00", MemberKind::Archive, 0, true},
+    {"Rar!", MemberKind::Archive, 0, true},
+    {"7z\xBC\xAF\x27\x1C", MemberKind::Archive, 0, true},
+    {"\x1F\x8B", MemberKind::Archive, 0, true},  // gzip
+    {"\x1F\x9D", MemberKind::Archive, 0, true},  // compress
+    {"BZh", MemberKind::Archive, 0, true},
+    {"\xFD" "7zXZ", MemberKind::Archive, 0, true},
+    {"LZIP", MemberKind::Archive, 0, true},
+    {"\x28\xB5\x2F\xFD", MemberKind::Archive, 0, true},  // zstd
     {"\x60\xEA", MemberKind::Archive},  // ARJ
-    {"-lh", MemberKind::Archive, 2},    // LHA
+    {"-lh", MemberKind::Archive, 2, true},  // LHA: a level 2 header may hold no zero byte
+    {"-lz", MemberKind::Archive, 2, true},  // this early; its method id stands at 2
     {"GIF8", MemberKind::Image},
     {"\x89PNG", MemberKind::Image},
     {"\xFF\xD8\xFF", MemberKind::Image},
@@ -121,6 +131,12 @@ MemberKind kind_by_content(const uint8_t* head, size_t size) {
     if (head[text] < 32 && !is_text_control(head[text])) ++controls;
   }
   return controls * 8 > text ? MemberKind::Binary : MemberKind::Text;
+}
+
+bool starts_like_pack(const uint8_t* head, size_t size) {
+  for (const Signature& s : kSignatures)
+    if (s.pack && starts_with(head, size, s)) return true;
+  return false;
 }
 
 std::string_view kind_noun(MemberKind k) {

@@ -43,26 +43,17 @@ constexpr Support kFormats[] = {
 };
 
 // Text never starts like a pack: a pack's first block holds a zero byte (the headers of
-// tar, ZIP, RAR, 7z, LHA, xz and lzma all do) or begins with a signature of its own. A
-// file whose first block has neither is not handed to libarchive, which costs far more to
-// set up than this look. Self-extracting packs begin with the "MZ" of a program.
-constexpr size_t kSniffBytes = 512;
-constexpr std::string_view kLeadSignatures[] = {
-    "PK", "Rar!", "7z\xBC\xAF", "\x1F\x8B", "\x1F\x9D", "BZh", "\xFD" "7zXZ", "LZIP",
-    "\x28\xB5\x2F\xFD", "MZ",
-};
+// tar, ZIP, RAR, 7z, LHA, xz and lzma all do) or begins with a signature of its own
+// (member_kind.h). A file whose first block has neither is not handed to libarchive,
+// which costs far more to set up than this look.
+constexpr size_t kLeadBytes = 512;
 
 bool might_be_pack(int fd) {
-  uint8_t head[kSniffBytes];
+  uint8_t head[kLeadBytes];
   ssize_t n;
   do n = pread(fd, head, sizeof head, 0); while (n < 0 && errno == EINTR);
   if (n <= 0) return n < 0;  // an empty file is no pack; a read error is libarchive's to tell
-  const std::string_view block(reinterpret_cast<const char*>(head), static_cast<size_t>(n));
-  if (block.find('\0') != std::string_view::npos) return true;
-  for (std::string_view sig : kLeadSignatures)
-    if (block.starts_with(sig)) return true;
-  // LHA: a level 2 header may hold no zero byte this early; its method id stands at 2.
-  return block.size() >= 5 && block[2] == '-' && block[3] == 'l' && (block[4] == 'h' || block[4] == 'z');
+  return std::memchr(head, 0, size_t(n)) != nullptr || starts_like_pack(head, size_t(n));
 }
 
 struct ReaderFree {

@@ -131,6 +131,34 @@ TEST(MemberKind, ByNameThenByContent) {
     auto head = reinterpret_cast<const uint8_t*>(c.head.data());
     EXPECT_EQ(kind_by_content(head, c.head.size()), c.kind) << c.head;
   }
+
+  // The first bytes the formats' own descriptions give: these begin as packs that
+  // libarchive may open, and are archives by content too.
+  const std::pair<std::string, bool> kLeads[] = {
+      {"PK\x03\x04", true},   {"PK\x05\x06", true},      {"Rar!\x1A\x07\x00", true},
+      {"7z\xBC\xAF\x27\x1C", true}, {"\x1F\x8B\x08", true}, {"\x1F\x9D\x90", true},
+      {"BZh9", true},         {"\xFD" "7zXZ", true},    {"LZIP", true},
+      {"\x28\xB5\x2F\xFD", true}, {"!!-lh5-", true},     {"!!-lz4-", true},
+      {"MZ\x90", true},       {"PKZIP was here", false}, {"GIF89a", false},
+      {"\x7F" "ELF", false},  {"7z is a packer", false}, {"", false},
+  };
+  for (const auto& [head, pack] : kLeads) {
+    auto bytes = reinterpret_cast<const uint8_t*>(head.data());
+    EXPECT_EQ(starts_like_pack(bytes, head.size()), pack) << head;
+    if (pack && head != "MZ\x90") {
+      EXPECT_EQ(kind_by_content(bytes, head.size()), MemberKind::Archive) << head;
+    }
+  }
+}
+
+// The content test of a member looks at its first 4 KB, as it does for a loose file:
+// text for 600 bytes and control bytes after them is binary.
+TEST_F(PackDir, ContentOfAMemberLookedAtFourKilobytesDeep) {
+  const std::string late = std::string(600, 'a') + std::string(600, '\x01');
+  PackListing listing;
+  ASSERT_TRUE(list_pack(pack(PackForm::ZipDeflated, {{"LATE.XYZ", late}}).c_str(), listing));
+  ASSERT_EQ(listing.members.size(), 1u);
+  EXPECT_EQ(listing.members[0].kind, MemberKind::Binary);
 }
 
 // Loose files, an empty file, a folder and a FIFO are no packs, and opening the FIFO
