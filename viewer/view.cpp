@@ -4,6 +4,7 @@
 #include "viewer/view.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
@@ -12,7 +13,6 @@
 #include "console/console.h"
 #include "image/page_painter.h"
 #include "output/png_export.h"
-#include "sources/pack_problem.h"
 #include "picture/draw.h"
 #include "picture/picture.h"
 #include "viewer/playback.h"
@@ -227,7 +227,9 @@ void view_target(ViewerState& st, const Target& target) {
 
 void view_opened(ViewerState& st, const Target& target, std::unique_ptr<PictureSource> source,
                  const std::string& problem) {
-  if (!source && (target.pack.empty() || problem == missing_problem())) cannot_open();
+  // A loose file that does not open, or a member that is not in its pack, is not there.
+  const bool not_there = target.pack.empty() || target.member.index == SIZE_MAX;
+  if (!source && not_there) cannot_open();
   // A member that cannot be read shows why, as a picture of one line.
   const std::string reason = target.member.name + ": " + problem + "\r\n";
   MemorySource reason_source(reinterpret_cast<const uint8_t*>(reason.data()), reason.size());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/headless_console.h"
+#include "tests/support/pack_builder.h"
 #include "tests/support/page_rows.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/viewer_scenarios.h"
@@ -225,7 +226,8 @@ TEST_F(View, EmptyAndOversizedFiles) {
 
 TEST_F(View, FileThatCannotBeOpened) {
   std::filesystem::create_directory("adir");
-  for (const char* name : {"missing.ans", "adir"}) {
+  write("art.zip", test_support::build_pack(test_support::PackForm::ZipStored, {{"here.ans", "here\r\n"}}));
+  for (const char* name : {"missing.ans", "adir", "art.zip/gone.ans"}) {  // no such member
     EXPECT_EQ(view({name}, {"x"}), 0) << name;  // one key, then exit status 0
     EXPECT_EQ(console_stdout(), "Error!");
     EXPECT_EQ(view({name}, {}), 1) << name;  // without a key it waits for one
