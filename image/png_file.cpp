@@ -43,10 +43,9 @@ int open_temporary(const std::string& path, std::string& temp, std::optional<Tem
   return -1;
 }
 
-}  // namespace
-
-bool write_page_png_file(const std::string& path, const uint8_t* cells, int rows,
-                         const ImageOptions& opt, std::string& error) {
+// Writes the file `path` through `write` into a temporary beside it and a rename.
+template <class Write>
+bool write_whole(const std::string& path, std::string& error, Write write) {
   std::string temp;
   std::optional<TempFileName> held;
   const int fd = open_temporary(path, temp, held);
@@ -61,7 +60,7 @@ bool write_page_png_file(const std::string& path, const uint8_t* cells, int rows
     unlink(temp.c_str());
     return false;
   }
-  bool ok = write_page_png(out, cells, rows, opt, error);
+  bool ok = write(out);
   if (std::fclose(out) != 0 && ok) {
     error = std::strerror(errno);
     ok = false;
@@ -72,4 +71,18 @@ bool write_page_png_file(const std::string& path, const uint8_t* cells, int rows
   }
   if (!ok) unlink(temp.c_str());
   return ok;
+}
+
+}  // namespace
+
+bool write_page_png_file(const std::string& path, const uint8_t* cells, int rows,
+                         const ImageOptions& opt, std::string& error) {
+  return write_whole(path, error,
+                     [&](std::FILE* out) { return write_page_png(out, cells, rows, opt, error); });
+}
+
+bool write_rgb_png_file(const std::string& path, int width, int height, const uint8_t* rgb,
+                        std::string& error) {
+  return write_whole(path, error,
+                     [&](std::FILE* out) { return write_rgb_png(out, width, height, rgb, error); });
 }

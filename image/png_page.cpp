@@ -105,10 +105,21 @@ bool write_image(png_structp png, png_infop info, const Rows& r) {
   return true;
 }
 
-}  // namespace
+// The same for rows of 24-bit colour pixels.
+bool write_rgb_image(png_structp png, png_infop info, int width, int height, const uint8_t* rgb) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, kCompressionLevel);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y) png_write_row(png, rgb + size_t(y) * size_t(width) * 3);
+  png_write_end(png, info);
+  return true;
+}
 
-bool write_page_png(std::FILE* out, const uint8_t* cells, int rows, const ImageOptions& opt,
-                    std::string& error) {
+// Starts libpng on `out`, runs `write` and ends it; false with `error` set on failure.
+template <class Write>
+bool with_png(std::FILE* out, std::string& error, Write write) {
   if (!png_library_opens(error)) return false;
   PngFailure failure;
   png_structp png =
@@ -122,17 +133,30 @@ bool write_page_png(std::FILE* out, const uint8_t* cells, int rows, const ImageO
   png_init_io(png, out);
   // libpng's default bound of a million pixel rows is below the images of long pages.
   png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+  errno = 0;
+  const bool ok = write(png, info) && std::fflush(out) == 0 && !std::ferror(out);
+  png_destroy_write_struct(&png, &info);
+  if (ok) return true;
+  if (!failure.message[0] || failure.error_number) failure.error_number = errno;
+  error = failure.error_number ? std::strerror(failure.error_number) : failure.message;
+  return false;
+}
+
+}  // namespace
+
+bool write_rgb_png(std::FILE* out, int width, int height, const uint8_t* rgb, std::string& error) {
+  return with_png(out, error, [&](png_structp png, png_infop info) {
+    return write_rgb_image(png, info, width, height, rgb);
+  });
+}
+
+bool write_page_png(std::FILE* out, const uint8_t* cells, int rows, const ImageOptions& opt,
+                    std::string& error) {
   const ImageShape shape = image_shape(rows, opt);
   std::vector<uint8_t> pixels(size_t(shape.width)),
       packed(opt.colours ? size_t(shape.width) * 3 : size_t(shape.width + 1) / 2);
   const std::vector<uint8_t> blank(size_t(kMaxImageColumns) * kCellBytes, 0);
   const Rows r{rows > 0 ? cells : nullptr, blank.data(), shape, &opt, pixels.data(),
                packed.data()};
-  errno = 0;
-  const bool ok = write_image(png, info, r) && std::fflush(out) == 0 && !std::ferror(out);
-  png_destroy_write_struct(&png, &info);
-  if (ok) return true;
-  if (!failure.message[0] || failure.error_number) failure.error_number = errno;
-  error = failure.error_number ? std::strerror(failure.error_number) : failure.message;
-  return false;
+  return with_png(out, error, [&](png_structp png, png_infop info) { return write_image(png, info, r); });
 }

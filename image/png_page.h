@@ -20,3 +20,10 @@ bool write_page_png(std::FILE* out, const uint8_t* cells, int rows, const ImageO
 // (temp_files.h) has been called.
 bool write_page_png_file(const std::string& path, const uint8_t* cells, int rows,
                          const ImageOptions& opt, std::string& error);
+
+// Writes `height` rows of `width` pixels of 24-bit colour at `rgb` (red, green, blue a
+// pixel, the top row first) to `out` as a whole PNG; failures as write_page_png's.
+bool write_rgb_png(std::FILE* out, int width, int height, const uint8_t* rgb, std::string& error);
+// The same into the file `path`, made whole or not at all as write_page_png_file makes it.
+bool write_rgb_png_file(const std::string& path, int width, int height, const uint8_t* rgb,
+                        std::string& error);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 
+#include "output/draw_room.h"
 #include "output/print.h"
 #include "output/sha256.h"
 #include "pc/code_pages.h"
@@ -155,14 +156,6 @@ bool all_words(const IndexRow& row, std::string_view words) {
 }
 
 std::string number_or_empty(bool has, uint64_t n) { return has ? std::to_string(n) : ""; }
-
-// What the drawing of one picture after another keeps.
-struct DrawRoom {
-  VirtualScreen page{};
-  Picture picture;
-  PageStore store;
-  TextCursor saved;
-};
 
 IndexRow row_in(DrawRoom& room, const std::string& place, std::span<const uint8_t> bytes,
                 bool whole, uint64_t size, const ShapeOptions& opt) {

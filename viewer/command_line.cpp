@@ -161,6 +161,8 @@ const std::vector<ViewerOption> kOptions = {
     takes(row("--find", "=FIELD=VALUE", "the pictures whose FIELD holds VALUE (see the manual)",
               take_find, "author=zyx"),
           "one whose FIELD is author, group, title, year, format, width or words"),
+    row("--sheet", "", "a PNG of thumbnails for each folder and pack (--output)",
+        set_mode<Mode::Sheet>),
     row("", "", "A pack (ZIP, LHA, RAR, 7z, tar) stands for its pictures; PACK/*.ANS for some"),
     row("", "", "On a picture, S (or Delete) shows its SAUCE record in a box; any key closes it"),
     row("--help", "", "the usage screen and this list", end_with<Outcome::Help>, "", false, "-h"),

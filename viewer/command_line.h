@@ -15,7 +15,7 @@
 
 // What the command line asks for besides its patterns.
 struct Request {
-  enum class Mode : uint8_t { View, Print, Info, Png, Menu, MakeMenu, Index, Find } mode = Mode::View;
+  enum class Mode : uint8_t { View, Print, Info, Png, Menu, MakeMenu, Index, Find, Sheet } mode = Mode::View;
   PrintOptions print;
   PngRequest png;
   IndexRequest index;  // --index[=FORM], --find=FIELD=VALUE (each one more term)

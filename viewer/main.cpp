@@ -29,6 +29,7 @@
 #include "viewer/command_line.h"
 #include "output/extras.h"
 #include "output/index.h"
+#include "output/sheet.h"
 #include "sources/find.h"
 #include "viewer/menu.h"
 #include "output/pace.h"
@@ -169,6 +170,19 @@ int index_places(const Request& req) {
   return run_index(places, index, stdout, stderr, now_ms);
 }
 
+// --sheet over the places on the command line.
+int sheet_places(const Request& req) {
+  if (req.patterns.empty()) {
+    std::fputs("zyrnox: --sheet needs a folder, a pack or a file name\n", stderr);
+    return kUnknownOptionStatus;
+  }
+  SheetRequest sheet;
+  sheet.output_dir = req.png.output_dir;
+  sheet.shape = req.print.shape;
+  sheet.ice = req.print.ice;
+  return run_sheets({req.patterns.begin(), req.patterns.end()}, sheet, stderr);
+}
+
 // The pictures of --menu's or --make-menu's place; false, with the reasons on standard
 // error, when there are none.
 bool place_pictures(const std::string& place, PlaceMenu& menu,
@@ -250,6 +264,7 @@ int run(int argc, char** argv) {
   if (req.mode == Request::Mode::MakeMenu) return make_menu(req.place);
   if (req.mode == Request::Mode::Index || req.mode == Request::Mode::Find)
     return index_places(req);
+  if (req.mode == Request::Mode::Sheet) return sheet_places(req);
   if (req.mode != Request::Mode::View && req.mode != Request::Mode::Menu)
     return run_without_terminal(req);
   const ConsoleStart start = console_start(Flavor::Viewer, req.console);
