@@ -62,17 +62,20 @@ void TargetReader::read_for(size_t i) {
       taking.push_back(k);
     }
   }
+  // The targets by their members' places in the pack, each member read once.
+  auto by_index = [&](size_t a, size_t b) {
+    return targets_[a].member.index < targets_[b].member.index;
+  };
+  std::sort(taking.begin(), taking.end(), by_index);
   std::vector<PackMember> wanted;
-  for (size_t k : taking) wanted.push_back(targets_[k].member);
-  auto by_index = [](const PackMember& a, const PackMember& b) { return a.index < b.index; };
-  auto same_index = [](const PackMember& a, const PackMember& b) { return a.index == b.index; };
-  std::sort(wanted.begin(), wanted.end(), by_index);
-  wanted.erase(std::unique(wanted.begin(), wanted.end(), same_index), wanted.end());
+  for (size_t k : taking)
+    if (wanted.empty() || wanted.back().index != targets_[k].member.index)
+      wanted.push_back(targets_[k].member);
+  size_t next = 0;
   shelf_->read(t.pack, wanted, budget_, [&](const PackMember& m, MemberData& d) {
-    for (size_t k : taking) {
-      if (targets_[k].member.index != m.index) continue;
-      if (k != i) ahead_bytes_ += d.bytes.size();
-      ahead_[k] = d;
+    for (; next < taking.size() && targets_[taking[next]].member.index == m.index; ++next) {
+      if (taking[next] != i) ahead_bytes_ += d.bytes.size();
+      ahead_[taking[next]] = d;
     }
   });
 }
