@@ -43,14 +43,7 @@ uint32_t u32(uint64_t v) { return uint32_t(std::min<uint64_t>(v, 0xFFFFFFFE)); }
 
 bool read_at(int fd, uint64_t at, size_t n, std::string& out) {
   out.resize(n);
-  size_t got = 0;
-  while (got < n) {
-    ssize_t r = pread(fd, out.data() + got, n - got, off_t(at + got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    got += size_t(r);
-  }
-  return true;
+  return read_exactly(fd, at, out.data(), n);
 }
 
 // A ZIP of the one member at `place`, named "A", its data `stored` (PKWARE's layout:

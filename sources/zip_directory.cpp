@@ -28,14 +28,7 @@ uint64_t le(const uint8_t* p, int bytes) {
 
 bool read_at(int fd, uint64_t at, size_t n, std::vector<uint8_t>& out) {
   out.resize(n);
-  size_t got = 0;
-  while (got < n) {
-    ssize_t r = pread(fd, out.data() + got, n - got, off_t(at + got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    got += size_t(r);
-  }
-  return true;
+  return read_exactly(fd, at, out.data(), n);
 }
 
 struct Directory {
@@ -118,6 +111,17 @@ void keep_first(std::vector<ZipPlace>& out, size_t limit) {
 }
 
 }  // namespace
+
+bool read_exactly(int fd, uint64_t at, void* buf, size_t n) {
+  size_t got = 0;
+  while (got < n) {
+    ssize_t r = pread(fd, static_cast<char*>(buf) + got, n - got, off_t(at + got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    got += size_t(r);
+  }
+  return true;
+}
 
 bool zip_places(int fd, size_t limit, std::vector<ZipPlace>& out) {
   out.clear();

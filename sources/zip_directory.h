@@ -21,3 +21,6 @@ struct ZipPlace {
 // The first `limit` entries of the ZIP open at `fd`, in the order of their local headers
 // (one entry for each header). False when no central directory can be read.
 bool zip_places(int fd, size_t limit, std::vector<ZipPlace>& out);
+
+// Reads `n` bytes at `at` of the file open at `fd` into `buf`; false when it ends before.
+bool read_exactly(int fd, uint64_t at, void* buf, size_t n);
