@@ -46,7 +46,7 @@ inline int load_file(const char* path) {
   FileSource source(path);
   if (source.error() != 0) return 0;
   static Picture picture;
-  TextCursor saved;
+  PageCursor saved;
   const RenderResult drawn = load_and_render(source, picture, page(), saved);
   return std::min(drawn.max_row + 1, kVirtualRows);  // the cursor may stand below the page
 }

@@ -94,7 +94,7 @@ void BM_PackFirstPicture(benchmark::State& state) {
     std::vector<Target> targets = targets_of(pack_path(state.range(0)), notes);
     std::string problem;
     std::unique_ptr<PictureSource> src = open_target(targets.at(0), problem);
-    TextCursor saved;
+    PageCursor saved;
     RenderResult drawn = load_and_render(*src, *pic, *page, saved);
     benchmark::DoNotOptimize(drawn);
     if (targets.size() != kMembers || !pic->sauce) state.SkipWithError("pack not read whole");

@@ -72,12 +72,12 @@ void BM_PlaybackSteps(benchmark::State& state) {
   for (auto _ : state) {
     std::fill(page.begin(), page.end(), 0);
     AnsiStream s;
-    StreamCursor saved;
+    PageCursor saved;
     const PageView view{page.data(), 80, 400};
     for (int fed = 0; fed < int(text.size());) {
       fed = std::min<int>(fed + kCharsPerFrame, int(text.size()));
       ansi_feed(s, bytes_of(text), fed, view, saved);
-      const int top = std::clamp(s.row - 23, 0, 400 - 24);
+      const int top = std::clamp(s.cursor.row - 23, 0, 400 - 24);
       std::memcpy(screen.data(), page.data() + top * kRowBytes, screen.size());
       benchmark::ClobberMemory();
       ++frames;
@@ -206,7 +206,7 @@ void BM_LongRender(benchmark::State& state) {
   for (auto _ : state) {
     PageStore store;
     store.reset(80, kLongRows);
-    StreamCursor saved;
+    PageCursor saved;
     rows = render_page(bytes_of(text), int(text.size()), store.view(), saved, true);
     benchmark::DoNotOptimize(store.view().cells);
   }

@@ -59,10 +59,10 @@ void BM_RenderAndPrint(benchmark::State& state) {
   std::string out;
   for (auto _ : state) {
     page.fill(0);
-    TextCursor saved;
+    PageCursor saved;
     const RenderResult drawn = render_ansi(picture->text, picture->length, page, saved);
     out.clear();
-    append_print_picture(out, page.data(), drawn.max_row, mode, false);
+    append_print_picture(out, classic_view(page), drawn.max_row, mode, false);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetLabel(fs::path(path).filename().string());
@@ -99,7 +99,7 @@ void BM_PrintDensePage(benchmark::State& state) {
   std::string out;
   for (auto _ : state) {
     out.clear();
-    append_print_picture(out, bench_art::page().data(), kVirtualRows, mode, false);
+    append_print_picture(out, classic_view(bench_art::page()), kVirtualRows, mode, false);
     benchmark::DoNotOptimize(out.data());
   }
   state.counters["out_bytes"] = double(out.size());

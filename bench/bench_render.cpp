@@ -91,7 +91,7 @@ void report_rate(benchmark::State& state, size_t bytes) {
 struct Loaded {
   Picture picture;
   VirtualScreen page{};
-  TextCursor saved;
+  PageCursor saved;
   int max_row = 0;
 };
 

@@ -173,7 +173,7 @@ extern "C" NO_PROBES int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size
 
   static Model model;
   model = Model{};
-  TextCursor saved;
+  PageCursor saved;
   model.saved_col = saved.col = static_cast<int16_t>(size % 80);
   model.saved_row = saved.row = static_cast<int16_t>(static_cast<int>(size % 450) - 25);
   model.run(text.data(), length);

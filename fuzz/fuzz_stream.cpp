@@ -28,15 +28,15 @@ void check_classic(const uint8_t* text, int length) {
   buffer.fill(0);
   classic.fill(0);
   std::memcpy(buffer.data(), text, size_t(length));
-  TextCursor classic_saved{7, -3};
+  PageCursor classic_saved{7, -3};
   const RenderResult want = render_ansi(buffer, uint16_t(length), classic, classic_saved);
   std::vector<uint8_t> page(kVirtualBytes, 0);
-  StreamCursor saved{7, -3};
+  PageCursor saved{7, -3};
   AnsiStream s;
   ansi_finish(s, text, length, {page.data(), 80, kVirtualRows}, saved);
   check(std::memcmp(page.data(), classic.data(), kVirtualBytes) == 0, "classic page");
   check(s.max_row == want.max_row, "classic max_row");
-  check(s.col == want.cursor.col && s.row == want.cursor.row, "classic cursor");
+  check(s.cursor.col == want.cursor.col && s.cursor.row == want.cursor.row, "classic cursor");
   check(saved.col == classic_saved.col && saved.row == classic_saved.row, "classic saved");
 }
 
@@ -52,13 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int length = int(size - 2);
 
   std::vector<uint8_t> whole(size_t(width) * kRows * 2, 0);
-  StreamCursor whole_saved{int32_t(size % 90), int32_t(size % 450) - 25};
+  PageCursor whole_saved{int32_t(size % 90), int32_t(size % 450) - 25};
   AnsiStream one;
   one.wide_cursor = wide_cursor;
   ansi_finish(one, text, length, {whole.data(), width, kRows}, whole_saved);
 
   std::vector<uint8_t> stepped(whole.size(), 0);
-  StreamCursor saved{int32_t(size % 90), int32_t(size % 450) - 25};
+  PageCursor saved{int32_t(size % 90), int32_t(size % 450) - 25};
   AnsiStream s;
   s.wide_cursor = wide_cursor;
   const PageView page{stepped.data(), width, kRows};
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ansi_feed(s, text, fed, page, saved);
     if (k == 3) {
       std::vector<uint8_t> prefix(whole.size(), 0);
-      StreamCursor prefix_saved{int32_t(size % 90), int32_t(size % 450) - 25};
+      PageCursor prefix_saved{int32_t(size % 90), int32_t(size % 450) - 25};
       AnsiStream p;
       p.wide_cursor = wide_cursor;
       std::vector<uint8_t> copy(text, text + fed);  // exactly the prefix, nothing after it
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   ansi_finish(s, text, length, page, saved);
   check(stepped == whole, "page");
-  check(s.col == one.col && s.row == one.row, "cursor");
+  check(s.cursor.col == one.cursor.col && s.cursor.row == one.cursor.row, "cursor");
   check(s.max_row == one.max_row && s.max_row >= 0, "max_row");
   check(saved.col == whole_saved.col && saved.row == whole_saved.row, "saved cursor");
   if (width == 80 && !wide_cursor && length <= kTextBytes) check_classic(text, length);

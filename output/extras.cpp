@@ -144,7 +144,7 @@ int print_targets(const std::vector<Target>& files, const PrintOptions& opt, std
   auto page = std::make_unique<VirtualScreen>();
   auto picture = std::make_unique<Picture>();
   PageStore store;
-  TextCursor saved;
+  PageCursor saved;
   PacedOut pace{opt.baud};
   auto write = [&](std::FILE* to, const std::string& text) {
     return opt.baud ? write_paced(to, text, pace) : write_all(to, text);
@@ -178,7 +178,7 @@ int print_pixel_targets(const std::vector<Target>& files, const PrintOptions& op
   auto page = std::make_unique<VirtualScreen>();
   auto picture = std::make_unique<Picture>();
   PageStore store;
-  TextCursor saved;
+  PageCursor saved;
   std::string text;
   IndexedImage image;
   bool refused = false;
@@ -276,7 +276,7 @@ int info_targets(const std::vector<Target>& files, std::FILE* out, std::FILE* er
   auto picture = std::make_unique<Picture>();
   auto page = std::make_unique<VirtualScreen>();
   PageStore store;
-  TextCursor saved;
+  PageCursor saved;
   bool first = true;
   auto text_of = [&](const std::string& name, PictureSource& source) {
     const DrawnPage drawn = load_and_draw(source, opt, *picture, *page, store, saved, name);

@@ -117,7 +117,7 @@ std::string lacking_glyphs(const PageView& page, int rows, const ImageOptions& o
 // Draws one picture into the page and makes its job; a picture that cannot be drawn or
 // written leaves its message in the job's error and nothing to encode.
 Job draw(const PngInput& in, const PngRequest& req, Picture& pic, VirtualScreen& page,
-         PageStore& store, TextCursor& saved) {
+         PageStore& store, PageCursor& saved) {
   Job job;
   job.name = in.name;
   const std::string png_name = fitting_name(in.png_name);
@@ -294,7 +294,7 @@ int run_png(const std::vector<PngInput>& inputs, const PngRequest& req, std::FIL
   auto page = std::make_unique<VirtualScreen>();
   auto pic = std::make_unique<Picture>();
   PageStore store;
-  TextCursor saved;
+  PageCursor saved;
   remove_temp_files_on_signals();
   // Each job's lines are said in the pictures' order, as soon as it and those before it
   // are done, and the job let go; the cells of one go when its PNG is written.

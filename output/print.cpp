@@ -108,10 +108,6 @@ bool has_own_look(const PageView& page) {
 
 }  // namespace
 
-int print_last_row(const uint8_t* screen, int max_row) {
-  return print_last_row(PageView{const_cast<uint8_t*>(screen), kCols, kVirtualRows}, max_row);
-}
-
 int print_last_row(const PageView& page, int max_row) {
   const int row_bytes = page.width * kCellBytes;
   int last = page.rows - 1;
@@ -135,12 +131,6 @@ void append_print_row(std::string& out, const uint8_t* row, int width, ColorMode
     out += code_page_glyph(page, cell[0]);
   }
   out += colours ? kLineEnd : "\n";
-}
-
-void append_print_picture(std::string& out, const uint8_t* screen, int max_row,
-                          ColorMode mode, bool ice) {
-  append_print_picture(out, PageView{const_cast<uint8_t*>(screen), kCols, kVirtualRows}, max_row,
-                       mode, ice);
 }
 
 void append_print_picture(std::string& out, const PageView& page, int max_row, ColorMode mode,

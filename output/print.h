@@ -9,12 +9,10 @@
 #include "pc/palette.h"
 #include "picture/ansi_stream.h"
 
-// The last picture row to write, from a page of 400 rows of 80 cells (VirtualScreen's
-// layout) and the result of render_ansi: the last row that holds a non-zero cell, or
+// The last picture row to write, from a page (the classic one as classic_view gives it)
+// and the largest row its cursor stood on: the last row that holds a non-zero cell, or
 // max_row - 1 when that lies further down (rows the file reached with line feeds but
 // left empty). -1 when there is nothing to write.
-int print_last_row(const uint8_t* screen, int max_row);
-// The same for a page of any shape.
 int print_last_row(const PageView& page, int max_row);
 
 // Appends one row of 80 cells as a line: every cell's SGR change and glyph, the blanks at
@@ -27,13 +25,10 @@ void append_print_row(std::string& out, const uint8_t* row, ColorMode mode, bool
 void append_print_row(std::string& out, const uint8_t* row, int width, ColorMode mode,
                       bool ice, CodePage page = CodePage::Cp437);
 
-// Appends rows 0 through print_last_row(screen, max_row).
-void append_print_picture(std::string& out, const uint8_t* screen, int max_row,
-                          ColorMode mode, bool ice);
-// The same for a page of any shape: a line per row of its width, its bytes shown as the
-// characters of `code_page`. A page with colours, a palette or a font of its own shows
-// its colours exactly in 24-bit colour, else as the nearest of the 256 or 16 (a terminal
-// has no font of a picture's: each byte is the character the code page gives it); its
-// own iCE flag acts as `ice` does.
+// Appends rows 0 through print_last_row(page, max_row), a line per row of its width, its
+// bytes shown as the characters of `code_page`. A page with colours, a palette or a font
+// of its own shows its colours exactly in 24-bit colour, else as the nearest of the 256
+// or 16 (a terminal has no font of a picture's: each byte is the character the code page
+// gives it); its own iCE flag acts as `ice` does.
 void append_print_picture(std::string& out, const PageView& page, int max_row, ColorMode mode,
                           bool ice, CodePage code_page = CodePage::Cp437);

@@ -14,7 +14,7 @@ struct ClassicGeometry {
   using Sum = int;
   const uint8_t* __restrict text_bytes;
   uint8_t* __restrict page;
-  TextCursor saved;
+  int16_t saved[2];
 
   static constexpr int width() { return kCols; }
   static constexpr int rows() { return kVirtualRows; }
@@ -24,8 +24,8 @@ struct ClassicGeometry {
   static constexpr bool kExtended = false;
   uint8_t* cells() const { return page; }
   const uint8_t* text() const { return text_bytes; }
-  int16_t& saved_col() { return saved.col; }
-  int16_t& saved_row() { return saved.row; }
+  int16_t& saved_col() { return saved[0]; }
+  int16_t& saved_row() { return saved[1]; }
   static void note_drawn(int) {}
 };
 
@@ -35,11 +35,11 @@ struct ClassicGeometry {
 // saved cursor stay in registers. Bytes past the text buffer (a length above 60000) are
 // zeros, drawn one at a time.
 [[gnu::flatten]] RenderResult render_ansi(const TextBuffer& text, uint16_t length,
-                                          VirtualScreen& page, TextCursor& saved) {
-  ClassicGeometry g{text.data(), page.data(), saved};
+                                          VirtualScreen& page, PageCursor& saved) {
+  ClassicGeometry g{text.data(), page.data(), {int16_t(saved.col), int16_t(saved.row)}};
   ansi_pass::Cursor<int16_t> c;
   uint8_t attr = ansi_pass::kStartAttr;
   ansi_pass::Pass<ClassicGeometry>{g}.run(0, length, c, attr);
-  saved = g.saved;
+  saved = {g.saved[0], g.saved[1]};
   return {c.max_row, {c.col, c.row}};
 }

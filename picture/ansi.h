@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "picture/ansi_stream.h"
+
 inline constexpr int kVirtualRows = 400;
 inline constexpr int kVirtualBytes = 64000;  // 400 rows of 80 cells
 inline constexpr int kTextBytes = 60000;
@@ -12,20 +14,18 @@ inline constexpr int kTextBytes = 60000;
 using VirtualScreen = std::array<uint8_t, kVirtualBytes>;
 using TextBuffer = std::array<uint8_t, kTextBytes>;
 
-// A cursor of the interpreter, from 0,0 at the page's top left; it may stand off the page.
-struct TextCursor {
-  int16_t col = 0, row = 0;
-};
+// The classic page as a page of the one shape every output reads.
+inline PageView classic_view(VirtualScreen& page) { return {page.data(), 80, kVirtualRows}; }
 
 struct RenderResult {
   int16_t max_row = 0;  // the largest row the cursor stood on (0 or more)
-  TextCursor cursor;    // where the text left it
+  PageCursor cursor;    // where the text left it (16-bit numbers)
 };
 
 // Interprets the first `length` bytes of `text`, drawing into `page` over what is there,
 // with the cursor starting at 0,0 and the saved cursor `saved` (kept from earlier calls,
-// changed by "s"). Never writes outside `page` and never reads outside `text`; what
+// changed by "s"; taken as 16-bit numbers, as the classic page counts). Never writes outside `page` and never reads outside `text`; what
 // would lie past `text` (a length above 60000) reads as 0. A sequence cut off by the end
 // reads on into the bytes after `length`, which are zeros in a loaded picture.
 RenderResult render_ansi(const TextBuffer& text, uint16_t length, VirtualScreen& page,
-                         TextCursor& saved);
+                         PageCursor& saved);

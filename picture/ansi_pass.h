@@ -112,6 +112,7 @@ struct Cursor {
 //     uint8_t fg_near, bg_near;            their nearest of the 16 (fg) and 8 (bg)
 //     CellColour* colours() const;         a colour a cell, or none
 //     bool clears() const;                 ESC[2J clears the page (a board's screen)
+//     Sum drawn_until() const;             the byte offset after the furthest cell drawn
 template <class G>
 struct Pass {
   using Coord = typename G::Coord;
@@ -346,12 +347,11 @@ struct Pass {
     return s;
   }
 
+  // Clears the page as far as anything was drawn; past that it is still clear.
   void clear_page() const {
-    std::fill(g.cells(), g.cells() + g.page_bytes(), uint8_t{0});
-    if constexpr (G::kExtended) {
-      if (CellColour* colours = g.colours())
-        std::fill(colours, colours + g.page_bytes() / kCellBytes, CellColour{});
-    }
+    const Sum end = std::min<Sum>(g.drawn_until(), g.page_bytes());
+    std::fill(g.cells(), g.cells() + end, uint8_t{0});
+    if (CellColour* colours = g.colours()) std::fill(colours, colours + end / kCellBytes, CellColour{});
   }
 
   void erase_to_end_of_row(const C& c) const {

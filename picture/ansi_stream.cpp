@@ -27,6 +27,7 @@ struct FlexGeometry {
 
   CellColour* colours() const { return page.colours; }
   bool clears() const { return clears_page; }
+  Sum drawn_until() const { return drawn_end; }
   int width() const { return page.width; }
   int rows() const { return page.rows; }
   int page_bytes() const { return page.bytes(); }
@@ -41,18 +42,19 @@ struct FlexGeometry {
 
 template <class Coord, class Sum, bool Extended>
 [[gnu::flatten]] void step(AnsiStream& s, const uint8_t* text, int end, bool final,
-                           PageView page, StreamCursor& saved) {
+                           PageView page, PageCursor& saved) {
   using Geometry = FlexGeometry<Coord, Sum, Extended>;
   using Pass = ansi_pass::Pass<Geometry>;
   Geometry g{page, text, end, !final,
              {static_cast<Coord>(saved.col), static_cast<Coord>(saved.row)}, s.drawn_end};
   g.clears_page = s.clears;
   g.fg = s.fg, g.bg = s.bg, g.fg_near = s.fg_near, g.bg_near = s.bg_near;
-  typename Pass::C c{static_cast<Coord>(s.col), static_cast<Coord>(s.row),
+  typename Pass::C c{static_cast<Coord>(s.cursor.col), static_cast<Coord>(s.cursor.row),
                      static_cast<Coord>(s.max_row)};
   uint8_t attr = s.attr;
   s.next = Pass{g}.run(s.next, end, c, attr);
-  s.col = c.col, s.row = c.row, s.max_row = c.max_row;
+  s.cursor = {c.col, c.row};
+  s.max_row = c.max_row;
   s.attr = attr;
   s.drawn_end = static_cast<int>(g.drawn_end);
   s.fg = g.fg, s.bg = g.bg, s.fg_near = g.fg_near, s.bg_near = g.bg_near;
@@ -60,7 +62,7 @@ template <class Coord, class Sum, bool Extended>
 }
 
 void step(AnsiStream& s, const uint8_t* text, int end, bool final, PageView page,
-          StreamCursor& saved) {
+          PageCursor& saved) {
   if (s.next >= end && !final) return;
   if (s.extended) {
     if (s.wide_cursor)
@@ -77,16 +79,16 @@ void step(AnsiStream& s, const uint8_t* text, int end, bool final, PageView page
 }  // namespace
 
 void ansi_feed(AnsiStream& stream, const uint8_t* text, int fed, PageView page,
-               StreamCursor& saved) {
+               PageCursor& saved) {
   step(stream, text, fed, false, page, saved);
 }
 
 void ansi_finish(AnsiStream& stream, const uint8_t* text, int length, PageView page,
-                 StreamCursor& saved) {
+                 PageCursor& saved) {
   step(stream, text, length, true, page, saved);
 }
 
-int32_t render_page(const uint8_t* text, int length, PageView page, StreamCursor& saved,
+int32_t render_page(const uint8_t* text, int length, PageView page, PageCursor& saved,
                     bool wide_cursor) {
   AnsiStream s;
   s.wide_cursor = wide_cursor;
@@ -95,6 +97,7 @@ int32_t render_page(const uint8_t* text, int length, PageView page, StreamCursor
 }
 
 bool has_extended_colours(const uint8_t* text, int length) {
+  if (text == nullptr || length <= 0) return false;
   const uint8_t* end = text + length;
   for (const uint8_t* p = text; (p = static_cast<const uint8_t*>(
                                      std::memchr(p, 27, size_t(end - p)))) != nullptr;) {

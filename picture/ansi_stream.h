@@ -20,13 +20,17 @@ struct PageView {
   int bytes() const { return width * rows * 2; }
 };
 
-struct StreamCursor {
+// The interpreter's one cursor, for every shape of page: from 0,0 at the page's top left,
+// it may stand off the page. The classic page counts it in 16 bits (its numbers wrap at
+// 32767), long pages in 32.
+struct PageCursor {
   int32_t col = 0, row = 0;
 };
 
 // The interpreter between two steps.
 struct AnsiStream {
-  int32_t col = 0, row = 0, max_row = 0;  // the cursor and the largest row it stood on
+  PageCursor cursor;     // where the text has left it
+  int32_t max_row = 0;  // the largest row the cursor stood on
   uint8_t attr = 7;                       // the current attribute
   int next = 0;  // the next byte to read; a sequence cut off by the text fed so far waits
                  // at its ESC
@@ -50,16 +54,16 @@ bool has_extended_colours(const uint8_t* text, int length);
 // what `text` holds). A sequence whose final byte has not arrived is left for the next
 // step, so the page after each step is the page a render of the first `fed` bytes draws.
 void ansi_feed(AnsiStream& stream, const uint8_t* text, int fed, PageView page,
-               StreamCursor& saved);
+               PageCursor& saved);
 
 // Interprets the rest of the `length` bytes of `text`; a sequence that the end cuts off
 // reads zeros past it, as render_ansi reads them. After it the page, the cursor, max_row
 // and the saved cursor are those of one render of the whole text.
 void ansi_finish(AnsiStream& stream, const uint8_t* text, int length, PageView page,
-                 StreamCursor& saved);
+                 PageCursor& saved);
 
 // One render of the `length` bytes of `text` into `page` over what is there, with the
 // cursor starting at 0,0 and the saved cursor `saved` (changed by "s"); returns the
 // largest row the cursor stood on.
-int32_t render_page(const uint8_t* text, int length, PageView page, StreamCursor& saved,
+int32_t render_page(const uint8_t* text, int length, PageView page, PageCursor& saved,
                     bool wide_cursor);

@@ -37,34 +37,34 @@ DrawnPage draw_cells(const Picture& pic, PictureShape shape, PageStore& store) {
 }  // namespace
 
 DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, VirtualScreen& classic,
-                       PageStore& store, TextCursor& saved) {
+                       PageStore& store, PageCursor& saved) {
   if (is_cell_format(pic.format.format)) return draw_cells(pic, shape, store);
   const std::span<const uint8_t> text = pic.ansi_text();
   const bool board = pic.format.format == PictureFormat::PcBoard ||
                      pic.format.format == PictureFormat::Avatar;
-  const bool extended =
-      board || (shape.extended && has_extended_colours(text.data(), int(text.size())));
+  const bool own_colours = shape.extended && has_extended_colours(text.data(), int(text.size()));
+  const bool extended = board || own_colours;  // a board's clear needs the extended reading
   if (shape.classic() && !pic.is_long && !extended) {
     classic.fill(0);
     const RenderResult drawn = render_ansi(pic.text, pic.length, classic, saved);
-    return {{classic.data(), kCols, kVirtualRows}, drawn.max_row, shape, {}, {}};
+    return {classic_view(classic), drawn.max_row, shape, {}, {}};
   }
   store.reset(shape.width, shape.long_rows ? kLongRows : kVirtualRows);
   AnsiStream s;
   s.wide_cursor = shape.long_rows;
   s.extended = extended;
   s.clears = board;
-  if (extended) store.add_colours();
-  StreamCursor kept{saved.col, saved.row};
-  ansi_finish(s, text.data(), int(text.size()), store.view(), kept);
-  saved = {int16_t(kept.col), int16_t(kept.row)};
+  if (own_colours) store.add_colours();
+  // The saved cursor goes on from picture to picture in the classic page's 16 bits.
+  ansi_finish(s, text.data(), int(text.size()), store.view(), saved);
+  saved = {int16_t(saved.col), int16_t(saved.row)};
   PageView page = store.view();
   if (shape.long_rows) page.rows = std::min(page.rows, own_rows(s, shape.width));
   return {page, s.max_row, shape, {}, {}};
 }
 
 DrawnPage load_and_draw(PictureSource& src, const ShapeOptions& opt, Picture& pic,
-                        VirtualScreen& classic, PageStore& store, TextCursor& saved,
+                        VirtualScreen& classic, PageStore& store, PageCursor& saved,
                         std::string_view name) {
   load_picture(src, pic, text_cap(opt), reads_raw_bytes({}, name, opt.format));
   choose_picture_format(pic, name, opt.format, opt.dos);

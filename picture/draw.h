@@ -24,11 +24,11 @@ struct DrawnPage {
 // A long page has the picture's own rows (the rows the cursor reached and the cells
 // drawn), at least 400 and at most kLongRows.
 DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, VirtualScreen& classic,
-                       PageStore& store, TextCursor& saved);
+                       PageStore& store, PageCursor& saved);
 
 // Loads the picture of `src` (named `name`, for its extension) into `pic` as far as the
 // shape options reach, chooses its format and draws it in the shape they give it: what
 // the viewer, --print and --png do with every picture.
 DrawnPage load_and_draw(PictureSource& src, const ShapeOptions& opt, Picture& pic,
-                        VirtualScreen& classic, PageStore& store, TextCursor& saved,
+                        VirtualScreen& classic, PageStore& store, PageCursor& saved,
                         std::string_view name = {});

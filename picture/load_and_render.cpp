@@ -2,7 +2,7 @@
 #include "picture/load_and_render.h"
 
 RenderResult load_and_render(PictureSource& src, Picture& pic, VirtualScreen& page,
-                             TextCursor& saved) {
+                             PageCursor& saved) {
   load_picture(src, pic);
   page.fill(0);
   return render_ansi(pic.text, pic.length, page, saved);

@@ -7,4 +7,4 @@
 // Loads the picture and draws its text into `page`, cleared first, with the saved
 // cursor `saved`.
 RenderResult load_and_render(PictureSource& src, Picture& pic, VirtualScreen& page,
-                             TextCursor& saved);
+                             PageCursor& saved);

@@ -19,7 +19,6 @@ class PageStore {
   // A cleared page of `rows` rows of `width` cells, without colours of its own and with
   // the PC's look (false when memory is short; the page is then empty).
   bool reset(int width, int rows) {
-    colours_.reset();
     look_ = {};
     cells_.reset(static_cast<uint8_t*>(std::calloc(size_t(width) * size_t(rows), 2)));
     view_ = cells_ ? PageView{cells_.get(), width, rows} : PageView{nullptr, width, 0};
@@ -27,10 +26,14 @@ class PageStore {
   }
   // Gives every cell a colour of its own (cleared: the attribute's); false when memory
   // is short, and the page keeps attribute colours.
+  // The room of an earlier page's colours is used again when it is large enough.
   bool add_colours() {
-    if (!colours_) {
-      colours_.reset(static_cast<CellColour*>(
-          std::calloc(size_t(view_.width) * size_t(view_.rows), sizeof(CellColour))));
+    const size_t cells = size_t(view_.width) * size_t(view_.rows);
+    if (colours_ && colour_room_ >= cells) {
+      std::fill_n(colours_.get(), cells, CellColour{});
+    } else {
+      colours_.reset(static_cast<CellColour*>(std::calloc(cells, sizeof(CellColour))));
+      colour_room_ = colours_ ? cells : 0;
     }
     view_.colours = colours_.get();
     return colours_ != nullptr;
@@ -50,6 +53,7 @@ class PageStore {
   };
   std::unique_ptr<uint8_t, Free> cells_;
   std::unique_ptr<CellColour, Free> colours_;
+  size_t colour_room_ = 0;  // cells the colours' room holds
   PageLook look_;
   PageView view_;
 };

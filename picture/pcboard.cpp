@@ -1,4 +1,5 @@
 // PCBoard's @ colour codes as ANSI text.
+#include <array>
 #include <cctype>
 #include <cstring>
 
@@ -21,9 +22,7 @@ bool at_word(std::span<const uint8_t> t, size_t i, const char* word) {
   return true;
 }
 
-}  // namespace
-
-std::string sgr_of_attribute(uint8_t attr) {
+std::string sgr_text(uint8_t attr) {
   std::string s = "\x1b[0;";
   if (attr & kBrightBit) s += "1;";
   if (attr & kBlinkBit) s += "5;";
@@ -32,13 +31,32 @@ std::string sgr_of_attribute(uint8_t attr) {
   return s;
 }
 
+// The sequence of every attribute, made once.
+const std::string& sgr_table(uint8_t attr) {
+  static const std::array<std::string, 256> kSgr = [] {
+    std::array<std::string, 256> t;
+    for (size_t a = 0; a < t.size(); ++a) t[a] = sgr_text(uint8_t(a));
+    return t;
+  }();
+  return kSgr[attr];
+}
+
+}  // namespace
+
+std::string sgr_of_attribute(uint8_t attr) { return sgr_table(attr); }
+
 std::vector<uint8_t> pcboard_to_ansi(std::span<const uint8_t> t) {
   std::vector<uint8_t> out;
-  out.reserve(t.size());
+  out.reserve(t.size() * 2);
   for (size_t i = 0; i < t.size();) {
-    if (t[i] == '@' && i + 3 < t.size() && (t[i + 1] == 'X' || t[i + 1] == 'x') &&
-        hex_value(t[i + 2]) >= 0 && hex_value(t[i + 3]) >= 0) {
-      const std::string sgr = sgr_of_attribute(uint8_t(hex_value(t[i + 2]) << 4 | hex_value(t[i + 3])));
+    const uint8_t* at = static_cast<const uint8_t*>(std::memchr(t.data() + i, '@', t.size() - i));
+    const size_t next = at ? size_t(at - t.data()) : t.size();
+    out.insert(out.end(), t.begin() + long(i), t.begin() + long(next));  // the text before it
+    i = next;
+    if (i >= t.size()) break;
+    if (i + 3 < t.size() && (t[i + 1] == 'X' || t[i + 1] == 'x') && hex_value(t[i + 2]) >= 0 &&
+        hex_value(t[i + 3]) >= 0) {
+      const std::string& sgr = sgr_table(uint8_t(hex_value(t[i + 2]) << 4 | hex_value(t[i + 3])));
       out.insert(out.end(), sgr.begin(), sgr.end());
       i += 4;
     } else if (at_word(t, i, "@CLS@")) {

@@ -57,6 +57,8 @@ void load_picture(PictureSource& src, Picture& pic, size_t cap, bool whole) {
   pic.raw.clear();
   pic.translated.clear();
   pic.format = {};
+  pic.text_pending = whole;
+  pic.text_cap = cap;
   const std::optional<uint64_t> size = src.size();
   Tail tail;
   if (size) {
@@ -69,7 +71,7 @@ void load_picture(PictureSource& src, Picture& pic, size_t cap, bool whole) {
   uint8_t chunk[kChunkBytes];
   size_t length = 0;
   uint64_t at = 0;  // the offset of the next byte read
-  bool in_text = true, in_raw = true, failed = false;
+  bool in_text = !whole, in_raw = true, failed = false;
   while (in_text || in_raw || (size && !tail.full())) {
     if (!in_text && !in_raw && at < tail.start && src.seek(tail.start)) at = tail.start;
     const ssize_t n = src.read(chunk, sizeof chunk);
@@ -96,6 +98,19 @@ void load_picture(PictureSource& src, Picture& pic, size_t cap, bool whole) {
 void choose_picture_format(Picture& pic, std::string_view name,
                            std::optional<PictureFormat> forced, bool dos) {
   pic.format = choose_format(pic.content(), dos ? std::nullopt : pic.sauce, name, forced);
+  const PictureFormat f = pic.format.format;
+  if (pic.text_pending && (f == PictureFormat::Ansi || f == PictureFormat::PcBoard)) {
+    size_t length = 0;  // the text the reading left out: the same rules over the same bytes
+    if (pic.is_long)
+      take_long_text(pic.raw.data(), pic.raw.size(), pic, pic.text_cap, length);
+    else
+      take_dos_text(pic.raw.data(), pic.raw.size(), pic.text.data(), kTextBytes, length);
+    if (pic.is_long)
+      pic.long_text.resize(length);
+    else
+      pic.length = uint16_t(length);
+  }
+  pic.text_pending = false;
   if (pic.format.format == PictureFormat::PcBoard) pic.translated = pcboard_to_ansi(pic.bytes());
   if (pic.format.format == PictureFormat::Avatar) pic.translated = avatar_to_ansi(pic.content());
 }

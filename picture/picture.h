@@ -26,6 +26,9 @@ struct Picture {
   FormatChoice format;  // ANSI until choose_picture_format says otherwise
   // PCBoard and Avatar pictures as the ANSI text the interpreter draws.
   std::vector<uint8_t> translated;
+  // A picture read whole gets its text from `raw` once its format asks for one.
+  bool text_pending = false;
+  size_t text_cap = kTextBytes;
 
   std::span<const uint8_t> content() const { return {raw.data(), content_size}; }
   // What the interpreter reads: the text, or a translation of it.
@@ -54,7 +57,9 @@ inline constexpr size_t kRawBytes = (size_t(16) << 20) + kSauceTailBytes;
 // room are read) for the record; a source without one has no record, and is not read past
 // its text.
 // The bytes as they are go to `raw` as far as the text goes, or on to the end (at most
-// kRawBytes) when `whole` or the first bytes are a header of a format of cells.
+// kRawBytes) when `whole` or the first bytes are a header of a format of cells. With
+// `whole` the text is left for choose_picture_format to take from `raw`, when the
+// format reads one.
 void load_picture(PictureSource& src, Picture& pic, size_t cap = kTextBytes, bool whole = false);
 
 // Chooses the format of a loaded picture named `name` (see choose_format; the record is

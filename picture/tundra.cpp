@@ -1,6 +1,7 @@
 // TundraDraw: a stream of characters in 24-bit colours, with commands that set the
 // position and the colours, over rows of a fixed width.
 #include <algorithm>
+#include <array>
 
 #include "picture/cell_formats.h"
 
@@ -12,38 +13,52 @@ constexpr uint8_t kPosition = 0x01, kForeground = 0x02, kBackground = 0x04, kBot
 uint32_t u32_be(const uint8_t* p) {
   return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
-Rgb colour_at(const uint8_t* p) { return {p[1], p[2], p[3]}; }
+// A colour of 4 bytes (0, R, G, B) as a cell's own colour.
+uint32_t colour_at(const uint8_t* p) { return own_colour({p[1], p[2], p[3]}); }
 
-// Walks the stream, handing every character drawn with its row, column and colours to
-// `put`; returns false when a command was cut off by the end.
-template <class Put>
-bool walk(std::span<const uint8_t> b, int width, Put put) {
-  int64_t row = 0, col = 0;
-  Rgb fg = vga_rgb(7), bg = vga_rgb(0);
-  for (size_t i = kHeaderBytes; i < b.size();) {
-    const uint8_t c = b[i];
-    size_t args = 0;
-    if (c == kPosition) args = 8;
-    if (c == kForeground || c == kBackground) args = 5;
-    if (c == kBoth) args = 9;
-    if (i + 1 + args > b.size()) return false;
-    const uint8_t* a = &b[i + 1];
-    i += 1 + args;
-    if (c == kPosition) {
-      row = u32_be(a), col = u32_be(a + 4);
+// The bytes each command takes after it; 0 for a character.
+constexpr std::array<uint8_t, 256> kArgs = [] {
+  std::array<uint8_t, 256> t{};
+  t[kPosition] = 8;
+  t[kForeground] = t[kBackground] = 5;
+  t[kBoth] = 9;
+  return t;
+}();
+
+// The rows the characters of the stream reach (at most kLongRows; `below` says whether
+// any lies further down, `cut` whether a command is cut off by the end), a run of plain
+// characters at a time. Any other byte is a character; a row wraps at `width`.
+int64_t rows_reached(std::span<const uint8_t> bytes, int width, bool& below, bool& cut) {
+  int64_t row = 0, col = 0, rows = 0;
+  const uint8_t* b = bytes.data();
+  const size_t n = bytes.size();
+  auto reach = [&](int64_t count) {  // `count` characters from the cursor on
+    if (col >= width) col = 0, ++row, --count;  // the first lies past the row: dropped
+    if (count <= 0) return;
+    const int64_t last = row + (col + count - 1) / width;
+    if (row < kLongRows) rows = std::max(rows, std::min<int64_t>(last, kLongRows - 1) + 1);
+    if (last >= kLongRows) below = true;
+    row += (col + count) / width;
+    col = (col + count) % width;
+  };
+  for (size_t i = kHeaderBytes; i < n;) {
+    const size_t args = kArgs[b[i]];
+    if (args == 0) {
+      size_t k = i + 1;
+      while (k < n && kArgs[b[k]] == 0) ++k;
+      reach(int64_t(k - i));
+      i = k;
       continue;
     }
-    uint8_t ch = c;
-    if (args > 0) {
-      ch = a[0];
-      if (c == kForeground) fg = colour_at(a + 1);
-      if (c == kBackground) bg = colour_at(a + 1);
-      if (c == kBoth) fg = colour_at(a + 1), bg = colour_at(a + 5);
+    if (i + 1 + args > n) {
+      cut = true;
+      break;
     }
-    put(row, col, ch, fg, bg);
-    if (++col >= width) col = 0, ++row;
+    if (b[i] == kPosition) row = u32_be(b + i + 1), col = u32_be(b + i + 5);
+    else reach(1);
+    i += 1 + args;
   }
-  return true;
+  return rows;
 }
 
 }  // namespace
@@ -51,23 +66,56 @@ bool walk(std::span<const uint8_t> b, int width, Put put) {
 CellLoad load_tundra(std::span<const uint8_t> b, int width, PageStore& page) {
   CellLoad load;
   width = std::clamp(width, 1, kMaxPageColumns);
-  int64_t rows = 0;
-  bool below = false;  // characters past the last row a page may have
-  const bool whole = walk(b, width, [&](int64_t row, int64_t col, uint8_t, Rgb, Rgb) {
-    if (row >= kLongRows) below = true;
-    else if (col < width) rows = std::max(rows, row + 1);
-  });
+  bool below = false, cut = false;  // characters past the last row a page may have
+  const int64_t rows = rows_reached(b, width, below, cut);
   if (b.size() < kHeaderBytes) note_missing(load, "its header");
-  if (!whole) note_missing(load, "the rest of its last command");
+  if (cut) note_missing(load, "the rest of its last command");
   if (below) note_missing(load, "its characters past row " + std::to_string(kLongRows));
-  if (!make_cell_page(page, width, rows, load) || !page.add_colours()) return load;
-  const PageView v = page.view();
-  walk(b, width, [&](int64_t row, int64_t col, uint8_t ch, Rgb fg, Rgb bg) {
-    if (row >= v.rows || col >= v.width) return;
-    const size_t cell = size_t(row) * size_t(v.width) + size_t(col);
-    v.cells[2 * cell] = ch;
-    v.cells[2 * cell + 1] = uint8_t(nearest_vga(fg) | nearest_vga(bg, 8) << 4);
-    v.colours[cell] = {own_colour(fg), own_colour(bg)};
-  });
+  if (!make_cell_page(page, width, rows, load)) return load;
+  // The colours change far less often than the cells: their nearest of the PC's is
+  // worked out again only when they do.
+  // The stream drawn in one loop whose state stays in locals. A colour that is the VGA's
+  // colour of its nearest is the attribute's own and needs no colour of the cell's; the
+  // page gets its colours with the first that does.
+  uint8_t* const cells = page.view().cells;
+  CellColour* colours = nullptr;
+  const int64_t shown_rows = load.rows;
+  const uint8_t* p = b.data();
+  const size_t n = b.size();
+  int64_t row = 0, col = 0;
+  uint32_t fg = own_colour(vga_rgb(7)), bg = own_colour(vga_rgb(0));
+  uint8_t attr = 0x07;
+  CellColour own;
+  for (size_t i = kHeaderBytes; i < n;) {
+    uint8_t ch = p[i];
+    const size_t args = kArgs[ch];
+    if (args == 0) {
+      ++i;
+    } else {
+      if (i + 1 + args > n) break;
+      const uint8_t* a = p + i + 1;
+      const uint8_t command = ch;
+      i += 1 + args;
+      if (command == kPosition) {
+        row = u32_be(a), col = u32_be(a + 4);
+        continue;
+      }
+      if (command == kForeground || command == kBoth) fg = colour_at(a + 1);
+      if (command == kBackground) bg = colour_at(a + 1);
+      if (command == kBoth) bg = colour_at(a + 5);
+      const int f = nearest_vga(rgb_of(fg)), k = nearest_vga(rgb_of(bg), 8);
+      attr = uint8_t(f | k << 4);
+      own = {own_colour(vga_rgb(f)) == fg ? 0 : fg, own_colour(vga_rgb(k)) == bg ? 0 : bg};
+      ch = a[0];
+    }
+    if (row < shown_rows && col < width) {
+      const size_t cell = size_t(row) * size_t(width) + size_t(col);
+      cells[2 * cell] = ch;
+      cells[2 * cell + 1] = attr;
+      if ((own.fg | own.bg) && (colours || (page.add_colours() && (colours = page.view().colours))))
+        colours[cell] = own;
+    }
+    if (++col >= width) col = 0, ++row;
+  }
   return load;
 }

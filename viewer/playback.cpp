@@ -11,13 +11,13 @@ bool play_picture(const Playback& p, PageView frame, Window& w) {
   stream.wide_cursor = p.wide_cursor;
   stream.extended = p.extended;
   stream.clears = p.clears;
-  StreamCursor saved = p.saved;
+  PageCursor saved = p.saved;
   const int64_t start = monotonic_us();
   while (true) {
     const int64_t now = monotonic_us() - start;
     const int fed = static_cast<int>(std::min<int64_t>(p.length, chars_carried(p.baud, now)));
     ansi_feed(stream, p.text, fed, frame, saved);
-    follow_row(w, stream.row);
+    follow_row(w, stream.cursor.row);
     hold_window(w, frame);
     copy_window(w, frame);
     if (fed >= p.length) return false;

@@ -13,7 +13,7 @@ struct Playback {
   int length = 0;
   int baud = 0;
   bool wide_cursor = false;  // the long pictures' 32-bit cursor
-  StreamCursor saved;        // the saved cursor as the picture starts
+  PageCursor saved;        // the saved cursor as the picture starts
   bool extended = false;     // the interpreter's extended reading (see AnsiStream)
   bool clears = false;       // ESC[2J clears (a board's text)
 };

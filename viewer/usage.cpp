@@ -103,9 +103,9 @@ std::string usage_plain_text() {
   page->fill(0);
   const std::string_view usage = usage_text();
   std::copy(usage.begin(), usage.end(), text->begin());
-  TextCursor saved;
+  PageCursor saved;
   const RenderResult drawn = render_ansi(*text, uint16_t(usage.size()), *page, saved);
   std::string plain;
-  append_print_picture(plain, page->data(), drawn.max_row, ColorMode::None, false);
+  append_print_picture(plain, classic_view(*page), drawn.max_row, ColorMode::None, false);
   return plain;
 }

@@ -162,7 +162,7 @@ bool act_on(Viewing& v, const KeyRule* rule) {
 
 // --baud: the picture as it arrived, into a page of frames of its own, from the saved
 // cursor it started with; the window follows the drawing.
-void play(ViewerState& st, const Viewing& v, const PictureShape& shape, TextCursor saved) {
+void play(ViewerState& st, const Viewing& v, const PictureShape& shape, PageCursor saved) {
   const PictureFormat f = st.picture.format.format;
   if (is_cell_format(f)) {
     play_rows(v.page, st.baud, st.window);
@@ -233,7 +233,7 @@ void view_opened(ViewerState& st, const Target& target, std::unique_ptr<PictureS
   // A member that cannot be read shows why, as a picture of one line.
   const std::string reason = target.member.name + ": " + problem + "\r\n";
   MemorySource reason_source(reinterpret_cast<const uint8_t*>(reason.data()), reason.size());
-  const TextCursor saved = st.saved;
+  const PageCursor saved = st.saved;
   DrawnPage drawn = load_and_draw(source ? *source : reason_source, st.shape, st.picture,
                                   st.page, st.store, st.saved, target.name);
   if (!drawn.refused.empty()) {  // a picture past the widest page shows why, in one line

@@ -14,7 +14,7 @@
 struct ViewerState {
   VirtualScreen page{};
   Picture picture;
-  TextCursor saved;  // the interpreter's saved cursor, kept across files
+  PageCursor saved;  // the interpreter's saved cursor, kept across files
   PageStore store;   // the page of a wide or long picture
   Window window;     // the page row shown on display row 2, the column on column 1
   DisplayMode mode = DisplayMode::Text80x25;

@@ -38,7 +38,7 @@ const std::string kPicture = "\x1b[1;33mA picture\r\nof two rows\r\n";
 
 // The same steps on the user's terminal and as a door: the menu, a key there, the
 // picture, a key there, back in the menu.
-TEST(TextCursor, ShownInTheMenuAndTheViewerOnTheTerminalAndInADoor) {
+TEST(PageCursor, ShownInTheMenuAndTheViewerOnTheTerminalAndInADoor) {
   for (bool door : {false, true}) {
     SCOPED_TRACE(door ? "door" : "terminal");
     ArtDir dir;
@@ -75,7 +75,7 @@ TEST(TextCursor, ShownInTheMenuAndTheViewerOnTheTerminalAndInADoor) {
 }
 
 // --baud: no cursor trails the drawing; once a key shows the whole picture it is back.
-TEST(TextCursor, HiddenWhilePlaybackDrawsAndShownAfter) {
+TEST(PageCursor, HiddenWhilePlaybackDrawsAndShownAfter) {
   ArtDir dir;
   std::string slow;
   for (int r = 0; r < 20; ++r) slow += "a row of the picture, drawn at 300 baud\r\n";

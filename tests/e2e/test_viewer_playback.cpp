@@ -44,7 +44,7 @@ std::vector<std::string> window_of(const std::string& text, size_t k, int& max_r
   auto buffer = std::make_unique<TextBuffer>();
   auto page = std::make_unique<VirtualScreen>();
   std::copy(text.begin(), text.begin() + long(k), buffer->begin());
-  TextCursor saved;
+  PageCursor saved;
   max_row = render_ansi(*buffer, uint16_t(k), *page, saved).max_row;
   std::vector<std::string> rows;
   for (int r = 0; r < kWindowRows; ++r) {

@@ -36,11 +36,11 @@ const std::string kGrey16 = "\x1b[37;40m";  // light grey on black, 16 colours
 std::string print(const std::string& text, ColorMode mode, bool ice) {
   auto picture = std::make_unique<Picture>();
   auto page = std::make_unique<VirtualScreen>();
-  TextCursor saved;
+  PageCursor saved;
   MemorySource source(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   const RenderResult drawn = load_and_render(source, *picture, *page, saved);
   std::string out;
-  append_print_picture(out, page->data(), drawn.max_row, mode, ice);
+  append_print_picture(out, classic_view(*page), drawn.max_row, mode, ice);
   return out;
 }
 
@@ -150,8 +150,8 @@ TEST(PrintRows, NeverPastTheLastRowOfThePage) {
   // The last row of the page is written whole, even when it is full.
   auto page = std::make_unique<VirtualScreen>();
   for (int c = 0; c < kCols; ++c) (*page)[cell_offset(kVirtualRows - 1, c)] = 'z';
-  EXPECT_EQ(print_last_row(page->data(), 0), kVirtualRows - 1);
-  EXPECT_EQ(print_last_row(page->data(), 30000), kVirtualRows - 1);
+  EXPECT_EQ(print_last_row(classic_view(*page), 0), kVirtualRows - 1);
+  EXPECT_EQ(print_last_row(classic_view(*page), 30000), kVirtualRows - 1);
   std::string row;
   append_print_row(row, page->data() + cell_offset(kVirtualRows - 1, 0), ColorMode::None, false);
   EXPECT_EQ(row, std::string(80, 'z') + "\n");

@@ -73,7 +73,7 @@ class AnsiTest : public ::testing::Test {
   VirtualScreen page_{};
   TextBuffer text_{};
   uint16_t length_ = 0;
-  TextCursor saved_;
+  PageCursor saved_;
 };
 
 const Case kCases[] = {

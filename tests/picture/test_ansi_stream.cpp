@@ -20,13 +20,13 @@ const std::string kEsc = "\x1b[";
 struct Rendered {
   std::vector<uint8_t> cells;
   int32_t max_row = 0;
-  StreamCursor cursor, saved;
+  PageCursor cursor, saved;
 };
 
 const uint8_t* bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
 
 Rendered render_shape(const std::string& text, int width, int rows, bool wide_cursor = false,
-                      StreamCursor saved = {}) {
+                      PageCursor saved = {}) {
   Rendered r;
   r.cells.assign(size_t(width) * rows * 2, 0);
   PageView page{r.cells.data(), width, rows};
@@ -34,16 +34,16 @@ Rendered render_shape(const std::string& text, int width, int rows, bool wide_cu
   s.wide_cursor = wide_cursor;
   ansi_finish(s, bytes(text), int(text.size()), page, saved);
   r.max_row = s.max_row;
-  r.cursor = {s.col, s.row};
+  r.cursor = s.cursor;
   r.saved = saved;
   return r;
 }
 
-Rendered render_classic(const std::string& text, StreamCursor saved = {}) {
+Rendered render_classic(const std::string& text, PageCursor saved = {}) {
   auto buffer = std::make_unique<TextBuffer>();
   auto page = std::make_unique<VirtualScreen>();
   std::memcpy(buffer->data(), text.data(), std::min<size_t>(text.size(), kTextBytes));
-  TextCursor kept{int16_t(saved.col), int16_t(saved.row)};
+  PageCursor kept{int16_t(saved.col), int16_t(saved.row)};
   const RenderResult drawn = render_ansi(*buffer, uint16_t(text.size()), *page, kept);
   Rendered r;
   r.max_row = drawn.max_row;
@@ -79,7 +79,7 @@ std::vector<std::string> sample_texts() {
 
 TEST(AnsiStream, EightyColumnsDrawWhatRenderAnsiDraws) {
   for (const std::string& text : sample_texts()) {
-    const StreamCursor saved{7, 3};
+    const PageCursor saved{7, 3};
     const Rendered want = render_classic(text, saved);
     const Rendered got = render_shape(text, 80, kVirtualRows, false, saved);
     EXPECT_EQ(got.cells, want.cells) << text;
@@ -100,7 +100,7 @@ TEST(AnsiStream, EachStepDrawsThePrefixFedSoFar) {
     std::vector<uint8_t> cells(80 * 400 * 2, 0);
     const PageView page{cells.data(), 80, 400};
     AnsiStream s;
-    StreamCursor saved;
+    PageCursor saved;
     for (size_t fed = 0; fed <= text.size(); ++fed) {
       ansi_feed(s, bytes(text), int(fed), page, saved);
       const Rendered want = render_shape(text.substr(0, fed), 80, 400);
@@ -110,8 +110,8 @@ TEST(AnsiStream, EachStepDrawsThePrefixFedSoFar) {
     ansi_finish(s, bytes(text), int(text.size()), page, saved);
     const Rendered whole = render_shape(text, 80, 400);
     EXPECT_EQ(cells, whole.cells);
-    EXPECT_EQ(s.col, whole.cursor.col);
-    EXPECT_EQ(s.row, whole.cursor.row);
+    EXPECT_EQ(s.cursor.col, whole.cursor.col);
+    EXPECT_EQ(s.cursor.row, whole.cursor.row);
     EXPECT_EQ(saved.row, whole.saved.row);
   }
 }
@@ -124,15 +124,15 @@ TEST(AnsiStream, RandomStepsEndAsOneRender) {
       std::vector<uint8_t> cells(size_t(width) * 400 * 2, 0);
       const PageView page{cells.data(), width, 400};
       AnsiStream s;
-      StreamCursor saved;
+      PageCursor saved;
       for (size_t fed = 0; fed < text.size(); fed += rng() % 40)
         ansi_feed(s, bytes(text), int(fed), page, saved);
       ansi_finish(s, bytes(text), int(text.size()), page, saved);
       const Rendered whole = render_shape(text, width, 400);
       EXPECT_EQ(cells, whole.cells) << width << " " << text;
       EXPECT_EQ(s.max_row, whole.max_row);
-      EXPECT_EQ(s.col, whole.cursor.col);
-      EXPECT_EQ(s.row, whole.cursor.row);
+      EXPECT_EQ(s.cursor.col, whole.cursor.col);
+      EXPECT_EQ(s.cursor.row, whole.cursor.row);
     }
   }
 }

@@ -41,7 +41,7 @@ Drawn draw(const Bytes& bytes, const std::string& name = "", ShapeOptions opt = 
   auto pic = std::make_unique<Picture>();
   auto classic = std::make_unique<VirtualScreen>();
   PageStore store;
-  TextCursor saved;
+  PageCursor saved;
   const DrawnPage d = load_and_draw(src, opt, *pic, *classic, store, saved, name);
   Drawn out;
   out.format = pic->format.format;
@@ -310,7 +310,7 @@ TEST(Formats, TundraPositionsAndColours) {
   EXPECT_EQ(d.ch(4, 0), 'c');
   EXPECT_EQ(d.colour(3, 78).fg, own_colour({10, 20, 30}));
   EXPECT_EQ(d.colour(4, 0).fg, own_colour({10, 20, 30}));
-  EXPECT_EQ(d.colour(4, 0).bg, own_colour({0, 0, 0}));
+  EXPECT_EQ(d.colour(4, 0).bg, 0u);  // black is the VGA's own: the attribute says it
   EXPECT_EQ(d.attr(4, 0), 0x00);  // the nearest of the 16 to (10, 20, 30) is black
 }
 

@@ -1,0 +1,49 @@
+// Feeds arbitrary bytes to every loader: the first byte forces a format (or, past the
+// eight, leaves the choice to the record, the header and the name) and picks --dos,
+// --long and a width; the rest is the file. Checks that the page stays within its
+// bounds whatever a header claims, that a refused picture has no rows, and prints the
+// page in 24-bit colour and in 16 colours, which reads every cell and colour it has.
+// AddressSanitizer guards the page, its colours and the bytes read.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "fuzz/fuzz_check.h"
+#include "output/print.h"
+#include "picture/cell_formats.h"
+#include "picture/draw.h"
+#include "picture/picture.h"
+#include "picture/picture_source.h"
+#include "picture/shape.h"
+
+using fuzz::check;
+
+extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1 || size > 70000) return 0;
+  static const char* kNames[] = {"a.ans", "a.bin", "a.xb", "a.adf", "a.idf", "a.tnd", "a.pcb", "a.avt"};
+  const uint8_t pick = data[0];
+  ShapeOptions opt;
+  if ((pick & 15) < 8) opt.format = PictureFormat(pick & 7);
+  opt.dos = pick & 0x10;
+  opt.long_pictures = pick & 0x20;
+  if (pick & 0x40) opt.columns = 80 + pick % 176;
+  MemorySource src(data + 1, size - 1);
+  static auto pic = std::make_unique<Picture>();
+  static auto classic = std::make_unique<VirtualScreen>();
+  PageStore store;
+  PageCursor saved;
+  const DrawnPage d = load_and_draw(src, opt, *pic, *classic, store, saved, kNames[pick >> 7 ? 2 : pick & 7]);
+  check(d.page.width >= 1 && d.page.width <= kMaxPageColumns, "width within the widest page");
+  check(d.page.rows >= 0 && d.page.rows <= kLongRows, "rows within --long's bound");
+  if (is_cell_format(pic->format.format))
+    check(size_t(d.page.width) * size_t(d.page.rows) * 2 <= kMaxCellPageBytes, "cells within bound");
+  if (!d.refused.empty()) check(d.page.rows == 0, "a refused picture has no rows");
+  if (d.page.rows > 0 && int64_t(d.page.rows) * d.page.width <= 20000) {
+    std::string out;
+    append_print_picture(out, d.page, d.max_row, ColorMode::Truecolor, false);
+    append_print_picture(out, d.page, d.max_row, ColorMode::Colors16, true);
+  }
+  return 0;
+}
