@@ -9,5 +9,5 @@ struct DrawRoom {
   VirtualScreen page{};
   Picture picture;
   PageStore store;
-  TextCursor saved;
+  PageCursor saved;
 };
