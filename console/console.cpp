@@ -223,6 +223,14 @@ void console_set_limits(int idle_minutes, int time_minutes, int64_t minute_ms) {
   C.limited = idle_minutes > 0 || time_minutes >= 0;
 }
 
+void console_keep_awake() {
+  if (!C.limited) return;
+  door_clock_key(C.clock, now_ms());
+  if (C.notice.empty()) return;
+  C.notice = {};
+  present();
+}
+
 const char* console_fault_text(ConsoleFault fault) {
   switch (fault) {
     case ConsoleFault::NoDisplay: return "no terminal to draw on";

@@ -38,6 +38,10 @@ const char* console_fault_text(ConsoleFault fault);
 // lasts `minute_ms`. None of this writes anything but the screen.
 void console_set_limits(int idle_minutes, int time_minutes, int64_t minute_ms);
 
+// Something goes on that the user watches (a slideshow that plays): the idle limit starts
+// again, as after a key; the time left runs on.
+void console_keep_awake();
+
 // --- The PC display operations ----------------------------------------------------
 // 80x25 or the tall mode: clears, cursor 1,1, colour back to the start-up colour.
 void set_display_mode(DisplayMode mode);

@@ -61,8 +61,9 @@ bool read_all(PictureSource& src, std::vector<uint8_t>& bytes, size_t cap) {
 
 class Walk {
  public:
-  Walk(size_t budget, const CollectionVisit& visit, const Note& note)
-      : budget_(budget), visit_(visit), note_(note) {}
+  Walk(size_t budget, const CollectionVisit& visit, const Note& note,
+       std::vector<Target>* list = nullptr)
+      : budget_(budget), visit_(visit), note_(note), list_(list) {}
 
   void place(const std::string& place) {
     struct stat st{};
@@ -81,6 +82,11 @@ class Walk {
  private:
   // The targets read in order, each pack through one pass.
   void read(std::vector<Target> targets) {
+    if (list_) {
+      list_->insert(list_->end(), std::make_move_iterator(targets.begin()),
+                    std::make_move_iterator(targets.end()));
+      return;
+    }
     TargetReader reader(targets, budget_, kReadAheadBytes, &shelf_);
     for (size_t i = 0; i < targets.size(); ++i) {
       std::string problem;
@@ -149,6 +155,7 @@ class Walk {
   size_t budget_;
   const CollectionVisit& visit_;
   const Note& note_;
+  std::vector<Target>* list_;  // listing only: the targets go here, unread
   FolderNames folders_;
   PackShelf shelf_;
   std::vector<uint8_t> bytes_;
@@ -172,4 +179,12 @@ void walk_collection(const std::vector<std::string>& places, size_t budget,
                      const CollectionVisit& visit, const Note& note) {
   Walk walk(budget, visit, note);
   for (const std::string& p : places) walk.place(p);
+}
+
+std::vector<Target> collection_targets(const std::vector<std::string>& places, const Note& note) {
+  std::vector<Target> list;
+  const CollectionVisit none = [](const CollectionItem&) {};
+  Walk walk(0, none, note, &list);
+  for (const std::string& p : places) walk.place(p);
+  return list;
 }

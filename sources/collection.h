@@ -40,6 +40,10 @@ void walk_collection(const std::vector<std::string>& places, size_t budget,
                      const CollectionVisit& visit,
                      const std::function<void(const std::string&)>& note);
 
+// The targets the same walk meets, in its order, none of them read.
+std::vector<Target> collection_targets(const std::vector<std::string>& places,
+                                       const std::function<void(const std::string&)>& note);
+
 // A source over an item's bytes: its end known only when they are whole, so that no
 // SAUCE record is looked for where a member was cut.
 std::unique_ptr<PictureSource> bytes_source(std::span<const uint8_t> bytes, bool whole);

@@ -91,6 +91,11 @@ bool take_find(std::string_view v, CommandLine& cl) {
   cl.req.index.find.push_back(*term);
   return true;
 }
+bool take_slideshow(std::string_view v, CommandLine& cl) {
+  cl.req.mode = Mode::Slideshow;
+  return v.empty() || set_if(number_within(v, 1, 3600), cl.req.slide_seconds);
+}
+bool set_shuffle(std::string_view, CommandLine& cl) { return cl.req.shuffle = true; }
 bool take_columns(std::string_view v, CommandLine& cl) {
   return set_if(columns_named(v), cl.req.print.shape.columns);
 }
@@ -161,6 +166,10 @@ const std::vector<ViewerOption> kOptions = {
     takes(row("--find", "=FIELD=VALUE", "the pictures whose FIELD holds VALUE (see the manual)",
               take_find, "author=zyx"),
           "one whose FIELD is author, group, title, year, format, width or words"),
+    takes(row("--slideshow", "[=SECONDS]", "each picture scrolled, held SECONDS (5), then the next",
+              take_slideshow, "2"),
+          "1 to 3600"),
+    row("--shuffle", "", "in an order of chance", set_shuffle, "", true),
     row("--sheet", "", "a PNG of thumbnails for each folder and pack (--output)",
         set_mode<Mode::Sheet>),
     row("", "", "A pack (ZIP, LHA, RAR, 7z, tar) stands for its pictures; PACK/*.ANS for some"),

@@ -15,10 +15,12 @@
 
 // What the command line asks for besides its patterns.
 struct Request {
-  enum class Mode : uint8_t { View, Print, Info, Png, Menu, MakeMenu, Index, Find, Sheet } mode = Mode::View;
+  enum class Mode : uint8_t { View, Print, Info, Png, Menu, MakeMenu, Index, Find, Sheet, Slideshow } mode = Mode::View;
   PrintOptions print;
   PngRequest png;
-  IndexRequest index;  // --index[=FORM], --find=FIELD=VALUE (each one more term)
+  IndexRequest index;
+  int slide_seconds = 5;  // --slideshow[=SECONDS]
+  bool shuffle = false;   // --shuffle  // --index[=FORM], --find=FIELD=VALUE (each one more term)
   std::string place;  // --menu, --make-menu
   ConsoleOptions console;
   std::optional<PixelWish> pixels;  // --pixels[=HOW]

@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
+#include <random>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -30,6 +32,7 @@
 #include "output/extras.h"
 #include "output/index.h"
 #include "output/sheet.h"
+#include "sources/collection.h"
 #include "sources/find.h"
 #include "viewer/menu.h"
 #include "output/pace.h"
@@ -40,6 +43,7 @@
 #include "sources/pack_problem.h"
 #include "sources/target_reader.h"
 #include "sources/targets.h"
+#include "viewer/slideshow.h"
 #include "viewer/usage.h"
 #include "viewer/view.h"
 #include "viewer/viewer_state.h"
@@ -258,6 +262,29 @@ void start_pixels(const Request& req, ViewerState& st) {
                      req.console.door_file.empty() ? "" : "a door's caller gets the glyphs");
 }
 
+// --slideshow over the places on the command line, then the exit screen.
+[[noreturn]] void slideshow(const Request& req, ViewerState& st) {
+  std::vector<std::string> notes;
+  const std::vector<Target> targets = collection_targets(
+      {req.patterns.begin(), req.patterns.end()}, [&](const std::string& n) { notes.push_back(n); });
+  if (targets.empty()) {
+    if (notes.empty()) notes.push_back("--slideshow: no pictures there");
+    console_exit(kFailedStatus, note_lines(notes));
+  }
+  SlideshowOptions opt;
+  opt.seconds = req.slide_seconds;
+  opt.shuffle = req.shuffle;
+  opt.seed = std::random_device{}();
+  const SlideClock clock{[] {
+                           return int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now().time_since_epoch())
+                                              .count());
+                         },
+                         [](int64_t ms) { wait_for_key(int(std::min<int64_t>(ms, 1 << 30))); }};
+  run_slideshow(st, targets, opt, clock);
+  exit_screen(notes);
+}
+
 // Views what the command line asks for; ends the program (an int for --print, --info).
 int run(int argc, char** argv) {
   const Request req = request_of(argc, argv);
@@ -265,7 +292,8 @@ int run(int argc, char** argv) {
   if (req.mode == Request::Mode::Index || req.mode == Request::Mode::Find)
     return index_places(req);
   if (req.mode == Request::Mode::Sheet) return sheet_places(req);
-  if (req.mode != Request::Mode::View && req.mode != Request::Mode::Menu)
+  if (req.mode != Request::Mode::View && req.mode != Request::Mode::Menu &&
+      req.mode != Request::Mode::Slideshow)
     return run_without_terminal(req);
   const ConsoleStart start = console_start(Flavor::Viewer, req.console);
   if (!start.ready()) {
@@ -281,6 +309,7 @@ int run(int argc, char** argv) {
   st->baud = req.print.baud;
   start_pixels(req, *st);
   if (req.mode == Request::Mode::Menu) return menu_of_place(*st, req.place);
+  if (req.mode == Request::Mode::Slideshow) slideshow(req, *st);
   if (req.patterns.empty()) {
     if (file_opens(kListFile)) run_menu(*st);
     usage_and_end();

@@ -190,28 +190,6 @@ void show_window(const Viewing& v, uint64_t picture) {
                          v.st.window.left_col});
 }
 
-// --pixels: the picture's look as --png draws it (its font and palette too), for as long
-// as it is on show.
-struct PixelLook {
-  PixelLook(const ViewerState& st, const PageView& page) : on(st.pixels) {
-    if (!on) return;
-    ImageOptions opt = image_options_for(st.look, st.shape.dos ? std::nullopt : st.picture.sauce);
-    opt.ice = ice_of(st.ice, st.shape, st.picture);
-    if (const PageLook* look = page.look) {
-      opt.own_font = look->font;
-      opt.palette = look->palette;
-      opt.ice = opt.ice || look->ice;
-    }
-    console_set_painter(make_page_painter(opt));
-  }
-  ~PixelLook() {
-    if (!on) return;
-    console_show_window({});
-    console_set_painter(nullptr);
-  }
-  bool on;
-};
-
 }  // namespace
 
 void view_file(ViewerState& st, const char* name) {
@@ -225,15 +203,33 @@ void view_target(ViewerState& st, const Target& target) {
   view_opened(st, target, std::move(source), problem);
 }
 
-void view_opened(ViewerState& st, const Target& target, std::unique_ptr<PictureSource> source,
-                 const std::string& problem) {
-  // A loose file that does not open, or a member that is not in its pack, is not there.
-  const bool not_there = target.pack.empty() || target.member.index == SIZE_MAX;
-  if (!source && not_there) cannot_open();
+// --pixels: the picture's look as --png draws it (its font and palette too), for as long
+// as it is on show.
+PixelLook::PixelLook(const ViewerState& st, const PageView& page) : on(st.pixels) {
+  if (!on) return;
+  ImageOptions opt = image_options_for(st.look, st.shape.dos ? std::nullopt : st.picture.sauce);
+  opt.ice = ice_of(st.ice, st.shape, st.picture);
+  if (const PageLook* look = page.look) {
+    opt.own_font = look->font;
+    opt.palette = look->palette;
+    opt.ice = opt.ice || look->ice;
+  }
+  console_set_painter(make_page_painter(opt));
+}
+
+PixelLook::~PixelLook() {
+  if (!on) return;
+  console_show_window({});
+  console_set_painter(nullptr);
+}
+
+DrawnPage draw_target(ViewerState& st, const Target& target, std::unique_ptr<PictureSource> source,
+                      const std::string& problem, PageCursor& before) {
   // A member that cannot be read shows why, as a picture of one line.
-  const std::string reason = target.member.name + ": " + problem + "\r\n";
+  const std::string reason = (target.pack.empty() ? target.name : target.member.name) + ": " +
+                             problem + "\r\n";
   MemorySource reason_source(reinterpret_cast<const uint8_t*>(reason.data()), reason.size());
-  const PageCursor saved = st.saved;
+  before = st.saved;
   DrawnPage drawn = load_and_draw(source ? *source : reason_source, st.shape, st.picture,
                                   st.page, st.store, st.saved, target.name);
   if (!drawn.refused.empty()) {  // a picture past the widest page shows why, in one line
@@ -244,13 +240,31 @@ void view_opened(ViewerState& st, const Target& target, std::unique_ptr<PictureS
   // A picture made for iCE colours (its SAUCE record or its format says so) gets them
   // without --ice.
   set_ice_colours(ice_of(st.ice, st.shape, st.picture) || (drawn.page.look && drawn.page.look->ice));
-
   repaint_display();  // a screen damaged on the last picture is whole again on this one
+  st.window = {};
+  st.window.code_page = code_page_of(st.shape, st.picture);
+  return drawn;
+}
+
+void play_drawn(ViewerState& st, const DrawnPage& drawn, PageCursor before) {
+  const Viewing v{st, "", drawn.max_row, drawn.page};
+  play(st, v, drawn.shape, before);
+}
+
+void show_drawn(ViewerState& st, const PageView& page, uint64_t picture) {
+  show_window({st, "", 0, page}, picture);
+}
+
+void view_opened(ViewerState& st, const Target& target, std::unique_ptr<PictureSource> source,
+                 const std::string& problem) {
+  // A loose file that does not open, or a member that is not in its pack, is not there.
+  const bool not_there = target.pack.empty() || target.member.index == SIZE_MAX;
+  if (!source && not_there) cannot_open();
+  PageCursor saved;
+  const DrawnPage drawn = draw_target(st, target, std::move(source), problem, saved);
   const char* name = target.name.c_str();
   Viewing v{st, name, drawn.max_row, drawn.page};
   write_status(kEntryBanner, status_figure(std::to_string(v.max_row) + " LiNES [", name, "]"));
-  st.window = {};
-  st.window.code_page = code_page_of(st.shape, st.picture);
   const PixelLook look(st, drawn.page);
   const uint64_t picture = ++st.pictures;
   if (st.baud != 0) play(st, v, drawn.shape, saved);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "picture/draw.h"
 #include "sources/targets.h"
 #include "viewer/viewer_state.h"
 
@@ -21,3 +22,25 @@ void view_target(ViewerState& st, const Target& target);
 // open_target gave.
 void view_opened(ViewerState& st, const Target& target, std::unique_ptr<PictureSource> source,
                  const std::string& problem);
+
+// The pieces of view_opened that the slideshow shows pictures with.
+//
+// The picture of `target` (`source`, or none with `problem`) drawn into the state's pages
+// as the viewer draws it: a member that cannot be read, or a picture past the widest
+// page, as a line saying why; its colours set, the window at its top. `before` gets the
+// saved cursor it started from.
+DrawnPage draw_target(ViewerState& st, const Target& target, std::unique_ptr<PictureSource> source,
+                      const std::string& problem, PageCursor& before);
+// --baud: the drawn picture played as it arrived, from `before`; a key ends it.
+void play_drawn(ViewerState& st, const DrawnPage& drawn, PageCursor before);
+// The window onto the display (and where it stands, for pixels); `picture` numbers it.
+void show_drawn(ViewerState& st, const PageView& page, uint64_t picture);
+// --pixels: the picture's look as --png draws it (its font and palette too), for as long
+// as this lives.
+struct PixelLook {
+  PixelLook(const ViewerState& st, const PageView& page);
+  ~PixelLook();
+  PixelLook(const PixelLook&) = delete;
+  PixelLook& operator=(const PixelLook&) = delete;
+  bool on;
+};
