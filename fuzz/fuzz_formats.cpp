@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to every loader: the first byte forces a format (or, past the
-// eight, leaves the choice to the record, the header and the name) and picks --dos,
-// --long and a width; the rest is the file. Checks that the page stays within its
+// eight, leaves the choice to the record, the header and the name) and picks --dos and a
+// width; the rest is the file. (--long's pages of 100000 rows are fuzz_stream's: here
+// their allocation alone would slow every run.) Checks that the page stays within its
 // bounds whatever a header claims, that a refused picture has no rows, and prints the
 // page in 24-bit colour and in 16 colours, which reads every cell and colour it has.
 // AddressSanitizer guards the page, its colours and the bytes read.
@@ -27,7 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ShapeOptions opt;
   if ((pick & 15) < 8) opt.format = PictureFormat(pick & 7);
   opt.dos = pick & 0x10;
-  opt.long_pictures = pick & 0x20;
   if (pick & 0x40) opt.columns = 80 + pick % 176;
   MemorySource src(data + 1, size - 1);
   static auto pic = std::make_unique<Picture>();
