@@ -2,6 +2,8 @@
 #include "output/print.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "pc/code_pages.h"
 #include "console/text_page.h"
@@ -12,7 +14,8 @@ namespace {
 constexpr char kLineEnd[] = "\x1b[0m\n";
 
 bool row_is_zero(const uint8_t* row, int width) {
-  return std::all_of(row, row + width * kCellBytes, [](uint8_t b) { return b == 0; });
+  const size_t n = size_t(width) * kCellBytes;
+  return row[0] == 0 && std::memcmp(row, row + 1, n - 1) == 0;
 }
 
 // A cell that a line may leave out at its end: a blank on the terminal's own background.
@@ -106,6 +109,35 @@ bool has_own_look(const PageView& page) {
   return page.colours || (page.look && !page.look->plain());
 }
 
+// The UTF-8 of each byte of each code page in four bytes of its own, so that a row copies a
+// glyph in one move.
+struct Glyph {
+  char bytes[4];
+  uint32_t len;
+};
+using GlyphTable = std::array<Glyph, 256>;
+
+const GlyphTable& glyph_table(CodePage page) {
+  static const auto tables = [] {
+    std::array<GlyphTable, kCodePageCount> t{};
+    for (int p = 0; p < kCodePageCount; ++p) {
+      for (int b = 0; b < 256; ++b) {
+        const std::string_view g = code_page_glyph(CodePage(p), uint8_t(b));
+        Glyph& out = t[size_t(p)][size_t(b)];
+        out.len = uint32_t(std::min(g.size(), sizeof out.bytes));  // one code point: 4 at most
+        std::memcpy(out.bytes, g.data(), out.len);
+      }
+    }
+    return t;
+  }();
+  return tables[size_t(page)];
+}
+
+// The room a row of `width` cells may take: a sequence and a glyph a cell, the line end.
+size_t row_room(int width) {
+  return size_t(width) * (kMaxSgrBytes + sizeof(Glyph::bytes)) + sizeof kLineEnd;
+}
+
 }  // namespace
 
 int print_last_row(const PageView& page, int max_row) {
@@ -123,14 +155,27 @@ void append_print_row(std::string& out, const uint8_t* row, int width, ColorMode
                       bool ice, CodePage page) {
   int end = width;
   while (end > 0 && droppable(row + 2 * (end - 1), mode)) --end;
-  bool colours = mode != ColorMode::None;
+  // The row is built in the room it may need at the end of `out`, then cut to its length.
+  const size_t start = out.size();
+  out.resize(start + row_room(end));
+  char* at = out.data() + start;
+  const GlyphTable& glyphs = glyph_table(page);
   SgrState state{-1, -1, 0};  // what follows a reset: default colours, no blink
+  int shown = -1;  // the attribute the terminal has after the last sequence
   for (int c = 0; c < end; ++c) {
     const uint8_t* cell = row + 2 * c;
-    if (colours) append_sgr(out, state, cell[1], mode, ice);
-    out += code_page_glyph(page, cell[0]);
+    if (mode != ColorMode::None && cell[1] != shown) {
+      at = write_sgr(at, state, cell[1], mode, ice);
+      shown = cell[1];
+    }
+    const Glyph& g = glyphs[cell[0]];
+    std::memcpy(at, g.bytes, sizeof g.bytes);
+    at += g.len;
   }
-  out += colours ? kLineEnd : "\n";
+  const std::string_view line_end = mode != ColorMode::None ? kLineEnd : "\n";
+  std::memcpy(at, line_end.data(), line_end.size());
+  at += line_end.size();
+  out.resize(size_t(at - out.data()));
 }
 
 void append_print_picture(std::string& out, const PageView& page, int max_row, ColorMode mode,

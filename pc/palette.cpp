@@ -52,43 +52,75 @@ constexpr std::array<int, 16> make_nearest_table() {
 }
 constexpr std::array<int, 16> kNearest256 = make_nearest_table();
 
-// SGR parameters being built: at most "0;38;2;255;255;255;48;2;255;255;255" (35).
-struct Params {
-  char text[48];
-  int len = 0;
-  void add(char c) { text[len++] = c; }
-  void add(const char* s) {
-    while (*s) add(*s++);
-  }
-  void add_number(int n) {
+// The SGR parameters of one colour, "38;2;170;85;0" at most 16 characters long.
+struct ColourParams {
+  char text[16] = {};
+  uint8_t len = 0;
+  constexpr void add(char c) { text[len++] = c; }
+  constexpr void add_number(int n) {
     if (n >= 100) add(char('0' + n / 100));
     if (n >= 10) add(char('0' + n / 10 % 10));
     add(char('0' + n % 10));
   }
-  void separate() {
-    if (len > 0) add(';');
+};
+
+// `base` is 30 for the foreground, 40 for the background.
+constexpr ColourParams colour_params(int colour, int base, ColorMode mode) {
+  ColourParams p;
+  if (mode == ColorMode::Truecolor) {
+    const Rgb c = kVga[size_t(colour)];
+    p.add_number(base + 8);
+    p.add(';');
+    p.add('2');
+    for (int v : {c.r, c.g, c.b}) {
+      p.add(';');
+      p.add_number(v);
+    }
+  } else if (mode == ColorMode::Colors256) {
+    p.add_number(base + 8);
+    p.add(';');
+    p.add('5');
+    p.add(';');
+    p.add_number(kNearest256[size_t(colour)]);
+  } else {
+    int bright = colour >= 8 ? 60 : 0;  // 90-97, 100-107 for the bright colours
+    p.add_number(base + bright + ansi_of_pc(colour));
   }
-  // One colour; `base` is 30 for the foreground, 40 for the background.
-  void add_colour(int colour, int base, ColorMode mode) {
-    separate();
-    if (mode == ColorMode::Truecolor) {
-      Rgb c = kVga[colour];
-      add_number(base + 8);
-      add(";2;");
-      add_number(c.r);
-      add(';');
-      add_number(c.g);
-      add(';');
-      add_number(c.b);
-    } else if (mode == ColorMode::Colors256) {
-      add_number(base + 8);
-      add(";5;");
-      add_number(kNearest256[colour]);
-    } else {
-      int bright = colour >= 8 ? 60 : 0;  // 90-97, 100-107 for the bright colours
-      add_number(base + bright + ansi_of_pc(colour));
+  return p;
+}
+
+// Every colour's parameters in each colour mode, foreground and background: the SGR
+// builder copies them instead of formatting numbers.
+struct ModeParams {
+  ColourParams fg[16], bg[16];
+};
+constexpr std::array<ModeParams, 3> make_mode_params() {
+  std::array<ModeParams, 3> t{};
+  for (ColorMode mode : {ColorMode::Truecolor, ColorMode::Colors256, ColorMode::Colors16}) {
+    for (int c = 0; c < 16; ++c) {
+      t[size_t(mode)].fg[c] = colour_params(c, 30, mode);
+      t[size_t(mode)].bg[c] = colour_params(c, 40, mode);
     }
   }
+  return t;
+}
+constexpr std::array<ModeParams, 3> kModeParams = make_mode_params();
+
+// An SGR sequence being written at `at`: "\x1b[", parameters joined by ';', "m".
+struct Sequence {
+  char* at;
+  bool first = true;
+  explicit Sequence(char* to) : at(to) {
+    *at++ = '\x1b';
+    *at++ = '[';
+  }
+  void add(const char* s, int n) {
+    if (!first) *at++ = ';';
+    first = false;
+    std::memcpy(at, s, size_t(n));
+    at += n;
+  }
+  void add(const ColourParams& p) { add(p.text, p.len); }
 };
 
 }  // namespace
@@ -112,36 +144,43 @@ ColorMode color_mode_from_env() {
   return color_mode_from_env(std::getenv("COLORTERM"), std::getenv("TERM"));
 }
 
-void append_sgr(std::string& out, SgrState& state, uint8_t attr, ColorMode mode, bool ice) {
+char* write_sgr(char* at, SgrState& state, uint8_t attr, ColorMode mode, bool ice) {
   int fg = attr & 15, bg = ice ? attr >> 4 : (attr >> 4) & 7, blink = ice ? 0 : attr >> 7;
   bool colours = mode != ColorMode::None;
   bool need_fg = colours && state.fg != fg;
   bool need_bg = colours && state.bg != bg;
   bool need_blink = state.blink != blink;
-  if (!need_fg && !need_bg && !need_blink) return;
+  if (!need_fg && !need_bg && !need_blink) return at;
 
-  Params changed;
-  if (need_blink) changed.add(blink ? "5" : "25");
-  if (need_fg) changed.add_colour(fg, 30, mode);
-  if (need_bg) changed.add_colour(bg, 40, mode);
-  const Params* chosen = &changed;
-
-  // "0" turns blink off and both colours to the defaults, so both colours follow it.
-  Params reset;
-  if (need_blink && !blink) {
-    reset.add('0');
+  const ModeParams* params = colours ? &kModeParams[size_t(mode)] : nullptr;
+  // The changed parameters, or "0" (blink off, both colours to the defaults) and both
+  // colours after it where that is shorter.
+  int changed = need_blink ? (blink ? 1 : 2) : 0;
+  if (need_fg) changed += (changed ? 1 : 0) + params->fg[fg].len;
+  if (need_bg) changed += (changed ? 1 : 0) + params->bg[bg].len;
+  const int reset = 1 + (colours ? 2 + params->fg[fg].len + params->bg[bg].len : 0);
+  Sequence seq(at);
+  if (need_blink && !blink && reset < changed) {
+    seq.add("0", 1);
     if (colours) {
-      reset.add_colour(fg, 30, mode);
-      reset.add_colour(bg, 40, mode);
+      seq.add(params->fg[fg]);
+      seq.add(params->bg[bg]);
     }
-    if (reset.len < changed.len) chosen = &reset;
+  } else {
+    if (need_blink) seq.add(blink ? "5" : "25", blink ? 1 : 2);
+    if (need_fg) seq.add(params->fg[fg]);
+    if (need_bg) seq.add(params->bg[bg]);
   }
-  out += "\x1b[";
-  out.append(chosen->text, size_t(chosen->len));
-  out += 'm';
+  *seq.at++ = 'm';
   state.blink = blink;
   if (colours) {
     state.fg = fg;
     state.bg = bg;
   }
+  return seq.at;
+}
+
+void append_sgr(std::string& out, SgrState& state, uint8_t attr, ColorMode mode, bool ice) {
+  char seq[kMaxSgrBytes];
+  out.append(seq, size_t(write_sgr(seq, state, attr, mode, ice) - seq));
 }

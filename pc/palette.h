@@ -44,3 +44,9 @@ struct SgrState {
 // bits 4-7 are background 0-15 (100-107 in the 16-colour form), blink stays off.
 void append_sgr(std::string& out, SgrState& state, uint8_t attr, ColorMode mode,
                 bool ice = false);
+
+// The longest sequence append_sgr writes: "\x1b[0;38;2;255;255;255;48;2;255;255;255m".
+inline constexpr size_t kMaxSgrBytes = 38;
+// The same written at `at`, which has room for kMaxSgrBytes; returns the end of what was
+// written.
+char* write_sgr(char* at, SgrState& state, uint8_t attr, ColorMode mode, bool ice = false);
