@@ -102,25 +102,32 @@ bool has_extended_colours(const uint8_t* text, int length) {
   for (const uint8_t* p = text; (p = static_cast<const uint8_t*>(
                                      std::memchr(p, 27, size_t(end - p)))) != nullptr;) {
     if (++p >= end || *p != '[') continue;
-    int numbers[16] = {}, count = 0, value = -1;
+    // The parameters as they come, without keeping them: the first, the one before, how
+    // many, and whether one of the first 16 is 38 or 48 followed by 5 or 2.
+    int first = 0, before = -1, value = -1, count = 0;
+    bool colour_pair = false;
+    auto store = [&] {
+      const int v = std::max(value, 0);
+      if (count < 16) {
+        if (count == 0) first = v;
+        colour_pair |= (before == 38 || before == 48) && (v == 5 || v == 2);
+        before = v;
+      }
+      ++count, value = -1;
+    };
     for (++p; p < end; ++p) {
       if (*p >= '0' && *p <= '9') {
         value = std::min((value < 0 ? 0 : value) * 10 + (*p - '0'), 9999);
       } else if (*p == ';' || *p == ':') {
-        if (count < 16) numbers[count] = std::max(value, 0);
-        ++count, value = -1;
+        store();
       } else {
         break;
       }
     }
     if (p >= end) break;
-    if (count < 16) numbers[count] = std::max(value, 0);
-    ++count;
-    if (*p == 't' && count == 4 && (numbers[0] == 0 || numbers[0] == 1)) return true;
-    if (*p != 'm') continue;
-    for (int i = 0; i + 1 < std::min(count, 16); ++i)
-      if ((numbers[i] == 38 || numbers[i] == 48) && (numbers[i + 1] == 5 || numbers[i + 1] == 2))
-        return true;
+    store();
+    if (*p == 't' && count == 4 && (first == 0 || first == 1)) return true;
+    if (*p == 'm' && colour_pair) return true;
   }
   return false;
 }
