@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "pc/code_pages.h"
 #include "console/text_page.h"
@@ -117,20 +119,20 @@ struct Glyph {
 };
 using GlyphTable = std::array<Glyph, 256>;
 
+// Each code page's table is made when a row first asks for it.
 const GlyphTable& glyph_table(CodePage page) {
-  static const auto tables = [] {
-    std::array<GlyphTable, kCodePageCount> t{};
-    for (int p = 0; p < kCodePageCount; ++p) {
-      for (int b = 0; b < 256; ++b) {
-        const std::string_view g = code_page_glyph(CodePage(p), uint8_t(b));
-        Glyph& out = t[size_t(p)][size_t(b)];
-        out.len = uint32_t(std::min(g.size(), sizeof out.bytes));  // one code point: 4 at most
-        std::memcpy(out.bytes, g.data(), out.len);
-      }
+  static std::array<GlyphTable, kCodePageCount> tables;
+  static std::array<std::once_flag, kCodePageCount> made;
+  GlyphTable& t = tables[size_t(page)];
+  std::call_once(made[size_t(page)], [&] {
+    for (int b = 0; b < 256; ++b) {
+      const std::string_view g = code_page_glyph(page, uint8_t(b));
+      Glyph& out = t[size_t(b)];
+      out.len = uint32_t(std::min(g.size(), sizeof out.bytes));  // one code point: 4 at most
+      std::memcpy(out.bytes, g.data(), out.len);
     }
-    return t;
-  }();
-  return tables[size_t(page)];
+  });
+  return t;
 }
 
 // The room a row of `width` cells may take: a sequence and a glyph a cell, the line end.
@@ -155,10 +157,11 @@ void append_print_row(std::string& out, const uint8_t* row, int width, ColorMode
                       bool ice, CodePage page) {
   int end = width;
   while (end > 0 && droppable(row + 2 * (end - 1), mode)) --end;
-  // The row is built in the room it may need at the end of `out`, then cut to its length.
-  const size_t start = out.size();
-  out.resize(start + row_room(end));
-  char* at = out.data() + start;
+  // The row is built in a buffer with the room it may need, then added to `out` at once.
+  static thread_local std::vector<char> buffer;
+  if (buffer.size() < row_room(end)) buffer.resize(row_room(end));
+  char* const row_start = buffer.data();
+  char* at = row_start;
   const GlyphTable& glyphs = glyph_table(page);
   SgrState state{-1, -1, 0};  // what follows a reset: default colours, no blink
   int shown = -1;  // the attribute the terminal has after the last sequence
@@ -175,7 +178,7 @@ void append_print_row(std::string& out, const uint8_t* row, int width, ColorMode
   const std::string_view line_end = mode != ColorMode::None ? kLineEnd : "\n";
   std::memcpy(at, line_end.data(), line_end.size());
   at += line_end.size();
-  out.resize(size_t(at - out.data()));
+  out.append(row_start, size_t(at - row_start));
 }
 
 void append_print_picture(std::string& out, const PageView& page, int max_row, ColorMode mode,
