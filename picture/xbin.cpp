@@ -37,7 +37,7 @@ size_t read_runs(std::span<const uint8_t> b, CellWriter& w) {
     const size_t fixed = kind == 0 ? 0 : kind == 3 ? 2 : 1;  // bytes before the varying ones
     const size_t each = kind == 0 ? 2 : kind == 3 ? 0 : 1;
     if (i + fixed > b.size()) return b.size();
-    const uint8_t first = b[i];
+    const uint8_t first = fixed > 0 ? b[i] : 0;
     const uint8_t second = fixed == 2 ? b[i + 1] : 0;
     i += fixed;
     for (int k = 0; k < count && !w.full(); ++k) {

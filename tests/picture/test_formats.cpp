@@ -445,6 +445,8 @@ TEST(Formats, CutAndDamagedFiles) {
        false},
       {"XBin cut in its font", xbin_header(80, 2, 16, 0x02) + Bytes(100, '\0'), "x", 2, "font", false},
       {"XBin cut in a run", xbin_header(80, 2, 16, 0x04) + Bytes("\x05" "ab", 3), "x", 1, "cells", false},
+      {"XBin ending on the byte of a run", xbin_header(80, 2, 16, 0x04) + "\x05", "x", 0, "cells",
+       false},
       {"XBin of 2000 columns", xbin_header(2000, 1, 16, 0), "x", 0, "", true},
       {"XBin claiming 65535 x 65535", xbin_header(1000, 65535, 16, 0) + "ab", "x", 1, "cells", false},
       {"XBin header only in part", Bytes("XBIN\x1a\x50", 6), "x.xb", 0, "header", false},
