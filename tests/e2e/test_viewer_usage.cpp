@@ -37,8 +37,9 @@ std::string with_crlf(std::string_view text) {
 // terminal already shows, which stays.
 TEST(ViewerUsage, OnATerminalAtTheCursor) {
   ArtDir dir;
-  Harness h(zyrnox(dir, {}));
-  h.feed_terminal("$ zyrnox\r\n");
+  e2e::Options o = zyrnox(dir, {});
+  o.shown_before = "$ zyrnox\r\n";
+  Harness h(o);
   ASSERT_TRUE(h.wait_exit()) << h.screen_text();
   EXPECT_EQ(h.exit_code(), 0);
   EXPECT_EQ(trim_end(h.row_text(1)), "$ zyrnox");

@@ -127,6 +127,7 @@ Harness::Harness(const Options& opt)
       (void)r;
     }
   });
+  vt_->feed(opt.shown_before);
   start(opt);
 }
 

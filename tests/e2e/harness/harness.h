@@ -54,6 +54,9 @@ struct Options {
   // The terminal answers nothing (no cursor reports, no device attributes): a test that
   // plays a terminal of its own sends the answers itself.
   bool silent = false;
+  // What the terminal shows before the program starts (a shell's prompt and command),
+  // written to the screen before the program can ask where the cursor is.
+  std::string shown_before;
 };
 
 // A colour as the terminal holds it, and its RGB value.
