@@ -174,18 +174,21 @@ TEST(ConsoleE2e, StopRestoresAndContinueRepaints) {
   // kernel does not really stop it: the console still puts the terminal back first
   // (cursor shown, colours reset) and then takes it again.
   // Not stopped, it repaints at once; the shell's text goes over that repaint only once
-  // it is whole, so the page can come back only with the repaint of the resume, which
-  // follows the resume's change of the line settings (a key sent before that change
-  // would be flushed with the pending input).
+  // its frame is whole in the output (the page still shows after the restore, so the
+  // screen cannot tell), so the page can come back only with the repaint of the resume,
+  // which follows the resume's change of the line settings (a key sent before that
+  // change would be flushed with the pending input).
   const size_t before = h.output().size();
   kill(h.pid(), SIGTSTP);
   ASSERT_TRUE(h.wait_until([&] {
-    return h.output().find("\x1b[0m\x1b[?25h", before) != std::string::npos;
-  }));
-  ASSERT_TRUE(shows_page(h, ColorMode::Truecolor));
-  ASSERT_TRUE(h.wait_quiet(200));
+    const size_t restored = h.output().find("\x1b[0m\x1b[?25h", before);
+    if (restored == std::string::npos) return false;
+    const size_t frame = h.output().find("\x1b[?2026h", restored);
+    if (frame == std::string::npos) return false;
+    return h.output().find("\x1b[?2026l", frame) != std::string::npos;
+  })) << "restored, then repainted";
   h.feed_terminal("\x1b[0m\x1b[H\x1b[2J[1]+ Stopped");
-  ASSERT_FALSE(page_fault(h, ColorMode::Truecolor).empty());
+  ASSERT_NE(page_fault(h, ColorMode::Truecolor), "") << "the page is wiped";
   // Resumed, as by a shell's fg, while the program waits for keys.
   kill(h.pid(), SIGCONT);
   ASSERT_TRUE(shows_page(h, ColorMode::Truecolor));
