@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/e2e/door_session.h"
@@ -20,6 +21,9 @@
 namespace {
 
 using namespace std::string_literals;
+
+// The end of the status line zyrnox shows over art/zyrnox.ans.
+constexpr std::string_view kPictureStatus = "ZyX'94";
 using door_e2e::door32;
 using door_e2e::DoorOptions;
 using door_e2e::DoorRun;
@@ -320,7 +324,8 @@ TEST(DoorClosingScreen, EndsByItselfAfterItsTime) {
       run.h.send(kApplicant + "nnnnn");
       ASSERT_TRUE(run.h.wait_text("Application by Grimlark"));
     } else {
-      ASSERT_TRUE(run.h.wait_quiet(300));
+      // The picture's status line: raw mode is set, so the key is not flushed.
+      ASSERT_TRUE(run.h.wait_text(kPictureStatus));
       run.h.send(" ");
       ASSERT_TRUE(run.h.wait_text("ZyRNoX ANSi Viewer - ")) << run.h.screen_text();
     }
@@ -543,12 +548,18 @@ TEST(DoorViewer, PictureEqualsTheLocalRun) {
   o.program = "zyrnox";
   o.args = {picture};
   DoorRun door(o);
-  ASSERT_TRUE(local.wait_quiet(300));
-  ASSERT_TRUE(door.h.wait_quiet(300));
+  // Quiet only counts once each shows the picture: a slow start is quiet too.
+  for (e2e::Harness* h : {&local, &door.h}) {
+    ASSERT_TRUE(h->wait_text(kPictureStatus)) << h->screen_text();
+    ASSERT_TRUE(h->wait_quiet(300));
+  }
   EXPECT_EQ(screen_difference(local, door.h), "");
-  for (e2e::Harness* h : {&local, &door.h}) h->send(e2e::key::Down);
-  ASSERT_TRUE(local.wait_quiet(300));
-  ASSERT_TRUE(door.h.wait_quiet(300));
+  for (e2e::Harness* h : {&local, &door.h}) {
+    const std::string before = h->screen_text();
+    h->send(e2e::key::Down);
+    ASSERT_TRUE(h->wait_until([&] { return h->screen_text() != before; })) << "Down scrolls";
+    ASSERT_TRUE(h->wait_quiet(300));
+  }
   EXPECT_EQ(screen_difference(local, door.h), "") << "scrolled";
 }
 
