@@ -156,9 +156,13 @@ void screens_match_png(const Terminal& t) {
   XServer x;
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
   std::vector<std::string> argv = t.argv;
-  argv.push_back("sh");
+  // The program gives the terminal 200 ms to answer its queries, and a terminal still
+  // drawing its first frame in software can take longer: the shell first waits for the
+  // answer to a device attributes query of its own, so the terminal is known to answer.
+  argv.push_back("bash");
   argv.push_back("-c");
-  argv.push_back("cd '" + kArt + "' && exec '" ZRX_BINARY_DIR "/zyrnox' --pixels zyrnox.ans");
+  argv.push_back("s=$(stty -g); stty -icanon -echo; printf '\\033[c'; IFS= read -r -d c -t 30 _; "
+                 "stty \"$s\"; cd '" + kArt + "' && exec '" ZRX_BINARY_DIR "/zyrnox' --pixels zyrnox.ans");
   std::vector<std::string> env = t.env;
   env.push_back("DISPLAY=" + x.display());
   const Child terminal(argv, env);
