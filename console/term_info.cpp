@@ -6,6 +6,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "console/tinfo_calls.h"
 
 namespace {
 
@@ -20,8 +23,11 @@ bool names_truecolor(const char* colorterm) {
 TermInfo term_info_of(const char* term) {
   TermInfo info;
   if (term == nullptr || *term == '\0') return info;
+  // Without tinfo the type is unknown, as a type missing from the database is.
+  std::string no_library;
+  if (!tinfo_library_opens(no_library)) return info;
   int err = 0;
-  TERMINAL* before = cur_term;
+  TERMINAL* before = set_curterm(nullptr);  // put back when done; setupterm makes its own
   if (setupterm(term, -1, &err) != OK || err != 1) {
     set_curterm(before);
     return info;

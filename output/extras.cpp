@@ -139,7 +139,7 @@ std::optional<ColorMode> color_mode_named(std::string_view name) {
 
 int print_targets(const std::vector<Target>& files, const PrintOptions& opt, std::FILE* out,
                   std::FILE* err) {
-  ColorMode mode = opt.colors.value_or(terminal_color_mode());
+  ColorMode mode = opt.colors ? *opt.colors : terminal_color_mode();
   // The pages, the picture and the saved cursor serve every file in turn, as in the viewer.
   auto page = std::make_unique<VirtualScreen>();
   auto picture = std::make_unique<Picture>();

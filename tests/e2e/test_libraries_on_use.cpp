@@ -1,4 +1,4 @@
-// libarchive and libpng are loaded by the runs that use them and by no other: the
+// libarchive, libpng and tinfo are loaded by the runs that use them and by no other: the
 // dynamic loader's own account of the files it opened (LD_DEBUG=files) for each run.
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 struct LoadCase {
   std::vector<std::string> args;
-  bool archive, png;  // whether the run loads libarchive, libpng
+  bool archive, png, tinfo;  // whether the run loads libarchive, libpng, tinfo
 };
 
 TEST(LibrariesOnUse, EachLoadedOnlyByTheRunsThatUseIt) {
@@ -23,12 +23,13 @@ TEST(LibrariesOnUse, EachLoadedOnlyByTheRunsThatUseIt) {
       dir.file("art.zip"),
       test_support::build_pack(test_support::PackForm::ZipDeflated, {{"ONE.ANS", "one\r\n"}}));
   const LoadCase cases[] = {
-      {{"--version"}, false, false},
-      {{"--print", "pic.ans"}, false, false},
-      {{"--info", "pic.ans"}, false, false},
-      {{"--print", "art.zip"}, true, false},
-      {{"--png", "pic.ans"}, false, true},
-      {{"--png", "art.zip"}, true, true},
+      {{"--version"}, false, false, false},
+      {{"--print", "--colors=16", "pic.ans"}, false, false, false},
+      {{"--print", "pic.ans"}, false, false, true},  // the colours that TERM's entry has
+      {{"--info", "pic.ans"}, false, false, false},
+      {{"--print", "--colors=16", "art.zip"}, true, false, false},
+      {{"--png", "pic.ans"}, false, true, false},
+      {{"--png", "art.zip"}, true, true, false},
   };
   for (const LoadCase& c : cases) {
     e2e::Options o;
@@ -45,6 +46,8 @@ TEST(LibrariesOnUse, EachLoadedOnlyByTheRunsThatUseIt) {
     EXPECT_EQ(log.find("file=libarchive.so") != std::string::npos, c.archive)
         << c.args[0] << " " << c.args.back();
     EXPECT_EQ(log.find("file=libpng") != std::string::npos, c.png)
+        << c.args[0] << " " << c.args.back();
+    EXPECT_EQ(log.find("file=libtinfo") != std::string::npos, c.tinfo)
         << c.args[0] << " " << c.args.back();
   }
 }
