@@ -153,7 +153,7 @@ void PixelPresenter::kitty_frame(std::string& out, const Frame& f, int rows) {
     shown_cells_.clear();
     if (!status_shown_ || std::memcmp(status_.data(), f.cells, kRowBytes) != 0) {
       status_.assign(f.cells, f.cells + kRowBytes);
-      append_kitty_upload(out, kStatusId, painter_->png(f.cells, 1, kCols, scale_));
+      append_kitty_upload(out, kStatusId, painter_->png(f.cells, 1, kCols, scale_, f.row_pages));
       place_at(out, 0, {.id = kStatusId, .placement = kFramePlacement, .w = width,
                         .h = row_pixels()});
       status_shown_ = true;
@@ -164,7 +164,7 @@ void PixelPresenter::kitty_frame(std::string& out, const Frame& f, int rows) {
   if (frame_shown_ && same_cells(f, rows)) return;
   if (status_shown_) append_kitty_unplace(out, kStatusId, kFramePlacement), status_shown_ = false;
   unplace_slots(out, 0);
-  append_kitty_upload(out, kFrameId, painter_->png(f.cells, rows, kCols, scale_));
+  append_kitty_upload(out, kFrameId, painter_->png(f.cells, rows, kCols, scale_, f.row_pages));
   place_at(out, 0, {.id = kFrameId, .placement = kFramePlacement, .w = width,
                     .h = rows * row_pixels()});
   frame_shown_ = true;
@@ -216,7 +216,7 @@ uint32_t PixelPresenter::tile_id(std::string& out, int tile) {
 
 void PixelPresenter::sixel_frame(std::string& out, const Frame& f, int rows) {
   IndexedImage image;
-  painter_->draw(f.cells, rows, kCols, scale_, image);
+  painter_->draw(f.cells, rows, kCols, scale_, image, f.row_pages);
   int first = 0, last = image.height - 1;
   if (shown_.width == image.width && shown_.height == image.height) {
     const size_t row = size_t(image.width);
@@ -242,6 +242,6 @@ void PixelPresenter::iterm_frame(std::string& out, const Frame& f, int rows) {
   if (!shown_cells_.empty() && shown_cells_.size() != size_t(rows) * kRowBytes) out += kErase;
   const int w = kCols * painter_->cell_width() * scale_, h = rows * row_pixels();
   move_to(out, 1, 1);
-  append_iterm_image(out, painter_->png(f.cells, rows, kCols, scale_), w, h);
+  append_iterm_image(out, painter_->png(f.cells, rows, kCols, scale_, f.row_pages), w, h);
   keep_cells(f, rows);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/indexed_image.h"
+#include "pc/code_page_list.h"
 
 class RowPainter {
  public:
@@ -15,11 +16,15 @@ class RowPainter {
   virtual int cell_width() const = 0;
   virtual int cell_height() const = 0;
   // `rows` rows of `columns` cells (two bytes a cell, a row after the other), each dot
-  // drawn `scale` x `scale` pixels.
-  virtual void draw(const uint8_t* cells, int rows, int columns, int scale,
-                    IndexedImage& out) const = 0;
+  // drawn `scale` x `scale` pixels. `row_pages`, when given, holds the code page of each
+  // row (a status line in 437 over a picture in another): a row in another code page
+  // than the painter's is drawn in that page's characters; none: every row in the
+  // painter's.
+  virtual void draw(const uint8_t* cells, int rows, int columns, int scale, IndexedImage& out,
+                    const CodePage* row_pages = nullptr) const = 0;
   // The same as the bytes of a PNG file; empty when it cannot be made.
-  virtual std::string png(const uint8_t* cells, int rows, int columns, int scale) const = 0;
+  virtual std::string png(const uint8_t* cells, int rows, int columns, int scale,
+                          const CodePage* row_pages = nullptr) const = 0;
 };
 
 // The picture a window of which the display rows from 2 on show: its cells, `columns` a

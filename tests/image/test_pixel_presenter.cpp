@@ -1,13 +1,17 @@
 // The pixel presenter over a page of 400 numbered rows: kitty's window across two tiles
 // of the picture, decoded and compared with the PNG of the rows it shows; sixel sending
-// only the terminal rows from the first that changed.
+// only the terminal rows from the first that changed; a status line in code page 437
+// over a picture in another, in every protocol.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "console/base64.h"
 #include "console/pixel_presenter.h"
 #include "image/page_painter.h"
 #include "pc/pc.h"
@@ -21,6 +25,11 @@ constexpr int kPageRows = 400;
 constexpr int kRowPixels = 16;
 constexpr TermSize kTerminal{25, 80};
 constexpr CellPixels kCell{10, 20};
+
+// A sixel register holds a level in percent: 0xAA comes back as 0xAB.
+bool near(Rgb a, Rgb b) {
+  return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+}
 
 // Row r reads "ROW r" in colour r % 15 + 1 on black, so no two rows look alike.
 std::vector<uint8_t> numbered_page() {
@@ -143,6 +152,115 @@ TEST(PixelPresenter, SixelSendsTheTerminalRowsFromTheFirstThatChanged) {
   const test_support::DecodedSixel got = test_support::decode_sixel(out.substr(out.find("\x1bP")));
   ASSERT_TRUE(got.ok);
   EXPECT_EQ(got.height, 400 - 380);
+}
+
+// A picture in another code page than the status line's: the status row decoded from
+// each protocol's stream is the status line drawn in 437 and the VGA font, and the rows
+// below it are the PNG of the picture's rows in its own look.
+TEST(PixelPresenter, TheStatusRowIsIn437AndThePictureRowsInTheirOwnCodePage) {
+  constexpr int kShown = 24;
+  // Bytes whose glyphs differ between 437 and the pages below: the status line's dot and
+  // rule, accented letters and the line graphics.
+  std::vector<uint8_t> status(kRowBytes);
+  for (int c = 0; c < kCols; ++c) {
+    const uint8_t text[] = {0xFA, 0xC4, 0x82, 0x8E, 0x99, 0xB3, 0xDA, 'Z', 0xE1};
+    status[size_t(2 * c)] = text[c % std::size(text)];
+    status[size_t(2 * c) + 1] = 0x1F;
+  }
+  std::vector<uint8_t> picture(size_t(kShown) * kRowBytes);
+  for (int r = 0; r < kShown; ++r)
+    for (int c = 0; c < kCols; ++c) {
+      picture[size_t(cell_offset(r, c))] = uint8_t(0x80 + (r * 13 + c) % 0x80);
+      picture[size_t(cell_offset(r, c)) + 1] = uint8_t(r % 15 + 1);
+    }
+  struct Look {
+    const char* name;
+    ImageOptions opt;
+  };
+  const Look looks[] = {
+      {"Topaz, ISO-8859-1", {.font = PcFontId::Topaz, .code_page = CodePage::Latin1}},
+      {"VGA, 866", {.code_page = CodePage::Cp866}},
+      {"VGA 9 dots, 850", {.nine_dots = true, .code_page = CodePage::Cp850}},
+  };
+  struct Protocol {
+    const char* name;
+    PixelProtocol protocol;
+    bool window;  // the rows below the status line are the window of the picture
+  };
+  const Protocol protocols[] = {{"sixel", PixelProtocol::Sixel, false},
+                                {"iTerm2", PixelProtocol::Iterm, false},
+                                {"kitty frame", PixelProtocol::Kitty, false},
+                                {"kitty window", PixelProtocol::Kitty, true}};
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.name);
+    ImageOptions status_look;  // the VGA font in 437, the cells' dots the picture's
+    status_look.nine_dots = look.opt.nine_dots;
+    const test_support::DecodedPng want_status = test_support::page_png(status, 1, status_look);
+    const test_support::DecodedPng want_rows = test_support::page_png(picture, kShown, look.opt);
+    ASSERT_TRUE(want_status.ok && want_rows.ok);
+    ASSERT_EQ(want_status.width, want_rows.width);
+    const int row_px = want_rows.height / kShown;
+    Frame f;
+    f.rows = 25;
+    std::memcpy(f.cells, status.data(), kRowBytes);
+    std::memcpy(f.cells + kRowBytes, picture.data(), picture.size());
+    f.row_pages[0] = CodePage::Cp437;
+    for (int r = 1; r < kMaxRows; ++r) f.row_pages[r] = look.opt.code_page;
+    for (const Protocol& proto : protocols) {
+      SCOPED_TRACE(proto.name);
+      PixelPresenter p(proto.protocol, make_page_painter(look.opt));
+      ASSERT_TRUE(p.fit(kTerminal, kCell));
+      ASSERT_EQ(p.scale(), 1);
+      if (proto.window) p.show_window({picture.data(), kShown, kCols, 1, 0, 0});
+      std::string out;
+      p.next(out, f);
+      // The screen's pixels as the stream gives them: the status row, then the rest.
+      std::function<Rgb(int, int)> status_at, rows_at;
+      test_support::DecodedSixel sixel;
+      test_support::DecodedPng whole, status_png, tile;
+      if (proto.protocol == PixelProtocol::Sixel) {
+        sixel = test_support::decode_sixel(out.substr(out.find("\x1bP")));
+        ASSERT_TRUE(sixel.ok);
+        ASSERT_EQ(sixel.height, want_status.height + want_rows.height);
+        status_at = [&](int x, int y) { return sixel.at(x, y); };
+        rows_at = [&](int x, int y) { return sixel.at(x, y + row_px); };
+      } else if (proto.protocol == PixelProtocol::Iterm) {
+        const size_t from = out.find(":", out.find("\x1b]1337;")) + 1;
+        std::string bytes;
+        ASSERT_TRUE(decode_base64(std::string_view(out).substr(from, out.find('\a') - from), bytes));
+        whole = test_support::decode_png(bytes);
+      } else {
+        const auto uploads = test_support::kitty_uploads(test_support::kitty_commands(out));
+        if (proto.window) {
+          ASSERT_EQ(uploads.size(), 2u) << "the status line and one tile";
+          for (const auto& [id, png] : uploads)
+            (std::stoul(id) == 0x5A590001 ? status_png : tile) = test_support::decode_png(png);
+          ASSERT_TRUE(status_png.ok && tile.ok);
+          ASSERT_EQ(tile.height, want_rows.height);
+          status_at = [&](int x, int y) { return status_png.at(x, y); };
+          rows_at = [&](int x, int y) { return tile.at(x, y); };
+        } else {
+          ASSERT_EQ(uploads.size(), 1u) << "the frame as one image";
+          whole = test_support::decode_png(uploads.begin()->second);
+        }
+      }
+      if (!status_at) {
+        ASSERT_TRUE(whole.ok) << whole.error;
+        ASSERT_EQ(whole.height, want_status.height + want_rows.height);
+        status_at = [&](int x, int y) { return whole.at(x, y); };
+        rows_at = [&](int x, int y) { return whole.at(x, y + row_px); };
+      }
+      int wrong_status = 0, wrong_rows = 0;
+      for (int x = 0; x < want_rows.width; ++x) {
+        for (int y = 0; y < want_status.height; ++y)
+          wrong_status += !near(status_at(x, y), want_status.at(x, y));
+        for (int y = 0; y < want_rows.height; ++y)
+          wrong_rows += !near(rows_at(x, y), want_rows.at(x, y));
+      }
+      EXPECT_EQ(wrong_status, 0);
+      EXPECT_EQ(wrong_rows, 0);
+    }
+  }
 }
 
 }  // namespace
