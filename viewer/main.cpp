@@ -326,6 +326,8 @@ int run(int argc, char** argv) {
       if (source && source->cut_short())
         notes.push_back(targets[i].name + ": " + cut_short_problem(budget));
       view_opened(*st, targets[i], std::move(source), problem);
+      notes.insert(notes.end(), st->notes.begin(), st->notes.end());
+      st->notes.clear();
     }
   }
   exit_screen(notes);

@@ -262,6 +262,7 @@ void view_opened(ViewerState& st, const Target& target, std::unique_ptr<PictureS
   if (!source && not_there) cannot_open();
   PageCursor saved;
   const DrawnPage drawn = draw_target(st, target, std::move(source), problem, saved);
+  if (!drawn.missing.empty()) st.notes.push_back(target.name + ": shown without " + drawn.missing);
   const char* name = target.name.c_str();
   Viewing v{st, name, drawn.max_row, drawn.page};
   write_status(kEntryBanner, status_figure(std::to_string(v.max_row) + " LiNES [", name, "]"));

@@ -19,7 +19,7 @@ void view_file(ViewerState& st, const char* name);
 void view_target(ViewerState& st, const Target& target);
 
 // The same for a target already opened: `source`, or none with the `problem` that
-// open_target gave.
+// open_target gave. What a picture of cells lacked is added to `st.notes`.
 void view_opened(ViewerState& st, const Target& target, std::unique_ptr<PictureSource> source,
                  const std::string& problem);
 

@@ -2,6 +2,9 @@
 // picture pages and the loaded picture, the window, the display mode, the interpreter's
 // saved cursor (kept from file to file) and the iCE choice of --ice.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "console/console.h"
 #include "output/png_request.h"
 #include "picture/ansi.h"
@@ -27,4 +30,7 @@ struct ViewerState {
   bool pixels = false;
   PngRequest look;
   uint64_t pictures = 0;
+  // What the pictures shown lacked (a cut or damaged file of cells), for standard error
+  // once the screen is left.
+  std::vector<std::string> notes;
 };

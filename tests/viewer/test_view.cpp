@@ -239,4 +239,17 @@ TEST_F(View, FileThatCannotBeOpened) {
   EXPECT_EQ(top_row(), 1);  // the first file's window stays
 }
 
+// A picture of cells cut short shows what it holds, and what it lacked is kept for
+// standard error; a whole one and a text file add nothing. The XBin header by its layout:
+// "XBIN", 0x1A, width and height (little-endian), font height, flags (none).
+TEST_F(View, ACutPictureOfCellsIsNoted) {
+  const std::string head("XBIN\x1a\x04\x00\x02\x00\x10\x00", 11);
+  write("cut.xb", head + "a\x07");                  // 1 of the 4 x 2 cells
+  write("whole.xb", head + std::string(16, 'b'));
+  write("text.ans", "abc");
+  ASSERT_EQ(view({"whole.xb", "text.ans", "cut.xb"}, {kEsc, kEsc, kEsc}), -1);
+  EXPECT_EQ(row_text(2).substr(0, 1), "a");
+  EXPECT_EQ(st_->notes, std::vector<std::string>{"cut.xb: shown without 7 of its 8 cells"});
+}
+
 }  // namespace
