@@ -6,15 +6,22 @@
 #include "console/console.h"
 #include "output/pace.h"
 
-bool play_picture(const Playback& p, PageView frame, Window& w) {
+PlayClock steady_play_clock() {
+  return {monotonic_us, [](int ms) {
+            wait_for_key(ms);  // shows the frame, then sleeps
+            return poll_key().has_value();
+          }};
+}
+
+bool play_picture(const Playback& p, PageView frame, Window& w, const PlayClock& clock) {
   AnsiStream stream;
   stream.wide_cursor = p.wide_cursor;
   stream.extended = p.extended;
   stream.clears = p.clears;
   PageCursor saved = p.saved;
-  const int64_t start = monotonic_us();
+  const int64_t start = clock.now_us();
   while (true) {
-    const int64_t now = monotonic_us() - start;
+    const int64_t now = clock.now_us() - start;
     const int fed = static_cast<int>(std::min<int64_t>(p.length, chars_carried(p.baud, now)));
     ansi_feed(stream, p.text, fed, frame, saved);
     follow_row(w, stream.cursor.row);
@@ -22,16 +29,15 @@ bool play_picture(const Playback& p, PageView frame, Window& w) {
     copy_window(w, frame);
     if (fed >= p.length) return false;
     const int64_t due = next_frame_us(p.baud, fed, now);
-    wait_for_key(wait_ms(monotonic_us() - start, due));  // shows the frame, then sleeps
-    if (poll_key()) return true;
+    if (clock.wait(wait_ms(clock.now_us() - start, due))) return true;
   }
 }
 
-bool play_rows(const PageView& page, int baud, Window& w) {
+bool play_rows(const PageView& page, int baud, Window& w, const PlayClock& clock) {
   const int64_t cells = int64_t(page.width) * page.rows;
-  const int64_t start = monotonic_us();
+  const int64_t start = clock.now_us();
   while (true) {
-    const int64_t now = monotonic_us() - start;
+    const int64_t now = clock.now_us() - start;
     const int64_t fed = std::min<int64_t>(cells, chars_carried(baud, now));
     PageView arrived = page;
     arrived.rows = int((fed + page.width - 1) / page.width);
@@ -40,7 +46,6 @@ bool play_rows(const PageView& page, int baud, Window& w) {
     copy_window(w, arrived);
     if (fed >= cells) return false;
     const int64_t due = next_frame_us(baud, int(std::min<int64_t>(fed, INT32_MAX)), now);
-    wait_for_key(wait_ms(monotonic_us() - start, due));  // shows the frame, then sleeps
-    if (poll_key()) return true;
+    if (clock.wait(wait_ms(clock.now_us() - start, due))) return true;
   }
 }

@@ -4,9 +4,19 @@
 // arrived since the last; between frames the program sleeps in the wait for a key.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "picture/ansi_stream.h"
 #include "viewer/window.h"
+
+// The playback's clock: microseconds since any fixed start, and the wait of `ms` that
+// shows the frame drawn so far (true when a key pressed meanwhile ends the playback).
+// The viewer's runs on the steady clock and the console's key wait.
+struct PlayClock {
+  std::function<int64_t()> now_us;
+  std::function<bool(int ms)> wait;
+};
+PlayClock steady_play_clock();
 
 struct Playback {
   const uint8_t* text = nullptr;
@@ -22,9 +32,9 @@ struct Playback {
 // window onto the display at every frame. Returns when the whole text has been shown,
 // or at once when a key is pressed (the key is taken: it only ends the playback).
 // `w` is left where the playback moved it. True when a key ended it.
-bool play_picture(const Playback& p, PageView frame, Window& w);
+bool play_picture(const Playback& p, PageView frame, Window& w, const PlayClock& clock);
 
 // Plays a drawn page of a format of cells row by row at `baud`, each cell a character:
 // the rows that have arrived show, the window following them down. Returns as
 // play_picture does.
-bool play_rows(const PageView& page, int baud, Window& w);
+bool play_rows(const PageView& page, int baud, Window& w, const PlayClock& clock);

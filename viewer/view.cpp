@@ -165,7 +165,7 @@ bool act_on(Viewing& v, const KeyRule* rule) {
 void play(ViewerState& st, const Viewing& v, const PictureShape& shape, PageCursor saved) {
   const PictureFormat f = st.picture.format.format;
   if (is_cell_format(f)) {
-    play_rows(v.page, st.baud, st.window);
+    play_rows(v.page, st.baud, st.window, st.play_clock);
     return;
   }
   PageStore frames;
@@ -176,7 +176,7 @@ void play(ViewerState& st, const Viewing& v, const PictureShape& shape, PageCurs
   p.clears = f == PictureFormat::PcBoard || f == PictureFormat::Avatar;
   p.extended = v.page.colours != nullptr || p.clears;
   show_cursor(false);  // the frames of the drawing would otherwise trail the cursor
-  play_picture(p, frames.view(), st.window);
+  play_picture(p, frames.view(), st.window, st.play_clock);
   show_cursor(true);
 }
 

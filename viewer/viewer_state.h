@@ -12,6 +12,7 @@
 #include "picture/picture.h"
 #include "picture/shape_options.h"
 #include "sources/pack_shelf.h"
+#include "viewer/playback.h"
 #include "viewer/window.h"
 
 struct ViewerState {
@@ -24,6 +25,7 @@ struct ViewerState {
   bool ice = false;  // --ice: the blink bit of every picture shows as a bright background
   ShapeOptions shape;  // --columns, --long, --dos
   int baud = 0;        // --baud=N: each picture drawn as it arrived at N bits a second
+  PlayClock play_clock = steady_play_clock();  // the time --baud draws by
   PackShelf packs;     // the packs' listings and the walk kept open between pictures
   // --pixels: the display draws each picture's pixels in the look --png gives it (its
   // font, 9-dot cells, aspect); `pictures` numbers the pictures shown.

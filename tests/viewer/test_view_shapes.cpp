@@ -1,8 +1,11 @@
 // view_file with --baud, wide and long pictures on the headless console: a key ends the
 // playback at once and the keys then work as usual; a wide picture pans with its keys;
-// a long picture scrolls to its own last row.
+// a long picture scrolls to its own last row. On a clock of the test's own, the frames
+// of --baud: pictures of cells row by row, a board's codes acting as they arrive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -118,6 +121,107 @@ TEST_F(ViewShapes, ALongPictureScrollsToItsOwnEnd) {
   EXPECT_EQ(shown_row(24), 1999);
   EXPECT_EQ(row_text(25), std::string(80, '\0'));
   EXPECT_EQ(row_text(1).substr(0, 21), "2000 LiNES [long.ans]");
+}
+
+// --baud on a clock of the test's own: each wait of the playback shows a frame, which is
+// read then, and moves the clock on by the wait. The frames are the display's rows 2 to
+// 25 with their attributes.
+struct Frame {
+  int64_t at_us;
+  std::vector<std::string> rows, attrs;
+};
+
+class BaudFrames : public ViewShapes {
+ protected:
+  BaudFrames() {
+    st_->play_clock = {[this] { return now_; }, [this](int ms) {
+                         Frame f{now_, {}, {}};
+                         for (int r = 2; r <= 25; ++r) {
+                           f.rows.push_back(row_text(r));
+                           std::string a;
+                           for (int c = 1; c <= 80; ++c)
+                             a += char(page_attr(console_page(), r, c));
+                           f.attrs.push_back(a);
+                         }
+                         frames_.push_back(f);
+                         now_ += int64_t(std::max(ms, 1)) * 1000;
+                         return false;
+                       }};
+  }
+  std::vector<Frame> frames_;
+  int64_t now_ = 0;
+};
+
+// The little-endian 16-bit value as two bytes.
+std::string u16(int v) { return {char(v & 0xFF), char(v >> 8)}; }
+
+// A picture of cells arrives row by row at the line's pace, each cell a character: at
+// 9600 baud 960 cells a second, so a frame at t shows the rows that t * 960 cells began.
+TEST_F(BaudFrames, APictureOfCellsArrivesRowByRow) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int width, rows;
+  } cases[] = {
+      // XBin: "XBIN", 0x1A, width, height, font height, flags (none); then the cells.
+      {"pic.xb", "XBIN\x1a" + u16(80) + u16(20) + "\x10" + std::string(1, '\0'), 80, 20},
+      {"pic.bin", "", 160, 10},  // BIN: rows of 160 cells, nothing else
+  };
+  for (Case& c : cases) {
+    for (int i = 0; i < c.width * c.rows; ++i) c.bytes += "A\x07";
+    dir_.write(c.name, c.bytes);
+    frames_.clear();
+    now_ = 0;
+    st_->baud = 9600;
+    ASSERT_EQ(view(c.name, {kEsc}), -1) << c.name;
+    ASSERT_GE(frames_.size(), 10u) << c.name << ": shown at once";
+    for (const Frame& f : frames_) {
+      const int64_t cells = std::min<int64_t>(f.at_us * 960 / 1000000, c.width * c.rows);
+      const int64_t rows = (cells + c.width - 1) / c.width;
+      for (int r = 0; r < c.rows; ++r)
+        EXPECT_EQ(f.rows[r][0], r < rows ? 'A' : '\0') << c.name << " row " << r << " at " << f.at_us;
+    }
+    EXPECT_EQ(row_text(2 + c.rows - 1).substr(0, 1), "A") << c.name << ": the whole at the end";
+  }
+}
+
+// A board's text arrives as it is read, its colour codes acting as they come: no frame
+// shows a code's characters, and every letter shown has the colour its code gave.
+TEST_F(BaudFrames, ABoardsCodesActAsTheyArrive) {
+  struct Case {
+    const char* name;
+    std::string line;  // "ab" in bright white on blue, "cd" in yellow on red
+  } cases[] = {
+      {"pic.pcb", "@X1Fab@X4Ecd\r\n"},
+      {"pic.avt", "\x16\x01\x1f" "ab\x16\x01\x4e" "cd\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += c.line;
+    dir_.write(c.name, text);
+    frames_.clear();
+    now_ = 0;
+    st_->baud = 1200;
+    ASSERT_EQ(view(c.name, {kEsc}), -1) << c.name;
+    ASSERT_GE(frames_.size(), 10u) << c.name << ": shown at once";
+    size_t shown_before = 0;
+    for (const Frame& f : frames_) {
+      size_t shown = 0;
+      for (int r = 0; r < 24; ++r)
+        for (int col = 0; col < 80; ++col) {
+          const char ch = f.rows[r][col];
+          if (ch == '\0') continue;
+          ++shown;
+          const std::string where = std::string(c.name) + " row " + std::to_string(r) + " col " +
+                                    std::to_string(col) + " at " + std::to_string(f.at_us);
+          ASSERT_TRUE(ch >= 'a' && ch <= 'd') << where << " shows " << int(ch);
+          EXPECT_EQ(uint8_t(f.attrs[r][col]), ch <= 'b' ? 0x1F : 0x4E) << where;
+        }
+      EXPECT_GE(shown, shown_before) << c.name;
+      shown_before = shown;
+    }
+    EXPECT_EQ(row_text(21).substr(0, 4), "abcd") << c.name << ": the whole at the end";
+  }
 }
 
 }  // namespace
