@@ -166,6 +166,8 @@ TEST_F(BaudFrames, APictureOfCellsArrivesRowByRow) {
       // XBin: "XBIN", 0x1A, width, height, font height, flags (none); then the cells.
       {"pic.xb", "XBIN\x1a" + u16(80) + u16(20) + "\x10" + std::string(1, '\0'), 80, 20},
       {"pic.bin", "", 160, 10},  // BIN: rows of 160 cells, nothing else
+      // ADF: a version byte, a palette of 64 RGB entries, a font of 256 x 16 bytes.
+      {"pic.adf", "\x01" + std::string(192 + 4096, '\0'), 80, 15},
   };
   for (Case& c : cases) {
     for (int i = 0; i < c.width * c.rows; ++i) c.bytes += "A\x07";
