@@ -162,15 +162,18 @@ TEST_F(BaudFrames, APictureOfCellsArrivesRowByRow) {
     const char* name;
     std::string bytes;
     int width, rows;
+    std::string cell = "A\x07";  // the bytes of each cell
   } cases[] = {
       // XBin: "XBIN", 0x1A, width, height, font height, flags (none); then the cells.
       {"pic.xb", "XBIN\x1a" + u16(80) + u16(20) + "\x10" + std::string(1, '\0'), 80, 20},
       {"pic.bin", "", 160, 10},  // BIN: rows of 160 cells, nothing else
       // ADF: a version byte, a palette of 64 RGB entries, a font of 256 x 16 bytes.
       {"pic.adf", "\x01" + std::string(192 + 4096, '\0'), 80, 15},
+      // TundraDraw: 0x18, "TUNDRA24", then characters (and commands) filling rows of 80.
+      {"pic.tnd", "\x18TUNDRA24", 80, 12, "A"},
   };
   for (Case& c : cases) {
-    for (int i = 0; i < c.width * c.rows; ++i) c.bytes += "A\x07";
+    for (int i = 0; i < c.width * c.rows; ++i) c.bytes += c.cell;
     dir_.write(c.name, c.bytes);
     frames_.clear();
     now_ = 0;
