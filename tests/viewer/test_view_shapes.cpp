@@ -163,6 +163,7 @@ TEST_F(BaudFrames, APictureOfCellsArrivesRowByRow) {
     std::string bytes;
     int width, rows;
     std::string cell = "A\x07";  // the bytes of each cell
+    std::string tail = "";        // what follows the cells
   } cases[] = {
       // XBin: "XBIN", 0x1A, width, height, font height, flags (none); then the cells.
       {"pic.xb", "XBIN\x1a" + u16(80) + u16(20) + "\x10" + std::string(1, '\0'), 80, 20},
@@ -171,9 +172,13 @@ TEST_F(BaudFrames, APictureOfCellsArrivesRowByRow) {
       {"pic.adf", "\x01" + std::string(192 + 4096, '\0'), 80, 15},
       // TundraDraw: 0x18, "TUNDRA24", then characters (and commands) filling rows of 80.
       {"pic.tnd", "\x18TUNDRA24", 80, 12, "A"},
+      // iCE Draw: 0x04, "1.4", the corners x1, y1, x2, y2; the cells; a font and palette.
+      {"pic.idf", "\x04" "1.4" + u16(0) + u16(0) + u16(79) + u16(9), 80, 10, "A\x07",
+       std::string(4096 + 48, '\0')},
   };
   for (Case& c : cases) {
     for (int i = 0; i < c.width * c.rows; ++i) c.bytes += c.cell;
+    c.bytes += c.tail;
     dir_.write(c.name, c.bytes);
     frames_.clear();
     now_ = 0;
