@@ -38,7 +38,7 @@ void fatal_stop(const char* message, const char* location) {
     read_key();
     write_line("");
   }
-  console_exit(0);
+  console_end(0);
 }
 
 void end_unless_appended(const AppendOutcome& out) {
@@ -48,6 +48,6 @@ void end_unless_appended(const AppendOutcome& out) {
   }
   if (out.result == Appended::BrokenOff) {
     write_line("*Break*");
-    console_exit(0);
+    console_end(0);
   }
 }

@@ -83,10 +83,12 @@ int main(int argc, char** argv) {
     end_unless_appended(append_record_to(kAppFileName, answers, host, wait));
     show_closing_screen();
     hold_closing_screen();
+  } catch (const ConsoleEnd& end) {
+    return console_close(end);
   } catch (const ConsoleFailure& failure) {
     std::fprintf(stderr, "%s: %s\n", visible_text(program_invocation_short_name).c_str(),
                  console_fault_text(failure.fault));
-    console_exit(1);
+    return console_close(1);
   }
-  console_exit(0);
+  return console_close(0);
 }

@@ -62,15 +62,14 @@ class ConsoleBackend {
   // Key bytes from 128 up are characters of a single-byte codeset: the code page 437
   // byte of each (0: none), 128 entries; null for UTF-8.
   virtual const uint8_t* high_keys() { return nullptr; }
-  // Puts the display back as it was found and ends the program with `status`.
-  [[noreturn]] virtual void end(int status) = 0;
+  // Puts the display back as it was found, at the end of the session.
+  virtual void end() = 0;
   // The same, with `note` written to standard error. This form writes it first, which
   // suits a display that standard error does not share; a backend whose display is
   // where standard error goes writes it once the display is back.
-  [[noreturn]] virtual void end_with_note(int status, std::string_view note) {
+  virtual void end_with_note(std::string_view note) {
     if (!note.empty()) std::fwrite(note.data(), 1, note.size(), stderr);
-    end(status);
-    std::abort();  // end() does not return; this says so to the compiler
+    end();
   }
 };
 

@@ -145,7 +145,7 @@ void act_on_limits(bool key_came) {
   for (const Notice& n : kNotices)
     if (n.event == e) C.notice = n.text;
   present();
-  if (e == DoorEvent::IdleEnd || e == DoorEvent::TimeEnd) console_exit(kLimitEndStatus);
+  if (e == DoorEvent::IdleEnd || e == DoorEvent::TimeEnd) console_end(kLimitEndStatus);
 }
 
 // Reads what the keyboard sends within timeout_ms (-1: until something comes) and
@@ -182,7 +182,7 @@ void pump_input(int timeout_ms) {
 PcKey next_key() {
   prepare_input();
   while (C.keys.empty()) {
-    if (C.input_ended) console_exit(1);
+    if (C.input_ended) console_end(1);
     present();
     pump_input(-1);
   }
@@ -299,7 +299,7 @@ std::string read_line(bool masked) {
     if (code == pckey::kCtrlC) {
       p.cursor_visible = false;
       write_line("*Break*");
-      console_exit(0);
+      console_end(0);
     }
     if (code == pckey::kBackspace) {
       if (line.empty()) continue;
@@ -338,7 +338,7 @@ std::optional<PcKey> poll_key() {
 void wait_for_key(int timeout_ms) {
   prepare_input();
   if (!C.keys.empty()) return;
-  if (C.input_ended) console_exit(1);
+  if (C.input_ended) console_end(1);
   present();
   pump_input(timeout_ms);
 }
@@ -412,17 +412,21 @@ bool console_toggle_pixels() {
   return true;
 }
 
-void console_exit(int status) { console_exit(status, {}); }
+void console_end(int status, std::string_view note) {
+  throw ConsoleEnd{status, std::string(note)};
+}
 
-void console_exit(int status, std::string_view note) {
+int console_close(int status, std::string_view note) {
   if (C.active) {  // the last frame, with the cursor back for the shell
     Frame& f = frame_of_page();
     f.cursor_visible = true;
     C.backend->present(f, C.ice);
   }
-  if (note.empty()) C.backend->end(status);
-  C.backend->end_with_note(status, note);
-  std::abort();  // end() does not return; this says so to the compiler
+  if (note.empty())
+    C.backend->end();
+  else
+    C.backend->end_with_note(note);
+  return status;
 }
 
 const TextPage& console_page() { return C.page; }

@@ -64,7 +64,7 @@ void write_text(std::string_view text);
 void write_line(std::string_view text);
 // Line input at the cursor (echo or an asterisk per character), at most 255 characters,
 // Backspace edits, Enter ends with a line break. Ctrl+C / Ctrl+Break write "*Break*"
-// and end the program.
+// and end the session (console_end).
 std::string read_line(bool masked);
 // Waits for a key.
 PcKey read_key();
@@ -118,8 +118,20 @@ void hold_closing_screen();
 // True when standard input or standard output is not the console.
 bool console_redirected();
 
-// Sends the last frame (the cursor shown), restores the terminal and ends the program.
-[[noreturn]] void console_exit(int status);
-// The same, and `note` (lines the program has to say about its run) goes to standard
-// error once the terminal is back as it was, after the last screen.
-[[noreturn]] void console_exit(int status, std::string_view note);
+// How a session ends when an operation or the program's code ends it before the
+// program's main function is done: the exit status, and lines the program has to say
+// about its run (standard error, after the last screen). Thrown by console_end; the
+// main function catches it and closes the console with it.
+struct ConsoleEnd {
+  int status;
+  std::string note;
+};
+// Ends the session from wherever the program is: throws ConsoleEnd{status, note}.
+// Input that ends while a key is awaited ends it with status 1, a Break in read_line
+// and a session limit that passes with 0.
+[[noreturn]] void console_end(int status, std::string_view note = {});
+// For the main function, last: sends the last frame (the cursor shown), restores the
+// terminal, writes `note` to standard error once the terminal is back as it was, and
+// returns `status` for main to return.
+int console_close(int status, std::string_view note = {});
+inline int console_close(const ConsoleEnd& end) { return console_close(end.status, end.note); }

@@ -105,9 +105,9 @@ class PixelBackend final : public ConsoleBackend {
     term_write(out.data(), out.size());
   }
 
-  [[noreturn]] void end(int status) override { end_with_note(status, {}); }
+  void end() override { end_with_note({}); }
 
-  [[noreturn]] void end_with_note(int status, std::string_view note) override {
+  void end_with_note(std::string_view note) override {
     // The last screen stays, in glyphs, with the images taken away.
     if (on_) {
       switch_to_pixels(false);
@@ -118,8 +118,7 @@ class PixelBackend final : public ConsoleBackend {
       opt_.ruled_out = "the terminal was too small for 80 columns of pixels";
     if (!opt_.ruled_out.empty() && !opt_.program.empty())
       all += opt_.program + ": no pixels here (" + opt_.ruled_out + "); the glyphs were shown\n";
-    glyphs_->end_with_note(status, all);
-    std::abort();  // end_with_note() does not return; this says so to the compiler
+    glyphs_->end_with_note(all);
   }
 
  private:

@@ -290,11 +290,10 @@ void term_restore() {
   raw_on = false;
 }
 
-void term_exit(int status, std::string_view note) {
+void term_end(std::string_view note) {
   term_restore();
   std::fflush(stdout);
   if (!note.empty()) std::fwrite(note.data(), 1, note.size(), stderr);
-  std::exit(status);
 }
 
 TermSize term_size() {

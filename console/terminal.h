@@ -44,9 +44,9 @@ void term_use_keyboard_protocol();
 // Restores the terminal: cooked mode, default colours, cursor visible. Idempotent.
 void term_restore();
 
-// Restores the terminal, flushes standard output, writes `note` to standard error once
-// the display is back, and ends the program with `status`.
-[[noreturn]] void term_exit(int status, std::string_view note);
+// Restores the terminal, flushes standard output and writes `note` to standard error
+// once the display is back: the end of the session.
+void term_end(std::string_view note);
 
 TermSize term_size();
 

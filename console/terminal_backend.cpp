@@ -102,11 +102,9 @@ class TerminalBackend final : public ConsoleBackend {
 
   bool redirected() override { return !term_stdin_is_tty() || !term_stdout_is_tty(); }
 
-  [[noreturn]] void end(int status) override { term_exit(status, {}); }
+  void end() override { term_end({}); }
 
-  [[noreturn]] void end_with_note(int status, std::string_view note) override {
-    term_exit(status, note);
-  }
+  void end_with_note(std::string_view note) override { term_end(note); }
 
   const uint8_t* high_keys() override {
     return glyphs_.high_keys ? glyphs_.high_keys->data() : nullptr;

@@ -101,11 +101,9 @@ class Cp437Backend final : public ConsoleBackend {
 
   bool eight_bit_keys() override { return true; }
 
-  [[noreturn]] void end(int status) override { term_exit(status, {}); }
+  void end() override { term_end({}); }
 
-  [[noreturn]] void end_with_note(int status, std::string_view note) override {
-    term_exit(status, note);
-  }
+  void end_with_note(std::string_view note) override { term_end(note); }
 
  private:
   // The telnet offer goes out before anything else.

@@ -59,7 +59,7 @@ constexpr int kFailedStatus = 1;
 [[noreturn]] void usage_and_end() {
   show_usage();
   hold_closing_screen();
-  console_exit(0);
+  console_end(0);
 }
 
 // On a terminal the usage screen in its colours; into a pipe or a file plain UTF-8 text.
@@ -70,7 +70,7 @@ constexpr int kFailedStatus = 1;
   } else {
     std::fputs((usage_plain_text() + std::string(options_text())).c_str(), stdout);
   }
-  console_exit(0);
+  console_end(0);
 }
 
 // An unknown option, or an option's value it does not take, with the values it does.
@@ -81,12 +81,12 @@ constexpr int kFailedStatus = 1;
   else
     std::fprintf(stderr, "zyrnox: %s: %s (zyrnox --help shows the usage)\n",
                  visible_text(arg).c_str(), takes.c_str());
-  console_exit(kUnknownOptionStatus);
+  console_end(kUnknownOptionStatus);
 }
 
 [[noreturn]] void missing_place(std::string_view option) {
   std::fprintf(stderr, "zyrnox: %s needs a folder or a pack\n", std::string(option).c_str());
-  console_exit(kUnknownOptionStatus);
+  console_end(kUnknownOptionStatus);
 }
 
 // The request of the command line; --help, --version and a refused option end the program.
@@ -97,7 +97,7 @@ Request request_of(int argc, char** argv) {
     case CommandLine::Outcome::Help: help_and_end();
     case CommandLine::Outcome::Version:
       std::fputs(kVersionLine, stdout);
-      console_exit(0);
+      console_end(0);
     case CommandLine::Outcome::Refused: bad_option(cl.arg, cl.takes);
     case CommandLine::Outcome::NoPlace: missing_place(cl.arg);
   }
@@ -246,7 +246,7 @@ int menu_of_place(ViewerState& st, const std::string& place) {
   move_cursor(1, 1);
   write_text(kExitLine);
   hold_closing_screen();
-  console_exit(0, notes.empty() ? "" : "\n" + note_lines(notes));
+  console_end(0, notes.empty() ? "" : "\n" + note_lines(notes));
 }
 
 // --pixels: the display draws the pages' pixels where the terminal shows them, in the
@@ -269,7 +269,7 @@ void start_pixels(const Request& req, ViewerState& st) {
       {req.patterns.begin(), req.patterns.end()}, [&](const std::string& n) { notes.push_back(n); });
   if (targets.empty()) {
     if (notes.empty()) notes.push_back("--slideshow: no pictures there");
-    console_exit(kFailedStatus, note_lines(notes));
+    console_end(kFailedStatus, note_lines(notes));
   }
   SlideshowOptions opt;
   opt.seconds = req.slide_seconds;
@@ -344,9 +344,11 @@ int main(int argc, char** argv) {
   console_init(Flavor::Viewer);
   try {
     return run(argc, argv);
+  } catch (const ConsoleEnd& end) {
+    return console_close(end);
   } catch (const ConsoleFailure& failure) {
     std::fprintf(stderr, "%s: %s\n", visible_text(program_invocation_short_name).c_str(),
                  console_fault_text(failure.fault));
-    console_exit(1);
+    return console_close(1);
   }
 }

@@ -99,7 +99,7 @@ bool act_on_key(ViewerState& st, uint8_t code, const MenuList& list, int& select
 [[noreturn]] void usage_and_end(std::string_view note = {}) {
   show_usage();
   hold_closing_screen();
-  console_exit(0, note);
+  console_end(0, note);
 }
 
 void copy_text(char* to, size_t room, const std::string& text) {

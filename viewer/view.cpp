@@ -157,7 +157,7 @@ bool act_on(Viewing& v, const KeyRule* rule) {
 [[noreturn]] void cannot_open() {
   write_stdout_ansi("Error!");
   read_key();
-  console_exit(0);
+  console_end(0);
 }
 
 // --baud: the picture as it arrived, into a page of frames of its own, from the saved

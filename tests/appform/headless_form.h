@@ -20,7 +20,7 @@ inline int run_headless(std::vector<std::string> keys, const std::function<void(
   console_init_headless(Flavor::Form, std::move(keys));
   try {
     body();
-  } catch (const ConsoleExit& e) {
+  } catch (const ConsoleEnd& e) {
     return e.status;
   }
   return kReturned;

@@ -92,7 +92,7 @@ Outcome run_writer(const std::string& path, const ApplicationAnswers& a, FileCal
   try {
     end_unless_appended(append_record_to(path.c_str(), a, sys, wait));
     o.returned = true;
-  } catch (const ConsoleExit& e) {
+  } catch (const ConsoleEnd& e) {
     o.stopped = e.status == 0;
     o.line = page_row(console_page().row - 1);
   }

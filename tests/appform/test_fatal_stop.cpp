@@ -13,7 +13,7 @@ using appfile_test::page_row;
 int stop_status(const char* message, const char* location) {
   try {
     fatal_stop(message, location);
-  } catch (const ConsoleExit& e) {
+  } catch (const ConsoleEnd& e) {
     return e.status;
   }
   return -1;

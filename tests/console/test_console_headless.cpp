@@ -45,7 +45,7 @@ TEST(ConsoleKeys, ExtendedKeyGivesItsScanCodeWithoutACharacter) {
   EXPECT_EQ(read_key(), (PcKey{0, 80}));
   EXPECT_EQ(read_key(), (PcKey{'P', 0}));
   EXPECT_EQ(read_key(), (PcKey{27, 0}));
-  EXPECT_THROW(read_key(), ConsoleExit);
+  EXPECT_THROW(read_key(), ConsoleEnd);
 }
 
 TEST(ConsoleKeys, PollGivesTheWaitingKeyOrNone) {
@@ -124,7 +124,7 @@ TEST(ReadLineBreak, CtrlCWritesBreakAndEnds) {
   try {
     read_line(false);
     FAIL() << "read_line returned";
-  } catch (const ConsoleExit& e) {
+  } catch (const ConsoleEnd& e) {
     EXPECT_EQ(e.status, 0);
   }
   EXPECT_EQ(row_text(3), "ab*Break*");

@@ -18,7 +18,7 @@ namespace {
   for (;;) {
     // Each key as the BIOS gives it: its character, or a zero and its scan code.
     const PcKey key = read_key();
-    if (key.ch == 'q') console_exit(0);
+    if (key.ch == 'q') console_end(0);
     write_text(" " + std::to_string(key.ch));
     if (key.ch == 0) write_text(" " + std::to_string(key.scan));
   }
@@ -31,7 +31,7 @@ namespace {
   std::string line = read_line(false);
   write_text("got:" + std::to_string(line.size()));
   read_key();
-  console_exit(0);
+  console_end(0);
 }
 
 void run(int argc, char** argv) {
@@ -47,9 +47,11 @@ int main(int argc, char** argv) {
   console_init(Flavor::Viewer);
   try {
     run(argc, argv);
+  } catch (const ConsoleEnd& end) {
+    return console_close(end);
   } catch (const ConsoleFailure& failure) {
     std::fprintf(stderr, "prog_page_demo: %s\n", console_fault_text(failure.fault));
-    console_exit(1);
+    return console_close(1);
   }
-  console_exit(0);
+  return console_close(0);
 }

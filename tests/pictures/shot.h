@@ -19,7 +19,7 @@ inline int shot(const char* path, Flavor flavor, std::vector<std::string> keys,
   console_init_headless(flavor, std::move(keys));
   try {
     body();
-  } catch (const ConsoleExit&) {
+  } catch (const ConsoleEnd&) {
     // The keys ran out: the page is what the user sees, waiting for the next key.
   }
   const TextPage& page = console_page();

@@ -52,7 +52,7 @@ class HeadlessBackend final : public ConsoleBackend {
   }
 
   bool redirected() override { return true; }
-  [[noreturn]] void end(int status) override { throw ConsoleExit{status}; }
+  void end() override {}
 
  private:
   std::vector<std::string> chunks_;

@@ -8,15 +8,11 @@
 #include "console/backend.h"
 #include "console/console.h"
 
-// Thrown where the console would end the program.
-struct ConsoleExit {
-  int status;
-};
-
 // Starts the console headless. Each chunk of key bytes is decoded as a terminal sends
 // it, and a pause follows each chunk (so "\x1b" alone is Esc). `tall_rows` is the height
-// the display has for the tall mode. When the keys run out, a read ends the program
-// with status 1 (ConsoleExit). `display`: false, there is nothing to draw on.
+// the display has for the tall mode. When the keys run out, a read ends the session
+// with status 1 (ConsoleEnd, console/console.h). `display`: false, there is nothing to
+// draw on.
 void console_init_headless(Flavor flavor, std::vector<std::string> key_chunks,
                            int tall_rows = 50, bool display = true);
 

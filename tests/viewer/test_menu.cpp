@@ -30,7 +30,7 @@ class Menu : public ::testing::Test {
   int run() {
     try {
       run_menu(st_);
-    } catch (const ConsoleExit& e) {
+    } catch (const ConsoleEnd& e) {
       return e.status;
     }
     return -1;

@@ -24,7 +24,7 @@ int run(const std::vector<std::string>& keys, ViewerState& st) {
   st = ViewerState{};
   try {
     run_menu(st);
-  } catch (const ConsoleExit& e) {
+  } catch (const ConsoleEnd& e) {
     return e.status;
   }
   return -1;

@@ -52,7 +52,7 @@ class View : public ::testing::Test {
     console_init_headless(Flavor::Viewer, keys, tall_rows);
     try {
       for (const std::string& n : names) view_file(*st_, n.c_str());
-    } catch (const ConsoleExit& e) {
+    } catch (const ConsoleEnd& e) {
       return e.status;
     }
     return -1;

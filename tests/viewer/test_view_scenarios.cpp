@@ -29,7 +29,7 @@ int run_viewer(const ViewerScenario& sc, const std::vector<std::string>& keys,
   console_init_headless(Flavor::Viewer, keys, sc.tall_rows);
   try {
     for (const auto& f : sc.files) view_file(st, f.name.c_str());
-  } catch (const ConsoleExit& e) {
+  } catch (const ConsoleEnd& e) {
     return e.status;
   }
   return kReturned;

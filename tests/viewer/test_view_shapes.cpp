@@ -45,7 +45,7 @@ class ViewShapes : public test_support::InTempDir {
     console_init_headless(Flavor::Viewer, keys);
     try {
       view_file(*st_, name.c_str());
-    } catch (const ConsoleExit& e) {
+    } catch (const ConsoleEnd& e) {
       return e.status;
     }
     return -1;
