@@ -62,6 +62,8 @@ class ConsoleBackend {
   // Key bytes from 128 up are characters of a single-byte codeset: the code page 437
   // byte of each (0: none), 128 entries; null for UTF-8.
   virtual const uint8_t* high_keys() { return nullptr; }
+  // The display went away while the program ran: the session ends, with status 1.
+  virtual bool lost() { return false; }
   // Puts the display back as it was found, at the end of the session.
   virtual void end() = 0;
   // The same, with `note` written to standard error. This form writes it first, which

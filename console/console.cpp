@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kMaxLine = 255;
 constexpr int kDiscardReads = 64;  // reads of typed-ahead keys before giving up
+constexpr int kLostStatus = 1;     // how the program ends when its display went away
 
 // The session limits' notices on the bottom row, and how the program ends after the last.
 constexpr uint8_t kNoticeColour = 0x4F;  // bright white on red
@@ -103,9 +104,12 @@ Frame& frame_of_page() {
   return f;
 }
 
-// Hands the page to the display once it shows the page.
+// Hands the page to the display once it shows the page. A display lost meanwhile ends
+// the session.
 void present() {
-  if (C.active) C.backend->present(frame_of_page(), C.ice);
+  if (!C.active) return;
+  C.backend->present(frame_of_page(), C.ice);
+  if (C.backend->lost()) console_end(kLostStatus);
 }
 
 // Takes over the display for the page; nothing to draw on is reported to the caller.
@@ -426,7 +430,7 @@ int console_close(int status, std::string_view note) {
     C.backend->end();
   else
     C.backend->end_with_note(note);
-  return status;
+  return C.backend->lost() ? kLostStatus : status;
 }
 
 const TextPage& console_page() { return C.page; }

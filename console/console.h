@@ -127,11 +127,11 @@ struct ConsoleEnd {
   std::string note;
 };
 // Ends the session from wherever the program is: throws ConsoleEnd{status, note}.
-// Input that ends while a key is awaited ends it with status 1, a Break in read_line
-// and a session limit that passes with 0.
+// Input that ends while a key is awaited ends it with status 1, a display that went
+// away too, a Break in read_line and a session limit that passes with 0.
 [[noreturn]] void console_end(int status, std::string_view note = {});
 // For the main function, last: sends the last frame (the cursor shown), restores the
 // terminal, writes `note` to standard error once the terminal is back as it was, and
-// returns `status` for main to return.
+// returns `status` (1 where the display went away) for main to return.
 int console_close(int status, std::string_view note = {});
 inline int console_close(const ConsoleEnd& end) { return console_close(end.status, end.note); }

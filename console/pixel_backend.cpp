@@ -105,6 +105,8 @@ class PixelBackend final : public ConsoleBackend {
     term_write(out.data(), out.size());
   }
 
+  bool lost() override { return glyphs_->lost(); }
+
   void end() override { end_with_note({}); }
 
   void end_with_note(std::string_view note) override {

@@ -26,6 +26,7 @@ bool fixed_line = false;   // a door's line: the display is never looked for els
 bool line_socket = false;  // the display is a socket: written without blocking
 int line_stall_ms = -1;    // a line that takes nothing for this long is lost (-1: never)
 volatile sig_atomic_t line_hung_up = 0;  // a door's line got SIGHUP: the caller is gone
+bool display_lost = false;  // a write failed or stalled, or the tty read nothing
 int tty_fd = -1;           // the terminal in raw mode
 bool raw_on = false;
 struct termios saved_mode;
@@ -102,7 +103,7 @@ char teardown_bytes[kMaxTeardown];
 volatile sig_atomic_t teardown_length = 0;
 
 void write_restore_bytes() {
-  if (line_hung_up) return;
+  if (line_hung_up || display_lost) return;
   if (teardown_length > 0) write_display(teardown_bytes, size_t(teardown_length));
   if (keys_pushed) {
     keys_pushed = 0;
@@ -203,11 +204,13 @@ void install_handlers() {
   signal(SIGPIPE, SIG_IGN);
 }
 
-// The terminal is gone (hang-up, closed pty): put back what can be, and end.
-[[noreturn]] void terminal_lost() {
+// The terminal is gone (hang-up, closed pty, a caller who takes nothing): its mode put
+// back at once, without waiting for output that will not drain, and nothing more sent
+// or read. The console ends the session once it sees it (term_lost).
+void terminal_lost() {
   if (raw_on) tcsetattr(tty_fd, TCSANOW, &saved_mode);
   raw_on = false;
-  _exit(1);
+  display_lost = true;
 }
 
 }  // namespace
@@ -317,8 +320,10 @@ TermPixels term_pixels() {
   return p;
 }
 
+bool term_lost() { return display_lost; }
+
 void term_write(const char* data, size_t len) {
-  if (display_fd < 0 || line_hung_up) return;
+  if (display_fd < 0 || line_hung_up || display_lost) return;
   while (len > 0) {
     ssize_t n = write_some(data, len);
     if (n > 0) {
@@ -331,15 +336,15 @@ void term_write(const char* data, size_t len) {
       // terminal is waited for.
       struct pollfd p {display_fd, POLLOUT, 0};
       const int wait_ms = fixed_line ? line_stall_ms : 100;
-      if (poll(&p, 1, wait_ms) == 0 && fixed_line) terminal_lost();
+      if (poll(&p, 1, wait_ms) == 0 && fixed_line) return terminal_lost();
     } else {
-      terminal_lost();
+      return terminal_lost();
     }
   }
 }
 
 int term_read(uint8_t* buf, int cap, int timeout_ms) {
-  if (line_hung_up) return -1;
+  if (line_hung_up || display_lost) return -1;
   struct pollfd p[2] = {{input_fd, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
   int r = poll(p, wake_pipe[0] >= 0 ? 2 : 1, timeout_ms);
   if (line_hung_up) return -1;

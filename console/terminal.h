@@ -57,8 +57,11 @@ struct TermPixels {
 };
 TermPixels term_pixels();
 
-// Writes all bytes to the display. The terminal going away ends the program.
+// Writes all bytes to the display. A terminal that goes away meanwhile is lost.
 void term_write(const char* data, size_t len);
+// The terminal went away (a write failed, a door's caller took nothing for the stall
+// limit, the tty read nothing): nothing more is written or read.
+bool term_lost();
 
 // Reads keyboard bytes (standard input): >0 bytes read, 0 on timeout or an interrupting
 // signal, -1 at the end of the input. timeout_ms -1 waits without limit.

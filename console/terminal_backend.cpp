@@ -102,6 +102,8 @@ class TerminalBackend final : public ConsoleBackend {
 
   bool redirected() override { return !term_stdin_is_tty() || !term_stdout_is_tty(); }
 
+  bool lost() override { return term_lost(); }
+
   void end() override { term_end({}); }
 
   void end_with_note(std::string_view note) override { term_end(note); }

@@ -101,6 +101,8 @@ class Cp437Backend final : public ConsoleBackend {
 
   bool eight_bit_keys() override { return true; }
 
+  bool lost() override { return term_lost(); }
+
   void end() override { term_end({}); }
 
   void end_with_note(std::string_view note) override { term_end(note); }
