@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -16,6 +18,16 @@
 #include "picture/picture.h"
 
 namespace bench_art {
+
+// The real picture a benchmark measures: ZRX_BENCH_PICTURE, else avg-alove.ans of the art
+// corpus beside the checkout, else the bundled helix.
+inline std::string picture_path() {
+  if (const char* path = std::getenv("ZRX_BENCH_PICTURE")) return path;
+  for (const char* p : {ZRX_SOURCE_DIR "/../shared/art-corpus/avg-alove.ans",
+                        ZRX_SOURCE_DIR "/../../shared/art-corpus/avg-alove.ans"})
+    if (std::filesystem::is_regular_file(p)) return p;
+  return ZRX_SOURCE_DIR "/art/helix.ans";
+}
 
 // The picture page the benchmarks draw into and cut frames out of.
 inline VirtualScreen& page() {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_art.h"
 #include "picture/draw.h"
 #include "picture/picture.h"
 #include "picture/picture_source.h"
@@ -21,13 +22,7 @@ namespace {
 
 using Bytes = std::string;
 
-std::string picture_path() {
-  if (const char* path = std::getenv("ZRX_BENCH_PICTURE")) return path;
-  for (const char* p : {ZRX_SOURCE_DIR "/../shared/art-corpus/avg-alove.ans",
-                        ZRX_SOURCE_DIR "/../../shared/art-corpus/avg-alove.ans"})
-    if (std::filesystem::is_regular_file(p)) return p;
-  return ZRX_SOURCE_DIR "/art/helix.ans";
-}
+using bench_art::picture_path;
 
 // The picture's file and its cells, 80 a row, as the interpreter drew them.
 struct Art {

@@ -34,13 +34,7 @@ constexpr TermSize kTerminal{25, 80};
 constexpr CellPixels kCell{10, 20};
 constexpr int kRows = 25;
 
-std::string picture_path() {
-  if (const char* path = std::getenv("ZRX_BENCH_PICTURE")) return path;
-  for (const char* p : {ZRX_SOURCE_DIR "/../shared/art-corpus/avg-alove.ans",
-                        ZRX_SOURCE_DIR "/../../shared/art-corpus/avg-alove.ans"})
-    if (std::filesystem::is_regular_file(p)) return p;
-  return ZRX_SOURCE_DIR "/art/helix.ans";
-}
+using bench_art::picture_path;
 
 int picture_rows() {
   static const int rows = [] {
