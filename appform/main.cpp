@@ -2,7 +2,7 @@
 // first page until the application file has been appended; then the closing screen.
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,8 +28,9 @@ constexpr const char* kUsage =
     "  -h, --help      this list\n"
     "  --version       the name and version\n";
 
-// An unknown option, or a console option's value it does not take, with those it does.
-[[noreturn]] void bad_option(std::string_view arg) {
+// An unknown option, or a console option's value it does not take, with those it does;
+// the status the program ends with.
+int bad_option(std::string_view arg) {
   const std::string takes = console_option_takes(arg);
   if (takes.empty())
     std::fprintf(stderr, "zrx_app: unknown option '%s' (zrx_app --help lists the options)\n",
@@ -37,37 +38,47 @@ constexpr const char* kUsage =
   else
     std::fprintf(stderr, "zrx_app: %s: %s (zrx_app --help lists the options)\n",
                  visible_text(arg).c_str(), takes.c_str());
-  std::exit(kUnknownOptionStatus);
+  return kUnknownOptionStatus;
 }
 
-// The console options, --help and --version; anything else ends the program.
-ConsoleOptions options_of(int argc, char** argv) {
-  ConsoleOptions o;
+// What the command line asks for: the console options to run with, or, after --help,
+// --version or an option refused, the status to end with at once.
+struct Command {
+  ConsoleOptions options;
+  std::optional<int> end_status;
+};
+
+Command command_of(int argc, char** argv) {
+  Command c;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "-h" || arg == "--help") {
       std::fputs(kUsage, stdout);
       std::fputs(std::string(console_options_help()).c_str(), stdout);
-      std::exit(0);
+      c.end_status = 0;
+      return c;
     }
     if (arg == "--version") {
       std::fputs(kVersionLine, stdout);
-      std::exit(0);
+      c.end_status = 0;
+      return c;
     }
-    switch (console_take_option(arg, i + 1 < argc ? argv[i + 1] : nullptr, o)) {
+    switch (console_take_option(arg, i + 1 < argc ? argv[i + 1] : nullptr, c.options)) {
       case OptionTaken::Yes: continue;
       case OptionTaken::WithValue: ++i; continue;
-      default: bad_option(arg);
+      default: c.end_status = bad_option(arg); return c;
     }
   }
-  return o;
+  return c;
 }
 
 }  // namespace
 
 // Without a display the console stops at the first thing drawn: say so, status 1.
 int main(int argc, char** argv) {
-  const ConsoleStart start = console_start(Flavor::Form, options_of(argc, argv));
+  const Command command = command_of(argc, argv);
+  if (command.end_status) return *command.end_status;
+  const ConsoleStart start = console_start(Flavor::Form, command.options);
   if (!start.ready()) {
     if (!start.message.empty())
       std::fprintf(stderr, "%s: %s\n", visible_text(program_invocation_short_name).c_str(),
