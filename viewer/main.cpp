@@ -104,13 +104,6 @@ Request request_of(int argc, char** argv) {
   return cl.req;
 }
 
-// One line per note, names shown only as glyphs.
-std::string note_lines(const std::vector<std::string>& notes) {
-  std::string text;
-  for (const std::string& n : notes) text += "zyrnox: " + visible_text(n) + "\n";
-  return text;
-}
-
 // --print, --info and --png: every match of every pattern; a pattern without a match is passed
 // on as a name, so that it is reported as a file that cannot be opened.
 int run_without_terminal(const Request& req) {
@@ -282,6 +275,7 @@ void start_pixels(const Request& req, ViewerState& st) {
                          },
                          [](int64_t ms) { wait_for_key(int(std::min<int64_t>(ms, 1 << 30))); }};
   run_slideshow(st, targets, opt, clock);
+  notes.insert(notes.end(), st.notes.begin(), st.notes.end());
   exit_screen(notes);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -148,5 +149,5 @@ void run_menu(ViewerState& st, const MenuList& list, std::string_view note) {
   }
   set_display_mode(DisplayMode::Text80x25);
   clear_screen();
-  usage_and_end(note);
+  usage_and_end(std::string(note) + note_lines(st.notes));  // and what the pictures lacked
 }

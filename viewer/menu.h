@@ -22,6 +22,6 @@ void menu_list_of(const PlaceMenu& place, MenuList& list);
 // ends the program).
 [[noreturn]] void run_menu(ViewerState& st);
 
-// The same over `list`; `note` goes to standard error once the program has left the
-// display.
+// The same over `list`; `note`, then what the pictures shown lacked, go to standard
+// error once the program has left the display.
 [[noreturn]] void run_menu(ViewerState& st, const MenuList& list, std::string_view note);

@@ -12,6 +12,7 @@
 
 #include "console/console.h"
 #include "image/page_painter.h"
+#include "pc/visible_text.h"
 #include "output/png_export.h"
 #include "picture/draw.h"
 #include "picture/picture.h"
@@ -240,10 +241,22 @@ DrawnPage draw_target(ViewerState& st, const Target& target, std::unique_ptr<Pic
   // A picture made for iCE colours (its SAUCE record or its format says so) gets them
   // without --ice.
   set_ice_colours(ice_of(st.ice, st.shape, st.picture) || (drawn.page.look && drawn.page.look->ice));
+  // Said once however often the picture comes round (a slideshow, the menu).
+  if (!drawn.missing.empty()) {
+    std::string note = target.name + ": shown without " + drawn.missing;
+    if (std::find(st.notes.begin(), st.notes.end(), note) == st.notes.end())
+      st.notes.push_back(std::move(note));
+  }
   repaint_display();  // a screen damaged on the last picture is whole again on this one
   st.window = {};
   st.window.code_page = code_page_of(st.shape, st.picture);
   return drawn;
+}
+
+std::string note_lines(const std::vector<std::string>& notes) {
+  std::string text;
+  for (const std::string& n : notes) text += "zyrnox: " + visible_text(n) + "\n";
+  return text;
 }
 
 void play_drawn(ViewerState& st, const DrawnPage& drawn, PageCursor before) {
@@ -262,7 +275,6 @@ void view_opened(ViewerState& st, const Target& target, std::unique_ptr<PictureS
   if (!source && not_there) cannot_open();
   PageCursor saved;
   const DrawnPage drawn = draw_target(st, target, std::move(source), problem, saved);
-  if (!drawn.missing.empty()) st.notes.push_back(target.name + ": shown without " + drawn.missing);
   const char* name = target.name.c_str();
   Viewing v{st, name, drawn.max_row, drawn.page};
   write_status(kEntryBanner, status_figure(std::to_string(v.max_row) + " LiNES [", name, "]"));

@@ -2,6 +2,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "picture/draw.h"
 #include "sources/targets.h"
@@ -19,7 +20,7 @@ void view_file(ViewerState& st, const char* name);
 void view_target(ViewerState& st, const Target& target);
 
 // The same for a target already opened: `source`, or none with the `problem` that
-// open_target gave. What a picture of cells lacked is added to `st.notes`.
+// open_target gave. What a picture of cells lacked is added to `st.notes` (by draw_target).
 void view_opened(ViewerState& st, const Target& target, std::unique_ptr<PictureSource> source,
                  const std::string& problem);
 
@@ -28,9 +29,12 @@ void view_opened(ViewerState& st, const Target& target, std::unique_ptr<PictureS
 // The picture of `target` (`source`, or none with `problem`) drawn into the state's pages
 // as the viewer draws it: a member that cannot be read, or a picture past the widest
 // page, as a line saying why; its colours set, the window at its top. `before` gets the
-// saved cursor it started from.
+// saved cursor it started from. What a cut or damaged picture lacked is added to
+// `st.notes`, once for each picture however often it is drawn.
 DrawnPage draw_target(ViewerState& st, const Target& target, std::unique_ptr<PictureSource> source,
                       const std::string& problem, PageCursor& before);
+// Notes for standard error, a line each: "zyrnox: " and the note, shown only as glyphs.
+std::string note_lines(const std::vector<std::string>& notes);
 // --baud: the drawn picture played as it arrived, from `before`; a key ends it.
 void play_drawn(ViewerState& st, const DrawnPage& drawn, PageCursor before);
 // The window onto the display (and where it stands, for pixels); `picture` numbers it.

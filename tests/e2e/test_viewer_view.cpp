@@ -1,9 +1,12 @@
-// The file viewer through the real program: "Error!" with its key. The scrolling bounds,
+// The file viewer through the real program: "Error!" with its key; what a cut picture
+// lacked, said after the menu and the slideshow. The scrolling bounds,
 // the status lines after each switch and the mode carried to the next file are shared
 // scenarios (test_viewer_scenarios.cpp).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,63 @@ TEST(ViewerView, ErrorAndItsKey) {
   EXPECT_EQ(h.exit_code(), 0);
   EXPECT_FALSE(h.contains("NOT SHOWN"));
   EXPECT_FALSE(h.contains("ZyRNoX ANSi Viewer"));
+}
+
+// A cut picture of cells opened from the mv.dat menu or shown by the slideshow: once the
+// screen is left, standard error says what it lacked, once however often it was shown.
+// The XBin header by its layout: "XBIN", 0x1A, width 4 and height 2 (little-endian),
+// font height 16, no flags; one cell of the eight follows.
+TEST(ViewerView, WhatACutPictureLackedIsSaidAfterTheMenuAndTheSlideshow) {
+  const std::string cut = std::string("XBIN\x1a\x04\x00\x02\x00\x10\x00", 11) + "a\x07";
+  const std::string note = "cut.xb: shown without 7 of its 8 cells\n";
+  struct Way {
+    const char* name;
+    std::vector<std::string> args;
+    std::function<bool(Harness&)> walk;  // shows the picture twice and leaves
+  };
+  auto shown = [](Harness& h) { return h.wait_text("art/cut.xb]"); };
+  const Way ways[] = {
+      {"mv.dat menu", {},
+       [&](Harness& h) {
+         for (int k = 0; k < 2; ++k) {
+           if (!h.wait_text("Cut picture")) return false;
+           h.send("\r");
+           if (!shown(h)) return false;
+           h.send_esc();
+         }
+         if (!h.wait_text("Cut picture")) return false;
+         h.send_esc();
+         return true;
+       }},
+      {"slideshow", {"--slideshow=1", "art"},
+       [](Harness& h) {
+         for (const char* figure : {" 1/2  ", " 2/2  ", " 1/2  ", " 2/2  "})
+           if (!h.wait_text(figure)) return false;
+         h.send_esc();
+         return true;
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    ArtDir dir;
+    ASSERT_TRUE(std::filesystem::create_directory(dir.path() + "/art"));
+    dir.write("art/cut.xb", cut);
+    dir.write("art/whole.ans", "WHOLE\r\n");
+    dir.write("mv.dat", menu_e2e::list_file({{"art/cut.xb", "Cut picture"}}));
+    e2e::Options o = zyrnox(dir, way.args);
+    o.err = e2e::Stream::Pipe;
+    Harness h(o);
+    ASSERT_TRUE(way.walk(h)) << h.screen_text();
+    ASSERT_TRUE(h.wait_exit()) << h.screen_text();
+    EXPECT_EQ(h.exit_code(), 0);
+    const std::string& err = h.err_bytes();
+    const size_t at = err.find(note);
+    EXPECT_NE(at, std::string::npos) << err;
+    if (at == std::string::npos) continue;
+    EXPECT_EQ(err.find(note, at + 1), std::string::npos) << "said twice: " << err;
+    const size_t line = err.rfind('\n', at) == std::string::npos ? 0 : err.rfind('\n', at) + 1;
+    EXPECT_EQ(err.substr(line, 8), "zyrnox: ") << err;  // a line of its own
+  }
 }
 
 }  // namespace
