@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 
+#include "console/console.h"
 #include "console/keys.h"
 #include "console/presenter.h"
 #include "console/row_painter.h"
@@ -22,8 +24,8 @@ class ConsoleBackend {
   virtual ~ConsoleBackend() = default;
 
   // Takes the display over for the page (keys raw; the first frame paints everything).
-  // Called once, before the first frame. False: there is nothing to draw on.
-  virtual bool take_over() = 0;
+  // Called once, before the first frame. What stands in the way, or none.
+  virtual std::optional<ConsoleFault> take_over() = 0;
   // Readies key input without taking the display (raw keys). Idempotent.
   virtual void start_keys() = 0;
   // Shows `frame` (only after take_over). `ice_colours`: the blink bit shows as a

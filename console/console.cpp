@@ -115,7 +115,7 @@ void present() {
 // Takes over the display for the page; nothing to draw on is reported to the caller.
 void activate() {
   if (C.active) return;
-  if (!C.backend->take_over()) throw ConsoleFailure{ConsoleFault::NoDisplay};
+  if (const std::optional<ConsoleFault> fault = C.backend->take_over()) throw ConsoleFailure{*fault};
   C.active = C.input_ready = true;
 }
 

@@ -27,13 +27,13 @@ class PixelBackend final : public ConsoleBackend {
   PixelBackend(std::unique_ptr<ConsoleBackend> glyphs, PixelBackendOptions o)
       : glyphs_(std::move(glyphs)), opt_(std::move(o)) {}
 
-  bool take_over() override {
-    if (!glyphs_->take_over()) return false;
+  std::optional<ConsoleFault> take_over() override {
+    if (const std::optional<ConsoleFault> fault = glyphs_->take_over()) return fault;
     if (opt_.ruled_out.empty())
       opt_.ruled_out = pixels_ruled_out(std::getenv("TERM"), std::getenv("TMUX"));
     if (opt_.ruled_out.empty()) ask_terminal();
     if (pixels_) switch_to_pixels(true);
-    return true;
+    return std::nullopt;
   }
 
   void start_keys() override { glyphs_->start_keys(); }

@@ -5,6 +5,7 @@
 #include "console/terminal_backend.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -51,20 +52,20 @@ class TerminalBackend final : public ConsoleBackend {
   explicit TerminalBackend(GlyphSet glyphs)
       : glyphs_(std::move(glyphs)), frame_glyphs_(frame_glyph_bytes(glyphs_)) {}
 
-  bool take_over() override {
-    if (!term_open_display()) return false;
+  std::optional<ConsoleFault> take_over() override {
+    if (!term_open_display()) return ConsoleFault::NoDisplay;
     // What the terminal can show is found once, here; one that cannot place its cursor
     // cannot show a page at all.
     const char* term = std::getenv("TERM");
     const TermInfo info = term_info_of(term);
-    if (!term_can_place_cursor(term, info)) throw ConsoleFailure{ConsoleFault::NoCursor};
+    if (!term_can_place_cursor(term, info)) return ConsoleFault::NoCursor;
     TermAbilities abilities = term_abilities_from_env(std::getenv("COLORTERM"), term);
     abilities.colors = color_mode_of(std::getenv("COLORTERM"), term, info);
     abilities.glyphs = &frame_glyphs_;
     frames_.set_abilities(abilities);
     term_enter_raw();
     term_query_keyboard_protocol();
-    return true;
+    return std::nullopt;
   }
 
   void start_keys() override { term_enter_raw(); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,11 +25,11 @@ class Cp437Backend final : public ConsoleBackend {
     term_set_restore_bytes(kRestore);
   }
 
-  bool take_over() override {
-    if (!term_open_display()) return false;
+  std::optional<ConsoleFault> take_over() override {
+    if (!term_open_display()) return ConsoleFault::NoDisplay;
     open_line();
     term_enter_raw();
-    return true;
+    return std::nullopt;
   }
 
   void start_keys() override {

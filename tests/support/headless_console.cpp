@@ -17,7 +17,10 @@ class HeadlessBackend final : public ConsoleBackend {
   HeadlessBackend(std::vector<std::string> chunks, int tall_rows, bool display)
       : chunks_(std::move(chunks)), tall_rows_(tall_rows), display_(display) {}
 
-  bool take_over() override { return display_; }
+  std::optional<ConsoleFault> take_over() override {
+    if (display_) return std::nullopt;
+    return ConsoleFault::NoDisplay;
+  }
   void start_keys() override {}
   void present(const Frame&, bool) override {}
   void invalidate() override {}  // the page is all there is to show
