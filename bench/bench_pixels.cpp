@@ -2,7 +2,8 @@
 // the first frame of a picture, through the pixel presenter over a dense picture of the
 // art corpus (ZRX_BENCH_PICTURE, else avg-alove.ans of ../shared/art-corpus, else the
 // bundled helix; read where it is, never copied into the project; the context line names
-// it) on an 80x25 terminal of 10x20-pixel cells (scale 1, 640x400 pixels). Targets:
+// it) on an 80x25 terminal of 10x20-pixel cells (scale 1, 640x400 pixels); and the
+// bytes a frame of --baud=115200 playback costs over it. Targets:
 // kitty a few hundred bytes a key; a sixel frame encoded in under 5 ms. The sixel encoder
 // is measured beside libsixel's on the same 640x400 frame with the same 16 registers.
 // FirstFrameProgram: the real zyrnox --pixels in a pseudo-terminal that answers as kitty
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -90,6 +92,48 @@ void run_first_frame(benchmark::State& state, PixelProtocol protocol) {
   state.counters["bytes"] = benchmark::Counter(double(bytes), benchmark::Counter::kAvgIterations);
 }
 
+// --baud=115200 over the picture: 192 cells arrive a frame (11,520 a second in 60
+// frames), the window following the drawing down as play_rows does; every frame's bytes
+// counted, the window's rows the page's as far as they have arrived, blank below.
+void run_playback(benchmark::State& state, PixelProtocol protocol) {
+  constexpr int kCellsAFrame = 192;
+  const int rows = std::min(picture_rows(), kVirtualRows);
+  const int64_t cells = int64_t(rows) * kCols;
+  std::vector<uint8_t> arrived(size_t(rows) * kRowBytes);
+  size_t bytes = 0, frames = 0;
+  for (auto _ : state) {
+    PixelPresenter presenter(protocol, make_page_painter({}));
+    presenter.fit(kTerminal, kCell);
+    std::fill(arrived.begin(), arrived.end(), 0);
+    std::string out;
+    for (int64_t fed = kCellsAFrame;; fed += kCellsAFrame) {
+      const int64_t now = std::min(fed, cells);
+      std::memcpy(arrived.data(), bench_art::page().data(), size_t(now) * kCellBytes);
+      const int arrived_rows = int((now + kCols - 1) / kCols);
+      const int top = std::max(0, arrived_rows - (kRows - 1));
+      Frame frame;
+      bench_art::window_frame(frame, top, kRows);
+      for (int r = 1; r < kRows; ++r) {
+        const int src = top + r - 1;
+        uint8_t* to = frame.cells + r * kRowBytes;
+        if (src < arrived_rows) std::memcpy(to, arrived.data() + size_t(src) * kRowBytes, kRowBytes);
+        else std::memset(to, 0, kRowBytes);
+      }
+      out.clear();
+      presenter.next(out, frame);
+      bytes += out.size();
+      ++frames;
+      benchmark::DoNotOptimize(out.data());
+      if (now == cells) break;
+    }
+  }
+  state.counters["bytes_per_frame"] = double(bytes) / double(std::max<size_t>(frames, 1));
+  state.counters["frames"] =
+      benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
+}
+
+void BM_PlaybackKitty(benchmark::State& s) { run_playback(s, PixelProtocol::Kitty); }
+void BM_PlaybackSixel(benchmark::State& s) { run_playback(s, PixelProtocol::Sixel); }
 void BM_ScrollKeyKitty(benchmark::State& s) { run_keys(s, PixelProtocol::Kitty); }
 void BM_ScrollKeySixel(benchmark::State& s) { run_keys(s, PixelProtocol::Sixel); }
 void BM_ScrollKeyIterm(benchmark::State& s) { run_keys(s, PixelProtocol::Iterm); }
@@ -102,6 +146,8 @@ BENCHMARK(BM_ScrollKeyIterm)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstFrameKitty)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstFrameSixel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstFrameIterm)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlaybackKitty)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaybackSixel)->Unit(benchmark::kMillisecond);
 
 // One 640x400 frame of the picture as indexed pixels.
 const IndexedImage& frame_image() {
