@@ -124,18 +124,40 @@ void PixelPresenter::delete_stale(std::string& out) {
   stale_.clear();
 }
 
+// The page's cells that frame row `r` (1 on) shows, when it shows the window's row as
+// the display holds it; else null (a box over the picture, a frame of something else).
+const uint8_t* PixelPresenter::window_row(const Frame& f, int r) const {
+  const PixelWindow& w = window_;
+  if (!w.cells || r < 1 || w.left_col < 0 || w.top_row < 0 || w.left_col + kCols > w.columns)
+    return nullptr;
+  const int page_row = w.top_row + r - 1;
+  if (page_row >= w.rows) return nullptr;
+  const uint8_t* want =
+      w.cells + (size_t(page_row) * size_t(w.columns) + size_t(w.left_col)) * kCellBytes;
+  const uint8_t* got = f.cells + size_t(r) * kRowBytes;
+  if (!w.attributes) return std::memcmp(got, want, kRowBytes) == 0 ? want : nullptr;
+  for (int k = 0; k < kRowBytes; k += kCellBytes)
+    if (got[k] != want[k] || got[k + 1] != (*w.attributes)[want[k + 1]]) return nullptr;
+  return want;
+}
+
 // The frame's rows 2 on are the window of the picture shown (show_window).
 bool PixelPresenter::rows_are_window(const Frame& f, int rows) const {
-  const PixelWindow& w = window_;
-  if (!w.cells || w.left_col < 0 || w.top_row < 0 || w.left_col + kCols > w.columns) return false;
-  for (int r = 1; r < rows; ++r) {
-    const int page_row = w.top_row + r - 1;
-    if (page_row >= w.rows) return false;
-    const uint8_t* want =
-        w.cells + (size_t(page_row) * size_t(w.columns) + size_t(w.left_col)) * kCellBytes;
-    if (std::memcmp(f.cells + size_t(r) * kRowBytes, want, kRowBytes) != 0) return false;
-  }
+  for (int r = 1; r < rows; ++r)
+    if (!window_row(f, r)) return false;
   return true;
+}
+
+// The cells and looks a frame's image is drawn from. With a picture on show, its window's
+// rows come from the page, in its own look; the status line and any other row are the
+// display's own. Without one, every row is the frame's in the painter's look.
+void PixelPresenter::compose(const Frame& f, int rows) {
+  cells_.assign(f.cells, f.cells + size_t(rows) * kRowBytes);
+  for (int r = 0; r < rows; ++r) {
+    const uint8_t* page = window_row(f, r);
+    if (page) std::memcpy(cells_.data() + size_t(r) * kRowBytes, page, kRowBytes);
+    looks_[r] = {f.row_pages[r], window_.cells != nullptr && !page};
+  }
 }
 
 // Places a part of an image at pixel row `y` of the screen.
@@ -153,7 +175,8 @@ void PixelPresenter::kitty_frame(std::string& out, const Frame& f, int rows) {
     shown_cells_.clear();
     if (!status_shown_ || std::memcmp(status_.data(), f.cells, kRowBytes) != 0) {
       status_.assign(f.cells, f.cells + kRowBytes);
-      append_kitty_upload(out, kStatusId, painter_->png(f.cells, 1, kCols, scale_, f.row_pages));
+      const RowLook status{f.row_pages[0], true};
+      append_kitty_upload(out, kStatusId, painter_->png(f.cells, 1, kCols, scale_, &status));
       place_at(out, 0, {.id = kStatusId, .placement = kFramePlacement, .w = width,
                         .h = row_pixels()});
       status_shown_ = true;
@@ -164,7 +187,8 @@ void PixelPresenter::kitty_frame(std::string& out, const Frame& f, int rows) {
   if (frame_shown_ && same_cells(f, rows)) return;
   if (status_shown_) append_kitty_unplace(out, kStatusId, kFramePlacement), status_shown_ = false;
   unplace_slots(out, 0);
-  append_kitty_upload(out, kFrameId, painter_->png(f.cells, rows, kCols, scale_, f.row_pages));
+  compose(f, rows);
+  append_kitty_upload(out, kFrameId, painter_->png(cells_.data(), rows, kCols, scale_, looks_));
   place_at(out, 0, {.id = kFrameId, .placement = kFramePlacement, .w = width,
                     .h = rows * row_pixels()});
   frame_shown_ = true;
@@ -216,7 +240,8 @@ uint32_t PixelPresenter::tile_id(std::string& out, int tile) {
 
 void PixelPresenter::sixel_frame(std::string& out, const Frame& f, int rows) {
   IndexedImage image;
-  painter_->draw(f.cells, rows, kCols, scale_, image, f.row_pages);
+  compose(f, rows);
+  painter_->draw(cells_.data(), rows, kCols, scale_, image, looks_);
   int first = 0, last = image.height - 1;
   if (shown_.width == image.width && shown_.height == image.height) {
     const size_t row = size_t(image.width);
@@ -242,6 +267,7 @@ void PixelPresenter::iterm_frame(std::string& out, const Frame& f, int rows) {
   if (!shown_cells_.empty() && shown_cells_.size() != size_t(rows) * kRowBytes) out += kErase;
   const int w = kCols * painter_->cell_width() * scale_, h = rows * row_pixels();
   move_to(out, 1, 1);
-  append_iterm_image(out, painter_->png(f.cells, rows, kCols, scale_, f.row_pages), w, h);
+  compose(f, rows);
+  append_iterm_image(out, painter_->png(cells_.data(), rows, kCols, scale_, looks_), w, h);
   keep_cells(f, rows);
 }

@@ -48,7 +48,9 @@ class PixelPresenter {
   void forget_shown();
   void drop_tiles();
   void delete_stale(std::string& out);
+  const uint8_t* window_row(const Frame& f, int r) const;
   bool rows_are_window(const Frame& f, int rows) const;
+  void compose(const Frame& f, int rows);
   void place_at(std::string& out, int y, KittyPlacement p) const;
   void kitty_frame(std::string& out, const Frame& f, int rows);
   void kitty_window(std::string& out, int rows, int width);
@@ -77,4 +79,7 @@ class PixelPresenter {
   // sixel: the pixels on the screen; kitty and iTerm2: the cells of the frame image shown
   IndexedImage shown_;
   std::vector<uint8_t> shown_cells_;
+  // The rows a frame is drawn from: the window's rows from the page, the others the frame's.
+  std::vector<uint8_t> cells_;
+  RowLook looks_[kMaxRows];
 };

@@ -2,12 +2,24 @@
 // (the PNG engine's, with the picture's font, cells and colours), so the display shows
 // exactly what a PNG of those rows shows.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/indexed_image.h"
 #include "pc/code_page_list.h"
+
+// How one row is drawn. A picture's row in its own look (its font, palette and colours),
+// or, when `page` is not the picture's code page, the same font and cells in that page's
+// characters. A row of the display's own (`plain`: the status line, a box over the
+// picture) in the look of any picture: the VGA's palette and a PC font (the VGA's where
+// its cells are the picture's size) in `page`'s characters.
+struct RowLook {
+  CodePage page = CodePage::Cp437;
+  bool plain = false;
+};
 
 class RowPainter {
  public:
@@ -16,23 +28,25 @@ class RowPainter {
   virtual int cell_width() const = 0;
   virtual int cell_height() const = 0;
   // `rows` rows of `columns` cells (two bytes a cell, a row after the other), each dot
-  // drawn `scale` x `scale` pixels. `row_pages`, when given, holds the code page of each
-  // row (a status line in 437 over a picture in another): a row in another code page
-  // than the painter's is drawn in that page's characters; none: every row in the
-  // painter's.
+  // drawn `scale` x `scale` pixels. `looks`, when given, holds the look of each row (see
+  // RowLook); none: every row is the picture's in the painter's code page.
   virtual void draw(const uint8_t* cells, int rows, int columns, int scale, IndexedImage& out,
-                    const CodePage* row_pages = nullptr) const = 0;
+                    const RowLook* looks = nullptr) const = 0;
   // The same as the bytes of a PNG file; empty when it cannot be made.
   virtual std::string png(const uint8_t* cells, int rows, int columns, int scale,
-                          const CodePage* row_pages = nullptr) const = 0;
+                          const RowLook* looks = nullptr) const = 0;
 };
 
 // The picture a window of which the display rows from 2 on show: its cells, `columns` a
 // row, and where the window stands. `picture` is a new number for every picture drawn,
 // so that pixels kept of one are never shown for another. No cells: no such picture.
+// `attributes`: the attribute the display rows hold for each of the page's, where they
+// differ (a picture's own palette or 512-glyph font in the VGA's nearest colours), so
+// that a display row is known as the window's and drawn from the page in its own look.
 struct PixelWindow {
   const uint8_t* cells = nullptr;
   int rows = 0, columns = 0;
   uint64_t picture = 0;
   int top_row = 0, left_col = 0;
+  std::optional<std::array<uint8_t, 256>> attributes{};
 };

@@ -21,36 +21,44 @@ class PagePainter final : public RowPainter {
   int cell_height() const override { return image_shape(1, at(1, 80)).cell_height; }
 
   void draw(const uint8_t* cells, int rows, int columns, int scale, IndexedImage& out,
-            const CodePage* row_pages) const override {
+            const RowLook* looks) const override {
     const ImageOptions opt = at(scale, columns);
     const ImageShape shape = image_shape(rows, opt);
     out.width = shape.width;
     out.height = shape.height;
     out.pixels.assign(size_t(shape.width) * size_t(shape.height), 0);
+    // The picture's sixteen colours, then the VGA's for rows of the display's own when
+    // the picture has a palette of its own.
     out.palette.resize(kColours);
     for (int i = 0; i < kColours; ++i) out.palette[size_t(i)] = image_rgb(opt_, i);
     if (rows <= 0) return;
     uint8_t* p = out.pixels.data();
     for (int t = 0; t < rows; ++t) {
       const uint8_t* row = cells + size_t(t) * size_t(columns) * kCellBytes;
-      const ImageOptions row_opt = row_pages ? in_page(opt, row_pages[t]) : opt;
-      for (int y = 0; y < shape.cell_height; ++y, p += shape.width)
+      const ImageOptions row_opt = looks ? look_of(opt, looks[t]) : opt;
+      const uint8_t offset = vga_colours(row_opt) ? kColours : 0;
+      if (offset && out.palette.size() == kColours)
+        for (int i = 0; i < kColours; ++i) out.palette.push_back(vga_rgb(i));
+      for (int y = 0; y < shape.cell_height; ++y, p += shape.width) {
         draw_dot_row(row, font_row_of(y, shape, row_opt), shape, row_opt, p);
+        if (offset)
+          for (int x = 0; x < shape.width; ++x) p[x] = uint8_t(p[x] + offset);
+      }
     }
   }
 
   std::string png(const uint8_t* cells, int rows, int columns, int scale,
-                  const CodePage* row_pages) const override {
+                  const RowLook* looks) const override {
     char* data = nullptr;
     size_t size = 0;
     std::FILE* f = open_memstream(&data, &size);
     if (f == nullptr) return {};
     std::string error;
     bool ok;
-    if (row_pages && mixed(row_pages, rows, at(scale, columns))) {
+    if (looks && mixed(looks, rows, at(scale, columns))) {
       // Rows in more than one look: the pixels drawn row by row, then written whole.
       IndexedImage image;
-      draw(cells, rows, columns, scale, image, row_pages);
+      draw(cells, rows, columns, scale, image, looks);
       std::vector<uint8_t> rgb(image.pixels.size() * 3);
       for (size_t i = 0; i < image.pixels.size(); ++i) {
         const Rgb c = image.palette[image.pixels[i]];
@@ -88,13 +96,45 @@ class PagePainter final : public RowPainter {
       row.font = PcFontId::Vga;
       row.nine_dots = false;  // the Amiga's cells have 8 dots
     }
-    const ImageShape a = image_shape(1, opt), b = image_shape(1, row);
-    return a.cell_width == b.cell_width && a.cell_height == b.cell_height ? row : opt;
+    return same_cells(opt, row) ? row : opt;
   }
 
-  static bool mixed(const CodePage* row_pages, int rows, const ImageOptions& opt) {
-    for (int t = 0; t < rows; ++t)
-      if (in_page(opt, row_pages[t]).code_page != opt.code_page) return true;
+  // A row of the display's own: the VGA's palette and the first PC font whose cells are
+  // the picture's size, in `page`'s characters; the picture's look in that page when none
+  // is.
+  static ImageOptions plain_in(const ImageOptions& opt, CodePage page) {
+    ImageOptions row = opt;
+    row.code_page = page;
+    row.own_font = nullptr;
+    row.colours = nullptr;
+    row.palette.reset();
+    row.nine_dots = image_shape(1, opt).dots == 9;
+    for (const PcFontId font : {PcFontId::Vga, PcFontId::Ega, PcFontId::Bios}) {
+      row.font = font;
+      if (same_cells(opt, row)) return row;
+    }
+    return in_page(opt, page);
+  }
+
+  static ImageOptions look_of(const ImageOptions& opt, RowLook look) {
+    return look.plain ? plain_in(opt, look.page) : in_page(opt, look.page);
+  }
+
+  static bool same_cells(const ImageOptions& a, const ImageOptions& b) {
+    const ImageShape x = image_shape(1, a), y = image_shape(1, b);
+    return x.cell_width == y.cell_width && x.cell_height == y.cell_height;
+  }
+
+  // A row drawn in the VGA's colours under a picture that has colours of its own.
+  bool vga_colours(const ImageOptions& row) const { return opt_.palette && !row.palette; }
+
+  bool mixed(const RowLook* looks, int rows, const ImageOptions& opt) const {
+    for (int t = 0; t < rows; ++t) {
+      const ImageOptions row = look_of(opt, looks[t]);
+      if (row.code_page != opt.code_page || row.font != opt.font || row.own_font != opt.own_font ||
+          row.colours != opt.colours || vga_colours(row))
+        return true;
+    }
     return false;
   }
 

@@ -188,7 +188,7 @@ void show_window(const Viewing& v, uint64_t picture) {
   copy_window(v.st.window, v.page);
   if (v.st.pixels)
     console_show_window({v.page.cells, v.page.rows, v.page.width, picture, v.st.window.top_row,
-                         v.st.window.left_col});
+                         v.st.window.left_col, shown_attributes(v.page)});
 }
 
 }  // namespace

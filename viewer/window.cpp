@@ -18,12 +18,18 @@ int page_window_rows() { return screen_rows() - 1; }
 
 namespace {
 
-// A page with a palette or a 512-glyph font of its own: the display has the VGA's colours
-// and font only, so each attribute becomes the nearest colours there (and a 512-glyph
-// font's bit 3, which picks a glyph, no colour).
+// The window's rows as the display shows them (see shown_attributes).
 void show_own_colours(const PageView& page, uint8_t* screen, int rows) {
+  const std::optional<std::array<uint8_t, 256>> shown = shown_attributes(page);
+  if (!shown) return;
+  for (int k = 1; k < rows * kRowBytes; k += kCellBytes) screen[k] = (*shown)[screen[k]];
+}
+
+}  // namespace
+
+std::optional<std::array<uint8_t, 256>> shown_attributes(const PageView& page) {
   const PageLook* look = page.look;
-  if (!look || (!look->palette && !look->wide_font())) return;
+  if (!look || (!look->palette && !look->wide_font())) return std::nullopt;
   // The background: bits 4-6 and blink, or with iCE colours bits 4-7 (bit 7 the bright half).
   uint8_t fg[16], bg[16];
   for (int i = 0; i < 16; ++i) {
@@ -32,13 +38,10 @@ void show_own_colours(const PageView& page, uint8_t* screen, int rows) {
     const int b = look->ice ? nearest_vga(look_rgb(look, i)) : nearest_vga(look_rgb(look, i & 7), 8) | (i & 8);
     bg[i] = uint8_t((b & 7) << 4 | (b & 8) << 4);
   }
-  for (int k = 1; k < rows * kRowBytes; k += kCellBytes) {
-    const uint8_t a = screen[k];
-    screen[k] = uint8_t(fg[a & 15] | bg[a >> 4]);
-  }
+  std::array<uint8_t, 256> shown{};
+  for (int a = 0; a < 256; ++a) shown[size_t(a)] = uint8_t(fg[a & 15] | bg[a >> 4]);
+  return shown;
 }
-
-}  // namespace
 
 void hold_window(Window& w, const PageView& page) {
   w.top_row = std::clamp(w.top_row, 0, std::max(page.rows - window_rows(), 0));

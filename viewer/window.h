@@ -2,6 +2,10 @@
 // rows from `top_row` on, 80 columns from `left_col` on (a page wider than the display
 // pans).
 #pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+
 #include "pc/code_page_list.h"
 #include "picture/ansi_stream.h"
 
@@ -24,6 +28,11 @@ void hold_window(Window& w, const PageView& page);
 // on, also those a small terminal clips, and gives those rows the window's code page;
 // display row 1 is never written.
 void copy_window(const Window& w, const PageView& page);
+
+// The attribute the display shows for each of the page's: with a palette or a 512-glyph
+// font of its own, the nearest colours of the VGA's (which is all a display of glyphs
+// has; a 512-glyph font's bit 3 picks a glyph, no colour); none for a page without.
+std::optional<std::array<uint8_t, 256>> shown_attributes(const PageView& page);
 
 // Moves the window down as a terminal's screen scrolls with its cursor, so that the
 // cursor's row is the window's last one once it passes the window; it never moves up.

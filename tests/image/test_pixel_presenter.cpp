@@ -1,13 +1,16 @@
 // The pixel presenter over a page of 400 numbered rows: kitty's window across two tiles
 // of the picture, decoded and compared with the PNG of the rows it shows; sixel sending
 // only the terminal rows from the first that changed; a status line in code page 437
-// over a picture in another, in every protocol.
+// over a picture in another, in every protocol; the status line in the VGA's look over a
+// picture with its own palette and font.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "console/pixel_presenter.h"
 #include "image/page_painter.h"
 #include "pc/pc.h"
+#include "tests/support/kitty_screen.h"
 #include "tests/support/kitty_stream.h"
 #include "tests/support/page_png.h"
 #include "tests/support/sixel_decode.h"
@@ -258,6 +262,123 @@ TEST(PixelPresenter, TheStatusRowIsIn437AndThePictureRowsInTheirOwnCodePage) {
           wrong_rows += !near(rows_at(x, y), want_rows.at(x, y));
       }
       EXPECT_EQ(wrong_status, 0);
+      EXPECT_EQ(wrong_rows, 0);
+    }
+  }
+}
+
+// A picture with its own palette and font, shown as the viewer shows it: the display rows
+// hold the attributes the glyphs can show (a table of the test's own), the window names
+// the page. The status row, and a row of the display's own over the picture, decode to a
+// plain rendering (the VGA's palette, a PC font of the picture's cell size); the window's
+// rows to the PNG of the page in its own look.
+TEST(PixelPresenter, TheStatusRowHasTheVgaLookAndTheWindowThePicturesOwn) {
+  constexpr int kShown = 24, kBoxRow = 6;  // a frame row the display drew over
+  std::array<Rgb, 16> palette{};  // no colour of it a VGA one
+  for (int i = 0; i < 16; ++i)
+    palette[size_t(i)] = {uint8_t(13 + i * 15), uint8_t(250 - i * 13), uint8_t(i * 53 % 251)};
+  auto font_of = [](int count, int height) {
+    auto f = std::make_shared<GlyphFont>();
+    f->count = count;
+    f->height = height;
+    f->rows.resize(size_t(count) * size_t(height));
+    for (size_t i = 0; i < f->rows.size(); ++i) f->rows[i] = uint8_t(i * 97 + (i >> 5) * 31);
+    return std::shared_ptr<const GlyphFont>(f);
+  };
+  std::vector<uint8_t> status(kRowBytes), box(kRowBytes);
+  for (int c = 0; c < kCols; ++c) {
+    status[size_t(2 * c)] = uint8_t("ZyRNoX 42 LiNES "[c % 16]);
+    status[size_t(2 * c) + 1] = 0x1F;
+    box[size_t(2 * c)] = c % 2 ? 0xC4 : 0xB3;
+    box[size_t(2 * c) + 1] = 0x4E;
+  }
+  std::vector<uint8_t> picture(size_t(kShown) * kRowBytes);
+  for (int r = 0; r < kShown; ++r)
+    for (int c = 0; c < kCols; ++c) {
+      picture[size_t(cell_offset(r, c))] = uint8_t(0xB0 + (r * 7 + c) % 0x40);
+      picture[size_t(cell_offset(r, c)) + 1] = uint8_t(r * 37 + c * 11);
+    }
+  // The display's attributes for the page's: any table the presenter cannot guess.
+  std::array<uint8_t, 256> shown{};
+  for (int a = 0; a < 256; ++a) shown[size_t(a)] = uint8_t(a * 5 + 3);
+  struct Look {
+    const char* name;
+    ImageOptions opt;
+    ImageOptions plain;  // the look of the display's own rows
+  };
+  const Look looks[] = {
+      {"own palette", {.palette = palette}, {}},
+      {"own palette, 9 dots", {.nine_dots = true, .palette = palette}, {.nine_dots = true}},
+      {"own 512 glyphs and palette", {.own_font = font_of(512, 16), .palette = palette}, {}},
+      {"own font of 8 rows", {.own_font = font_of(256, 8)}, {.font = PcFontId::Bios}},
+      {"own font of 14 rows, iCE", {.ice = true, .own_font = font_of(256, 14)},
+       {.font = PcFontId::Ega, .ice = true}},
+  };
+  struct Protocol {
+    const char* name;
+    PixelProtocol protocol;
+    bool box;  // a row of the display's own over the picture
+  };
+  const Protocol protocols[] = {{"sixel", PixelProtocol::Sixel, true},
+                                {"iTerm2", PixelProtocol::Iterm, true},
+                                {"kitty frame", PixelProtocol::Kitty, true},
+                                {"kitty window", PixelProtocol::Kitty, false}};
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.name);
+    const test_support::DecodedPng want_status = test_support::page_png(status, 1, look.plain);
+    const test_support::DecodedPng want_box = test_support::page_png(box, 1, look.plain);
+    const test_support::DecodedPng want_rows = test_support::page_png(picture, kShown, look.opt);
+    ASSERT_TRUE(want_status.ok && want_box.ok && want_rows.ok);
+    ASSERT_EQ(want_status.width, want_rows.width);
+    const int row_px = want_rows.height / kShown;
+    ASSERT_EQ(want_status.height, row_px);
+    for (const Protocol& proto : protocols) {
+      SCOPED_TRACE(proto.name);
+      Frame f;
+      f.rows = 25;
+      std::memcpy(f.cells, status.data(), kRowBytes);
+      for (size_t k = 0; k < picture.size(); k += 2) {
+        f.cells[kRowBytes + k] = picture[k];
+        f.cells[kRowBytes + k + 1] = shown[picture[k + 1]];
+      }
+      if (proto.box) std::memcpy(f.cells + kBoxRow * kRowBytes, box.data(), kRowBytes);
+      PixelPresenter p(proto.protocol, make_page_painter(look.opt));
+      ASSERT_TRUE(p.fit(kTerminal, kCell));
+      ASSERT_EQ(p.scale(), 1);
+      p.show_window({picture.data(), kShown, kCols, 1, 0, 0, shown});
+      std::string out;
+      p.next(out, f);
+      std::function<Rgb(int, int)> at;
+      test_support::DecodedSixel sixel;
+      test_support::DecodedPng png;
+      test_support::KittyScreen kitty(want_rows.width, 25 * row_px, kCell.height);
+      if (proto.protocol == PixelProtocol::Sixel) {
+        sixel = test_support::decode_sixel(out.substr(out.find("\x1bP")));
+        ASSERT_TRUE(sixel.ok);
+        at = [&](int x, int y) { return sixel.at(x, y); };
+      } else if (proto.protocol == PixelProtocol::Iterm) {
+        const size_t from = out.find(":", out.find("\x1b]1337;")) + 1;
+        std::string bytes;
+        ASSERT_TRUE(decode_base64(std::string_view(out).substr(from, out.find('\a') - from), bytes));
+        png = test_support::decode_png(bytes);
+        ASSERT_TRUE(png.ok);
+        at = [&](int x, int y) { return png.at(x, y); };
+      } else {
+        kitty.feed(out);
+        at = [&](int x, int y) { return kitty.at(x, y); };
+      }
+      int wrong_status = 0, wrong_box = 0, wrong_rows = 0;
+      for (int x = 0; x < want_rows.width; ++x) {
+        for (int y = 0; y < row_px; ++y) {
+          wrong_status += !near(at(x, y), want_status.at(x, y));
+          if (proto.box) wrong_box += !near(at(x, kBoxRow * row_px + y), want_box.at(x, y));
+        }
+        for (int y = 0; y < want_rows.height; ++y)
+          if (!proto.box || y / row_px != kBoxRow - 1)
+            wrong_rows += !near(at(x, row_px + y), want_rows.at(x, y));
+      }
+      EXPECT_EQ(wrong_status, 0);
+      EXPECT_EQ(wrong_box, 0);
       EXPECT_EQ(wrong_rows, 0);
     }
   }
