@@ -4,6 +4,7 @@
 // backend a kind of display, each in a file of its own: the user's terminal
 // (terminal_backend.h) and the tests' headless one (tests/support).
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,12 @@ class ConsoleBackend {
   virtual int read_keys(uint8_t* buf, int cap, int timeout_ms) = 0;
   // How long a lone Esc waits for the rest of a key sequence, in milliseconds.
   virtual int esc_delay_ms() { return kEscTimeoutMs; }
+  // The time in milliseconds on a steady clock: a session's limits and the closing
+  // screen's wait are measured on it. A display of the tests' own keeps its own time.
+  virtual int64_t now_ms() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  }
   // The display answered the query for the kitty keyboard protocol: it may be used.
   virtual void keyboard_protocol_answered() {}
   // A display that draws pixels: how rows are drawn from now on, and the picture whose

@@ -5,7 +5,6 @@
 #include "console/console.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -73,10 +72,7 @@ void reset(Flavor flavor, std::unique_ptr<ConsoleBackend> backend) {
   C.notice = {};
 }
 
-int64_t now_ms() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
+int64_t now_ms() { return C.backend->now_ms(); }
 
 // The notice over the last row the display shows, centred in its colour.
 void overlay_notice(Frame& f) {

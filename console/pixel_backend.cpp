@@ -38,6 +38,7 @@ class PixelBackend final : public ConsoleBackend {
 
   void start_keys() override { glyphs_->start_keys(); }
   int esc_delay_ms() override { return glyphs_->esc_delay_ms(); }
+  int64_t now_ms() override { return glyphs_->now_ms(); }
   void keyboard_protocol_answered() override { glyphs_->keyboard_protocol_answered(); }
   void beep() override { glyphs_->beep(); }
   bool redirected() override { return glyphs_->redirected(); }

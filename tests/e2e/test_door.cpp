@@ -436,45 +436,46 @@ TEST(DoorNoAnsi, OneClearLineAndNothingElse) {
   EXPECT_EQ(run.h.output(), "");
 }
 
-// With a minute of a second: --idle=2 warns on the bottom row after a minute without a key;
-// a key takes the warning away; a second minute without a key after the warning ends it.
-TEST(DoorLimits, IdleWarnsAMinuteAheadThenEnds) {
+// The idle limit through the real program and terminal, with a minute of a second
+// (the notices' times, a key taking a warning away and the time left are tested on the
+// headless console's clock): --idle=2 warns on the bottom row, then ends the session
+// with status 0 and no record, not before its two minutes.
+TEST(DoorLimits, IdleWarnsThenEndsTheSession) {
   DoorOptions o;
   o.args = {"--idle=2"};
   o.env = {"ZRX_MINUTE_MS=1000"};
+  const auto started = std::chrono::steady_clock::now();
   DoorRun run(o);
   e2e::Harness& h = run.h;
   ASSERT_TRUE(h.wait_text("Real Name : "));
-  const std::string warning = "No key for a while";
-  ASSERT_TRUE(h.wait_text(warning));
-  EXPECT_NE(h.row_text(25).find(warning), std::string::npos) << "on the bottom row";
-  EXPECT_EQ(e2e::bbs_attr(h.cell(25, 1)), 0x4F);
-  h.send("J");
-  // The warning goes with the frame before the key's echo: wait for both.
-  ASSERT_TRUE(h.wait_until([&] { return !h.contains(warning); })) << "a key takes it away";
-  EXPECT_TRUE(h.wait_until([&] { return form_e2e::cells(h, 3, 28, 2) == "J·"; }))
-      << form_e2e::cells(h, 3, 28, 2);
-  ASSERT_TRUE(h.wait_text(warning));
   ASSERT_TRUE(h.wait_exit());
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2000));
   EXPECT_EQ(h.exit_code(), 0);
-  EXPECT_TRUE(h.contains("No key for too long: the session has ended."));
+  EXPECT_NE(h.output().find("No key for a while: the session ends in a minute unless you press one."),
+            std::string::npos)
+      << "the warning was sent";
+  EXPECT_NE(h.row_text(25).find("No key for too long: the session has ended."), std::string::npos)
+      << h.screen_text();
+  EXPECT_EQ(e2e::bbs_attr(h.cell(25, 1)), 0x4F);
   EXPECT_FALSE(run.app_file_exists());
 }
 
 // The drop file's minutes left, with a minute of 600 ms and 3 minutes: the warning at
-// two minutes left, then the end, whatever keys come meanwhile.
-TEST(DoorLimits, TimeLeftWarnsAtTwoMinutesAndEndsAtZero) {
+// two minutes left was sent, then the end, and the record file is as it was.
+TEST(DoorLimits, TimeLeftWarnsThenEndsTheSession) {
   DoorOptions o;
   o.drop = door32(0, 0, 3, 1);
   o.env = {"ZRX_MINUTE_MS=600"};
   o.app_file = kEarlierRecord;
+  const auto started = std::chrono::steady_clock::now();
   DoorRun run(o);
   e2e::Harness& h = run.h;
-  ASSERT_TRUE(h.wait_text("Two minutes of your time are left."));
-  h.send("Jean\r");
   ASSERT_TRUE(h.wait_exit());
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1800));
   EXPECT_EQ(h.exit_code(), 0);
-  EXPECT_TRUE(h.contains("Your time is up: the session has ended."));
+  EXPECT_NE(h.output().find("Two minutes of your time are left."), std::string::npos);
+  EXPECT_NE(h.row_text(25).find("Your time is up: the session has ended."), std::string::npos)
+      << h.screen_text();
   EXPECT_EQ(run.app_file(), kEarlierRecord);
 }
 
