@@ -223,10 +223,10 @@ void console_set_limits(int idle_minutes, int time_minutes, int64_t minute_ms) {
   C.limited = idle_minutes > 0 || time_minutes >= 0;
 }
 
-void console_keep_awake() {
+void console_keep_awake(bool awake) {
   if (!C.limited) return;
-  door_clock_key(C.clock, now_ms());
-  if (C.notice.empty()) return;
+  door_clock_hold(C.clock, awake, now_ms());
+  if (!awake || C.notice.empty()) return;
   C.notice = {};
   present();
 }

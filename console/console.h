@@ -38,9 +38,10 @@ const char* console_fault_text(ConsoleFault fault);
 // lasts `minute_ms`. None of this writes anything but the screen.
 void console_set_limits(int idle_minutes, int time_minutes, int64_t minute_ms);
 
-// Something goes on that the user watches (a slideshow that plays): the idle limit starts
-// again, as after a key; the time left runs on.
-void console_keep_awake();
+// Something goes on that the user watches (a slideshow that plays): while `awake`, the
+// idle limit is not counted and its warning goes; once no longer, it counts from then
+// on, as after a key. The time left runs on either way.
+void console_keep_awake(bool awake);
 
 // --- The PC display operations ----------------------------------------------------
 // 80x25 or the tall mode: clears, cursor 1,1, colour back to the start-up colour.

@@ -10,10 +10,10 @@ constexpr int kTimeWarningMinutes = 2;
 constexpr int64_t kNever = INT64_MAX;
 
 int64_t idle_end(const DoorClock& c) {
-  return c.idle_minutes > 0 ? c.last_key + c.idle_minutes * c.minute_ms : kNever;
+  return c.idle_minutes > 0 && !c.idle_held ? c.last_key + c.idle_minutes * c.minute_ms : kNever;
 }
 int64_t idle_warning(const DoorClock& c) {
-  if (c.idle_minutes <= 0 || c.idle_warned) return kNever;
+  if (c.idle_minutes <= 0 || c.idle_warned || c.idle_held) return kNever;
   return c.last_key + std::max(0, c.idle_minutes - kIdleWarningMinutes) * c.minute_ms;
 }
 int64_t time_end(const DoorClock& c) {
@@ -34,6 +34,12 @@ void door_clock_start(DoorClock& c, int64_t now) {
 void door_clock_key(DoorClock& c, int64_t now) {
   c.last_key = now;
   c.idle_warned = false;
+}
+
+void door_clock_hold(DoorClock& c, bool held, int64_t now) {
+  if (c.idle_held == held) return;
+  c.idle_held = held;
+  door_clock_key(c, now);
 }
 
 DoorEvent door_clock_check(DoorClock& c, int64_t now) {

@@ -13,6 +13,7 @@ struct DoorClock {
   int time_minutes = -1;  // -1: no time limit
   int64_t start = 0, last_key = 0;
   bool idle_warned = false, time_warned = false;
+  bool idle_held = false;  // the idle limit is not counted (door_clock_hold)
 };
 
 // Starts the clock at `now`.
@@ -20,6 +21,9 @@ void door_clock_start(DoorClock& c, int64_t now);
 
 // A key came at `now`: the idle limit starts again.
 void door_clock_key(DoorClock& c, int64_t now);
+
+// From `now` the idle limit is not counted (`held`), or counted again from `now` on.
+void door_clock_hold(DoorClock& c, bool held, int64_t now);
 
 // What is due at `now`: an end first, then a warning not yet given (each given once).
 DoorEvent door_clock_check(DoorClock& c, int64_t now);

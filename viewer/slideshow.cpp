@@ -58,10 +58,11 @@ class Show {
       if (plan_.advance(now)) put_on(now);
       st_.window.top_row = plan_.top_row(clock_.now());
       draw();
-      if (!plan_.paused()) console_keep_awake();
+      console_keep_awake(!plan_.paused());
       clock_.wait(plan_.wait(clock_.now()));
       while (const std::optional<PcKey> k = poll_key()) take(*k);
     }
+    console_keep_awake(false);  // what comes after the show counts as idle again
   }
 
  private:

@@ -67,6 +67,28 @@ TEST(DoorClock, EndComesBeforeAWarningDueAtTheSameTime) {
                     {1030, false, DoorEvent::TimeEnd}});
 }
 
+// Held (a show that plays), the idle limit neither warns nor ends, however long; let go,
+// it counts from then. The time left runs on meanwhile.
+TEST(DoorClock, HeldIdleLimitIsNotCountedAndCountsAgainFromItsRelease) {
+  DoorClock c = clock(2, 10);
+  door_clock_hold(c, true, 1005);
+  EXPECT_EQ(door_clock_wait(c, 1005), 75);  // only the time warning at 1080
+  run(c, {{1010, false, DoorEvent::None}, {1079, false, DoorEvent::None}});
+  door_clock_hold(c, true, 1079);  // held again: nothing changes
+  door_clock_hold(c, false, 1085);
+  run(c, {{1086, false, DoorEvent::TimeWarning},
+          {1094, false, DoorEvent::None},
+          {1095, false, DoorEvent::IdleWarning},
+          {1099, false, DoorEvent::None},
+          {1100, false, DoorEvent::TimeEnd}});
+  DoorClock d = clock(2, -1);
+  door_clock_hold(d, true, 1000);
+  EXPECT_EQ(door_clock_check(d, 5000), DoorEvent::None);
+  door_clock_hold(d, false, 5000);
+  run(d, {{5009, false, DoorEvent::None}, {5010, false, DoorEvent::IdleWarning},
+          {5020, false, DoorEvent::IdleEnd}});
+}
+
 TEST(DoorClock, WaitIsTheTimeToTheNextEvent) {
   DoorClock none = clock(0, -1);
   EXPECT_EQ(door_clock_wait(none, 1000), -1);

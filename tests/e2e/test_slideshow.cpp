@@ -1,5 +1,6 @@
 // zyrnox --slideshow as a door: the pictures come on by themselves while the idle limit
-// (two minutes of 300 ms) is not counted; paused, it is, and its warning comes.
+// (two minutes of 300 ms) is not counted, not even for a warning; paused, it is: its
+// warning comes, then the end.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,12 +28,14 @@ TEST(SlideshowDoor, PlaysPastTheIdleLimitAndAPauseCountsAsIdle) {
   ASSERT_TRUE(h.wait_text(" 2/2  ")) << h.screen_text();
   ASSERT_TRUE(h.wait_text(" 1/2  ")) << "round again";
   EXPECT_FALSE(h.exited());
-  EXPECT_EQ(h.screen_text().find(warning), std::string::npos) << h.screen_text();
+  EXPECT_EQ(h.output().find(warning), std::string::npos) << "never sent while it plays";
   h.send("p");
   ASSERT_TRUE(h.wait_text("(paused)"));
-  ASSERT_TRUE(h.wait_text(warning)) << h.screen_text();
-  h.send_esc();
-  ASSERT_TRUE(h.wait_exit());
+  ASSERT_TRUE(h.wait_exit()) << h.screen_text();
+  EXPECT_EQ(h.exit_code(), 0);
+  EXPECT_NE(h.output().find(warning), std::string::npos);
+  EXPECT_NE(h.row_text(25).find("No key for too long: the session has ended."), std::string::npos)
+      << h.screen_text();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "tests/support/in_temp_dir.h"
 #include "tests/support/page_rows.h"
 #include "tests/support/temp_dir.h"
+#include "sources/collection.h"
 #include "viewer/slide_plan.h"
 #include "viewer/slideshow.h"
 
@@ -106,14 +108,15 @@ class SlideshowRun : public test_support::InTempDir {
     ASSERT_TRUE(write_file("c.ans", "C\r\n"));
   }
 
-  // Runs the show over a, b, c with a second of 100 ms and a hold of 2 seconds; each
-  // chunk is what the keyboard sent during one wait. Stops after `most` waits.
-  std::vector<Snapshot> run(std::vector<std::string> chunks, size_t most = 100) {
+  // Runs the show over a, b, c (or `targets`) with a second of 100 ms and a hold of 2
+  // seconds; each chunk is what the keyboard sent during one wait. Stops after `most`
+  // waits.
+  std::vector<Snapshot> run(std::vector<std::string> chunks, size_t most = 100,
+                            SlideshowOptions opt = {}, std::vector<Target> targets = {}) {
     console_init_headless(Flavor::Viewer, std::move(chunks));
     auto st = std::make_unique<ViewerState>();
-    std::vector<Target> targets;
-    for (const char* n : {"a.ans", "b.ans", "c.ans"}) targets.push_back({n, "", {}});
-    SlideshowOptions opt;
+    if (targets.empty())
+      for (const char* n : {"a.ans", "b.ans", "c.ans"}) targets.push_back({n, "", {}});
     opt.seconds = 2;
     opt.second_ms = 100;
     int64_t t = 0;
@@ -157,6 +160,75 @@ TEST_F(SlideshowRun, SpaceRightLeftPauseAndEsc) {
       {1240, " 2/3  b.ans", "B  "},           // Esc
   };
   EXPECT_EQ(run({"", " ", "", "\x1B[D", "", "p", "", "P", "", "\x1B[C", "", "\x1B", ""}), want);
+}
+
+// --shuffle over a folder of six as the walk finds it, with a fixed seed: each round
+// shows every picture once, numbered 1 to 6, in an order that is not the walk's; the
+// second round keeps the first one's order.
+TEST_F(SlideshowRun, ShuffledEachRoundShowsEveryPictureOnceInAnotherOrder) {
+  ASSERT_EQ(mkdir("six", 0700), 0);
+  const std::vector<std::string> sorted = {"six/p1.ans", "six/p2.ans", "six/p3.ans",
+                                           "six/p4.ans", "six/p5.ans", "six/p6.ans"};
+  for (const std::string& n : sorted) ASSERT_TRUE(write_file(n, n + "\r\n"));
+  const std::vector<Target> targets = collection_targets({"six"}, [](const std::string&) {});
+  ASSERT_EQ(targets.size(), 6u);
+  SlideshowOptions opt;
+  opt.shuffle = true;
+  opt.seed = 7;
+  const std::vector<Snapshot> seen = run(std::vector<std::string>(20, ""), 12, opt, targets);
+  ASSERT_EQ(seen.size(), 12u) << "each picture fits: one wait, its hold";
+  std::vector<std::string> rounds[2];
+  for (size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(seen[i]);
+    const std::string figure = " " + std::to_string(i % 6 + 1) + "/6  ";
+    ASSERT_TRUE(seen[i].status.starts_with(figure));
+    const std::string name = seen[i].status.substr(figure.size());
+    EXPECT_EQ(seen[i].top, name.substr(0, 3)) << "the picture shown is the one named";
+    rounds[i / 6].push_back(name);
+  }
+  for (const std::vector<std::string>& round : rounds) {
+    EXPECT_EQ(std::set<std::string>(round.begin(), round.end()),
+              std::set<std::string>(sorted.begin(), sorted.end()));
+  }
+  EXPECT_NE(rounds[0], sorted);
+  EXPECT_EQ(rounds[1], rounds[0]);
+}
+
+// In a door (a two-minute idle limit, here of 1-second minutes) the show plays on past
+// the limit, as a key would keep it; paused, the limit counts from the pause's key: the
+// warning a minute later, the end a minute after that. The show's clock and waits are
+// the console's, as the program's are.
+TEST_F(SlideshowRun, InADoorPlaysPastTheIdleLimitAndAPauseCountsAsIdle) {
+  std::vector<std::string> keys(40, "");  // forty waits: scroll steps and holds
+  keys.push_back("p");
+  keys.insert(keys.end(), 10, "");
+  console_init_headless(Flavor::Viewer, keys);
+  console_set_limits(2, -1, 1000);
+  auto st = std::make_unique<ViewerState>();
+  std::vector<Target> targets;
+  for (const char* n : {"a.ans", "b.ans", "c.ans"}) targets.push_back({n, "", {}});
+  SlideshowOptions opt;
+  opt.seconds = 1;
+  const SlideClock clock{[] { return console_headless_now(); },
+                         [](int64_t ms) { wait_for_key(int(ms)); }};
+  int status = -1;
+  try {
+    run_slideshow(*st, targets, opt, clock);
+  } catch (const ConsoleEnd& e) {
+    status = e.status;
+  }
+  EXPECT_EQ(status, 0) << "the idle limit ends the session";
+  const std::string warning = "No key for a while", end = "No key for too long";
+  int64_t paused_at = -1, warned_at = -1, ended_at = -1;
+  for (const HeadlessFrame& f : console_frames()) {
+    const std::string bottom = f.row_text(f.rows);
+    if (paused_at < 0 && f.row_text(1).find("(paused)") != std::string::npos) paused_at = f.at;
+    if (warned_at < 0 && bottom.find(warning) != std::string::npos) warned_at = f.at;
+    if (ended_at < 0 && bottom.find(end) != std::string::npos) ended_at = f.at;
+  }
+  EXPECT_GE(paused_at, 5000) << "played well past the two minutes of the limit";
+  EXPECT_EQ(warned_at, paused_at + 1000);
+  EXPECT_EQ(ended_at, paused_at + 2000);
 }
 
 }  // namespace
