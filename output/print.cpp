@@ -35,30 +35,9 @@ struct OwnSgr {
   int blink = 0;
 };
 
-// The nearest xterm entry 16-255 to `c` (the fixed cube and the grey ramp).
-int nearest_xterm(Rgb c) {
-  int best = 16, best_d = 1 << 30;
-  for (int i = 16; i < 256; ++i) {
-    const Rgb x = xterm_rgb(i);
-    const int dr = c.r - x.r, dg = c.g - x.g, db = c.b - x.b;
-    const int d = dr * dr + dg * dg + db * db;
-    if (d < best_d) best = i, best_d = d;
-  }
-  return best;
-}
-
 void add_colour(std::string& p, uint32_t key, int base, ColorMode mode) {
-  const Rgb c = rgb_of(key);
   if (!p.empty()) p += ';';
-  if (mode == ColorMode::Truecolor) {
-    p += std::to_string(base + 8) + ";2;" + std::to_string(c.r) + ";" + std::to_string(c.g) +
-         ";" + std::to_string(c.b);
-  } else if (mode == ColorMode::Colors256) {
-    p += std::to_string(base + 8) + ";5;" + std::to_string(nearest_xterm(c));
-  } else {
-    const int v = nearest_vga(c);
-    p += std::to_string(base + (v >= 8 ? 60 : 0) + ansi_of_pc(v));
-  }
+  p += colour_sgr_params(rgb_of(key), base, mode);
 }
 
 void append_own_sgr(std::string& out, OwnSgr& state, uint32_t fg, uint32_t bg, int blink,

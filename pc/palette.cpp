@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pc/page_look.h"
 #include "pc/pc.h"
 
 namespace {
@@ -65,28 +66,52 @@ struct ColourParams {
 };
 
 // `base` is 30 for the foreground, 40 for the background.
-constexpr ColourParams colour_params(int colour, int base, ColorMode mode) {
+constexpr ColourParams direct_params(Rgb c, int base) {
   ColourParams p;
-  if (mode == ColorMode::Truecolor) {
-    const Rgb c = kVga[size_t(colour)];
-    p.add_number(base + 8);
+  p.add_number(base + 8);
+  p.add(';');
+  p.add('2');
+  for (int v : {c.r, c.g, c.b}) {
     p.add(';');
-    p.add('2');
-    for (int v : {c.r, c.g, c.b}) {
-      p.add(';');
-      p.add_number(v);
-    }
-  } else if (mode == ColorMode::Colors256) {
-    p.add_number(base + 8);
-    p.add(';');
-    p.add('5');
-    p.add(';');
-    p.add_number(kNearest256[size_t(colour)]);
-  } else {
-    int bright = colour >= 8 ? 60 : 0;  // 90-97, 100-107 for the bright colours
-    p.add_number(base + bright + ansi_of_pc(colour));
+    p.add_number(v);
   }
   return p;
+}
+constexpr ColourParams indexed_params(int entry, int base) {
+  ColourParams p;
+  p.add_number(base + 8);
+  p.add(';');
+  p.add('5');
+  p.add(';');
+  p.add_number(entry);
+  return p;
+}
+constexpr ColourParams sgr16_params(int vga, int base) {
+  ColourParams p;
+  const int bright = vga >= 8 ? 60 : 0;  // 90-97, 100-107 for the bright colours
+  p.add_number(base + bright + ansi_of_pc(vga));
+  return p;
+}
+
+constexpr ColourParams colour_params(int colour, int base, ColorMode mode) {
+  if (mode == ColorMode::Truecolor) return direct_params(kVga[size_t(colour)], base);
+  if (mode == ColorMode::Colors256) return indexed_params(kNearest256[size_t(colour)], base);
+  return sgr16_params(colour, base);
+}
+
+// The xterm entries, for the nearest of any colour at run time.
+constexpr std::array<Rgb, 256> make_xterm_table() {
+  std::array<Rgb, 256> t{};
+  for (int i = 0; i < 256; ++i) t[size_t(i)] = xterm_entry(i);
+  return t;
+}
+constexpr std::array<Rgb, 256> kXterm = make_xterm_table();
+
+// A colour of a picture's own in `mode` (not None).
+ColourParams own_params(Rgb c, int base, ColorMode mode) {
+  if (mode == ColorMode::Truecolor) return direct_params(c, base);
+  if (mode == ColorMode::Colors256) return indexed_params(rgb_to_256(c), base);
+  return sgr16_params(nearest_vga(c), base);
 }
 
 // Every colour's parameters in each colour mode, foreground and background: the SGR
@@ -131,6 +156,21 @@ Rgb xterm_rgb(int index) { return xterm_entry(index & 255); }
 
 int vga_to_256(int colour) { return kNearest256[colour & 15]; }
 
+int rgb_to_256(Rgb c) {
+  int best = 16, best_d = distance2(kXterm[16], c);
+  for (int i = 17; i < 256; ++i) {
+    const int d = distance2(kXterm[size_t(i)], c);
+    if (d < best_d) best = i, best_d = d;
+  }
+  return best;
+}
+
+std::string colour_sgr_params(Rgb c, int base, ColorMode mode) {
+  if (mode == ColorMode::None) return {};
+  const ColourParams p = own_params(c, base, mode);
+  return std::string(p.text, p.len);
+}
+
 int vga_to_ansi(int colour) { return ansi_of_pc(colour); }
 
 ColorMode color_mode_from_env(const char* colorterm, const char* term) {
@@ -144,32 +184,35 @@ ColorMode color_mode_from_env() {
   return color_mode_from_env(std::getenv("COLORTERM"), std::getenv("TERM"));
 }
 
-char* write_sgr(char* at, SgrState& state, uint8_t attr, ColorMode mode, bool ice) {
-  int fg = attr & 15, bg = ice ? attr >> 4 : (attr >> 4) & 7, blink = ice ? 0 : attr >> 7;
-  bool colours = mode != ColorMode::None;
+namespace {
+
+// The sequence from `state` to the sides `fg`, `bg` (keys as SgrState holds them) and
+// `blink`, whose parameters are `fgp` and `bgp` (null for ColorMode::None).
+char* write_sides(char* at, SgrState& state, int fg, int bg, int blink, const ColourParams* fgp,
+                  const ColourParams* bgp) {
+  const bool colours = fgp != nullptr;
   bool need_fg = colours && state.fg != fg;
   bool need_bg = colours && state.bg != bg;
   bool need_blink = state.blink != blink;
   if (!need_fg && !need_bg && !need_blink) return at;
 
-  const ModeParams* params = colours ? &kModeParams[size_t(mode)] : nullptr;
   // The changed parameters, or "0" (blink off, both colours to the defaults) and both
   // colours after it where that is shorter.
   int changed = need_blink ? (blink ? 1 : 2) : 0;
-  if (need_fg) changed += (changed ? 1 : 0) + params->fg[fg].len;
-  if (need_bg) changed += (changed ? 1 : 0) + params->bg[bg].len;
-  const int reset = 1 + (colours ? 2 + params->fg[fg].len + params->bg[bg].len : 0);
+  if (need_fg) changed += (changed ? 1 : 0) + fgp->len;
+  if (need_bg) changed += (changed ? 1 : 0) + bgp->len;
+  const int reset = 1 + (colours ? 2 + fgp->len + bgp->len : 0);
   Sequence seq(at);
   if (need_blink && !blink && reset < changed) {
     seq.add("0", 1);
     if (colours) {
-      seq.add(params->fg[fg]);
-      seq.add(params->bg[bg]);
+      seq.add(*fgp);
+      seq.add(*bgp);
     }
   } else {
     if (need_blink) seq.add(blink ? "5" : "25", blink ? 1 : 2);
-    if (need_fg) seq.add(params->fg[fg]);
-    if (need_bg) seq.add(params->bg[bg]);
+    if (need_fg) seq.add(*fgp);
+    if (need_bg) seq.add(*bgp);
   }
   *seq.at++ = 'm';
   state.blink = blink;
@@ -180,7 +223,38 @@ char* write_sgr(char* at, SgrState& state, uint8_t attr, ColorMode mode, bool ic
   return seq.at;
 }
 
+}  // namespace
+
+char* write_sgr(char* at, SgrState& state, uint8_t attr, ColorMode mode, bool ice) {
+  const int fg = attr & 15, bg = ice ? attr >> 4 : (attr >> 4) & 7, blink = ice ? 0 : attr >> 7;
+  if (mode == ColorMode::None) return write_sides(at, state, fg, bg, blink, nullptr, nullptr);
+  const ModeParams& params = kModeParams[size_t(mode)];
+  return write_sides(at, state, fg, bg, blink, &params.fg[fg], &params.bg[bg]);
+}
+
+char* write_sgr(char* at, SgrState& state, uint8_t attr, uint32_t own_fg, uint32_t own_bg,
+                ColorMode mode, bool ice) {
+  if (!own_fg && !own_bg) return write_sgr(at, state, attr, mode, ice);
+  int fg = attr & 15, bg = ice ? attr >> 4 : (attr >> 4) & 7;
+  const int blink = ice ? 0 : attr >> 7;
+  if (mode == ColorMode::None) return write_sides(at, state, fg, bg, blink, nullptr, nullptr);
+  // In 16 colours an own colour is the nearest VGA colour and shares its key.
+  const bool by_vga = mode == ColorMode::Colors16;
+  if (own_fg) fg = by_vga ? nearest_vga(rgb_of(own_fg)) : int(own_fg);
+  if (own_bg) bg = by_vga ? nearest_vga(rgb_of(own_bg)) : int(own_bg);
+  const ModeParams& params = kModeParams[size_t(mode)];
+  const ColourParams fgp = fg < 16 ? params.fg[fg] : own_params(rgb_of(uint32_t(fg)), 30, mode);
+  const ColourParams bgp = bg < 16 ? params.bg[bg] : own_params(rgb_of(uint32_t(bg)), 40, mode);
+  return write_sides(at, state, fg, bg, blink, &fgp, &bgp);
+}
+
 void append_sgr(std::string& out, SgrState& state, uint8_t attr, ColorMode mode, bool ice) {
   char seq[kMaxSgrBytes];
   out.append(seq, size_t(write_sgr(seq, state, attr, mode, ice) - seq));
+}
+
+void append_sgr(std::string& out, SgrState& state, uint8_t attr, uint32_t own_fg,
+                uint32_t own_bg, ColorMode mode, bool ice) {
+  char seq[kMaxSgrBytes];
+  out.append(seq, size_t(write_sgr(seq, state, attr, own_fg, own_bg, mode, ice) - seq));
 }

@@ -21,6 +21,10 @@ Rgb xterm_rgb(int index);
 // out because themes change them) to VGA colour c, by squared RGB distance.
 int vga_to_256(int colour);
 
+// Nearest xterm 256-colour entry (16-255, as above) to any colour, by squared RGB
+// distance; the first of equals.
+int rgb_to_256(Rgb c);
+
 // The SGR colour number (0-7) of VGA colour c & 7: VGA counts blue before red.
 int vga_to_ansi(int colour);
 
@@ -31,8 +35,13 @@ ColorMode color_mode_from_env();  // reads getenv
 
 // What the terminal's SGR state is known to be; -1 for unknown.
 struct SgrState {
-  int fg = -1, bg = -1, blink = -1;  // bg 8-15 only with iCE colours
-};
+  int fg = -1, bg = -1, blink = -1;  // bg 8-15 only with iCE colours or an own colour
+};                                   // past 15: an own colour (kOwnColour | 0xRRGGBB)
+
+// The SGR parameters that show colour `c` on side `base` (30 the foreground, 40 the
+// background) in `mode`: "38;2;R;G;B", "38;5;N" with the nearest entry of rgb_to_256,
+// or the nearest of the 16 VGA colours (30-37, 90-97, 40-47, 100-107). Empty for None.
+std::string colour_sgr_params(Rgb c, int base, ColorMode mode);
 
 // Appends the shortest SGR sequence that takes the terminal from `state` to attribute
 // byte `attr` (foreground bits 0-3, background bits 4-6, blink bit 7) and updates `state`.
@@ -50,3 +59,13 @@ inline constexpr size_t kMaxSgrBytes = 38;
 // The same written at `at`, which has room for kMaxSgrBytes; returns the end of what was
 // written.
 char* write_sgr(char* at, SgrState& state, uint8_t attr, ColorMode mode, bool ice = false);
+
+// The same for a cell with colours of its own on either side (`own_fg`, `own_bg`: 0 for
+// the attribute's, else kOwnColour with the 0xRRGGBB, as page_look.h's CellColour holds
+// them): such a side is sent by colour_sgr_params, in place of the attribute's colour.
+// The blink bit keeps its meaning (with `ice` the bright background, which an own
+// background then replaces).
+char* write_sgr(char* at, SgrState& state, uint8_t attr, uint32_t own_fg, uint32_t own_bg,
+                ColorMode mode, bool ice = false);
+void append_sgr(std::string& out, SgrState& state, uint8_t attr, uint32_t own_fg,
+                uint32_t own_bg, ColorMode mode, bool ice = false);
