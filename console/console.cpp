@@ -85,12 +85,14 @@ void overlay_notice(Frame& f) {
     uint8_t* cell = f.cells + cell_offset(row - 1, c);
     cell[0] = in_text ? static_cast<uint8_t>(C.notice[static_cast<size_t>(i)]) : ' ';
     cell[1] = kNoticeColour;
+    if (!f.colours.empty()) f.colours[static_cast<size_t>((row - 1) * kCols + c)] = {};
   }
 }
 
 Frame& frame_of_page() {
   Frame& f = C.frame;
   std::memcpy(f.cells, C.page.cells, sizeof f.cells);
+  f.colours = C.page.colours;
   std::copy(std::begin(C.page.row_pages), std::end(C.page.row_pages), f.row_pages);
   f.rows = C.page.rows;
   f.cursor_row = C.page.row;
@@ -204,6 +206,7 @@ void erase_last(TextPage& p, int start_row, int start_col, uint32_t start_scroll
   uint8_t* cell = p.cells + cell_offset(row - 1, col - 1);
   cell[0] = ' ';
   cell[1] = p.colour;
+  if (!p.colours.empty()) p.colours[static_cast<size_t>((row - 1) * kCols + col - 1)] = {};
 }
 
 }  // namespace
@@ -361,6 +364,10 @@ uint8_t* screen_cells() {
   activate();
   return C.page.cells;
 }
+
+CellColour* screen_colours() { return C.page.colours.empty() ? nullptr : C.page.colours.data(); }
+
+void use_screen_colours(bool on) { page_use_colours(C.page, on); }
 
 int screen_rows() { return C.page.rows; }
 

@@ -77,6 +77,13 @@ void wait_for_key(int timeout_ms);
 void discard_keys();
 // The visible page as memory: rows x 160 bytes, row 1 first.
 uint8_t* screen_cells();
+// The colours of its own of every cell of the visible page, in the order of
+// screen_cells() (80 a row), or null while every cell shows its attribute's colours.
+// use_screen_colours(true) gives the page such colours (all the attribute's at first),
+// false drops them; setting a mode or clearing the screen drops them too, and a cell
+// written by write_text shows its attribute's colours again.
+CellColour* screen_colours();
+void use_screen_colours(bool on);
 // The characters the bytes of display row `row` stand for (code page 437 until a mode
 // is set again): a picture's rows in its own code page.
 void set_row_code_page(int row, CodePage page);

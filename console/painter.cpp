@@ -43,15 +43,15 @@ struct Move {
 struct MoveSearch {
   const Painter& p;
   int r, c;
-  const uint8_t* next;
+  bool to_paint;
   Move best;
   size_t best_cost = SIZE_MAX;
 
   size_t cost(const Move& m) const {
-    if (!next) return m.text.size();
+    if (!to_paint) return m.text.size();
     std::string sgr_text;
     SgrState s = m.sgr;
-    p.add_sgr(sgr_text, s, next[1]);
+    p.add_sgr(sgr_text, s, look_at(*p.frame, r, c));
     return m.text.size() + sgr_text.size();
   }
 
@@ -70,9 +70,8 @@ struct MoveSearch {
     if (c - from > kMaxWriteThrough) return;
     Move m{prefix, p.sgr};
     for (int col = from; col < c; ++col) {
-      const uint8_t* cell = cell_at(*p.frame, r, col);
-      p.add_sgr(m.text, m.sgr, cell[1]);
-      m.text += p.glyphs->at(p.frame->row_pages[r - 1], cell[0]);
+      p.add_sgr(m.text, m.sgr, look_at(*p.frame, r, col));
+      m.text += p.glyphs->at(p.frame->row_pages[r - 1], cell_at(*p.frame, r, col)[0]);
     }
     consider(std::move(m));
   }
@@ -124,9 +123,9 @@ struct MoveSearch {
 
 }  // namespace
 
-void Painter::move_to(int r, int c, const uint8_t* next) {
+void Painter::move_to(int r, int c, bool to_paint) {
   if (row == r && col == c) return;
-  MoveSearch search{*this, r, c, next, {}};
+  MoveSearch search{*this, r, c, to_paint, {}};
   search.run();
   out += search.best.text;
   sgr = search.best.sgr;
@@ -135,16 +134,15 @@ void Painter::move_to(int r, int c, const uint8_t* next) {
 }
 
 void Painter::paint_cell(int r, int c) {
-  const uint8_t* cell = cell_at(*frame, r, c);
-  move_to(r, c, cell);
-  add_sgr(out, sgr, cell[1]);
-  out += glyphs->at(frame->row_pages[r - 1], cell[0]);
+  move_to(r, c, true);
+  add_sgr(out, sgr, look_at(*frame, r, c));
+  out += glyphs->at(frame->row_pages[r - 1], cell_at(*frame, r, c)[0]);
   col = c == term.cols ? -1 : c + 1;
 }
 
-void Painter::erase(int r, int c, int n, uint8_t attr) {
-  move_to(r, c, nullptr);
-  add_sgr(out, sgr, attr);
+void Painter::erase(int r, int c, int n, CellLook look) {
+  move_to(r, c, false);
+  add_sgr(out, sgr, look);
   if (c + n - 1 == term.cols) {
     out += "\x1b[K";
   } else {
@@ -152,8 +150,8 @@ void Painter::erase(int r, int c, int n, uint8_t attr) {
   }
 }
 
-void Painter::erase_below(int r, int c, uint8_t attr) {
-  move_to(r, c, nullptr);
-  add_sgr(out, sgr, attr);
+void Painter::erase_below(int r, int c, CellLook look) {
+  move_to(r, c, false);
+  add_sgr(out, sgr, look);
   out += "\x1b[J";
 }

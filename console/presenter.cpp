@@ -23,9 +23,21 @@ constexpr int kMinEraseChars = 9;
 
 int clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 
-// Same look: the same attribute and glyph (0, space and 255 all show as a blank).
-bool same_cell(const uint8_t* a, const uint8_t* b) {
-  return a[1] == b[1] && (a[0] == b[0] || (is_blank(a[0]) && is_blank(b[0])));
+// Same look: the same attribute, colours and glyph (0, space and 255 all show as a
+// blank), cell c of row ra of frame a and of row rb of frame b.
+bool same_cell(const Frame& a, int ra, const Frame& b, int rb, int c) {
+  const uint8_t* x = cell_at(a, ra, c);
+  const uint8_t* y = cell_at(b, rb, c);
+  return x[1] == y[1] && (x[0] == y[0] || (is_blank(x[0]) && is_blank(y[0]))) &&
+         colour_at(a, ra, c) == colour_at(b, rb, c);
+}
+
+// Whether row ra of frame a and row rb of frame b have the same colours of their own.
+bool same_row_colours(const Frame& a, int ra, const Frame& b, int rb) {
+  if (a.colours.empty() && b.colours.empty()) return true;
+  for (int c = 1; c <= kCols; ++c)
+    if (colour_at(a, ra, c) != colour_at(b, rb, c)) return false;
+  return true;
 }
 
 // What the terminal shows on each row of the next frame: row src of the shown frame,
@@ -50,22 +62,23 @@ struct RowSource {
   int src, erased;
 
   bool changed(const Frame& next, int r, int c) const {
-    const uint8_t* cell = cell_at(next, r, c);
-    if (erased >= 0) return !is_blank(cell[0]) || cell[1] != erased;
-    return src == 0 || !same_cell(cell_at(*shown, src, c), cell);
+    if (erased >= 0) {
+      const uint8_t* cell = cell_at(next, r, c);
+      return !is_blank(cell[0]) || cell[1] != erased || colour_at(next, r, c) != CellColour{};
+    }
+    return src == 0 || !same_cell(*shown, src, next, r, c);
   }
 };
 
 // How many cells from (r, c), a changed blank, are better erased than written: 0, or a
-// run of blanks in one attribute reaching the last changed blank of the run.
+// run of blanks in one look reaching the last changed blank of the run.
 int erasable_run(const Painter& p, const RowSource& s, int r, int c, int cols) {
   const Frame& next = *p.frame;
-  const uint8_t* first = cell_at(next, r, c);
-  if (!p.bce || !is_blank(first[0])) return 0;
+  if (!p.bce || !is_blank(cell_at(next, r, c)[0])) return 0;
+  const CellLook first = look_at(next, r, c);
   int end = c, last_changed = c;
   for (; end <= cols; ++end) {
-    const uint8_t* cell = cell_at(next, r, end);
-    if (!is_blank(cell[0]) || cell[1] != first[1]) break;
+    if (!is_blank(cell_at(next, r, end)[0]) || look_at(next, r, end) != first) break;
     if (s.changed(next, r, end)) last_changed = end;
   }
   int needed = last_changed - c + 1;
@@ -79,7 +92,7 @@ struct Diff {
   const Frame& shown;
   const RowMap& map;
   int rows, cols;
-  // Cells from this row-major index on are blanks in one attribute up to the end of the
+  // Cells from this row-major index on are blanks in one look up to the end of the
   // screen, which the page covers: erase below can clear them. INT_MAX: none.
   int blank_from = INT_MAX;
   bool below_tried = false;
@@ -88,11 +101,11 @@ struct Diff {
 
   void find_blank_end() {
     if (!p.bce || rows != p.term.rows || cols != p.term.cols) return;
-    const uint8_t* last = cell_at(*p.frame, rows, cols);
+    const CellLook last = look_at(*p.frame, rows, cols);
     int i = rows * cols - 1;
     for (; i >= 0; --i) {
-      const uint8_t* cell = cell_at(*p.frame, i / cols + 1, i % cols + 1);
-      if (!is_blank(cell[0]) || cell[1] != last[1]) break;
+      const int r = i / cols + 1, c = i % cols + 1;
+      if (!is_blank(cell_at(*p.frame, r, c)[0]) || look_at(*p.frame, r, c) != last) break;
     }
     blank_from = i + 1;
   }
@@ -111,21 +124,22 @@ struct Diff {
   bool row(int r) {
     const Frame& next = *p.frame;
     RowSource s = source(r);
-    if (s.src > 0 && std::memcmp(cell_at(shown, s.src, 1), cell_at(next, r, 1), kRowBytes) == 0)
+    if (s.src > 0 && std::memcmp(cell_at(shown, s.src, 1), cell_at(next, r, 1), kRowBytes) == 0 &&
+        same_row_colours(shown, s.src, next, r))
       return true;
     for (int c = 1; c <= cols;) {
       if (!s.changed(next, r, c)) {
         ++c;
         continue;
       }
-      uint8_t attr = cell_at(next, r, c)[1];
+      const CellLook look = look_at(next, r, c);
       if (erase_below_pays(r, c)) {
-        p.erase_below(r, c, attr);
+        p.erase_below(r, c, look);
         return false;
       }
       int n = erasable_run(p, s, r, c, cols);
       if (n > 0) {
-        p.erase(r, c, n, attr);
+        p.erase(r, c, n, look);
         c += n;
       } else {
         p.paint_cell(r, c++);
@@ -164,18 +178,19 @@ void repaint_all(Painter& p, const Frame& shown, int rows, int cols) {
 void clear_rows_below_page(Painter& p, int shown_rows) {
   int first = p.frame->rows + 1;
   if (shown_rows < first || first > p.term.rows) return;
-  p.move_to(first, 1, nullptr);
+  p.move_to(first, 1, false);
   p.out += "\x1b[0m\x1b[J";
   p.sgr = SgrState{-1, -1, 0};
 }
 
-// The attribute most of the blanks of rows [first, first + n) have, or -1 for none.
+// The attribute most of the blanks of rows [first, first + n) without colours of their
+// own have, or -1 for none.
 int common_blank_attr(const Frame& f, int first, int n) {
   int count[256] = {};
   for (int r = first; r < first + n; ++r)
     for (int c = 1; c <= kCols; ++c) {
       const uint8_t* cell = cell_at(f, r, c);
-      if (is_blank(cell[0])) ++count[cell[1]];
+      if (is_blank(cell[0]) && colour_at(f, r, c) == CellColour{}) ++count[cell[1]];
     }
   int best = int(std::max_element(count, count + 256) - count);
   return count[best] > 0 ? best : -1;
@@ -185,7 +200,7 @@ int common_blank_attr(const Frame& f, int first, int n) {
 // down inside the whole screen. The cursor stays on column 1 whether or not the terminal
 // moves it to the left margin.
 void shift_lines(Painter& p, int at, int k, char final) {
-  p.move_to(at, 1, nullptr);
+  p.move_to(at, 1, false);
   p.out += "\x1b[";
   if (k != 1) p.out += std::to_string(k);
   p.out += final;
@@ -237,7 +252,7 @@ RowMap shifted_map(RowShift s, int in_attr) {
 void place_cursor(Painter& p, const Frame& next) {
   int row = clamp(next.cursor_row, 1, std::min(next.rows, p.term.rows));
   int col = clamp(std::min(next.cursor_col, kCols), 1, p.term.cols);
-  p.move_to(row, col, nullptr);
+  p.move_to(row, col, false);
 }
 
 // The diff against the shown frame, or, where a block of rows moved, the scroll of that

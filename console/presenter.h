@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pc/palette.h"
 #include "console/text_page.h"
@@ -11,6 +12,8 @@
 // One frame: what the page holds and where the terminal's cursor must end.
 struct Frame {
   uint8_t cells[kPageBytes];
+  // Colours past the attributes', as TextPage::colours holds them: empty, or one a cell.
+  std::vector<CellColour> colours;
   CodePage row_pages[kMaxRows] = {};  // the characters of each row's bytes
   int rows = 25;              // page rows in use
   int cursor_row = 1, cursor_col = 1;  // 1-based

@@ -7,6 +7,9 @@
 namespace {
 
 void blank_rows(TextPage& p, int first, int last, uint8_t attr) {
+  if (!p.colours.empty())
+    std::fill(p.colours.begin() + (first - 1) * kCols, p.colours.begin() + last * kCols,
+              CellColour{});
   for (int r = first; r <= last; ++r) {
     uint8_t* cell = p.cells + (r - 1) * kRowBytes;
     for (int c = 0; c < kCols; ++c) {
@@ -23,6 +26,9 @@ void scroll_up(TextPage& p, int first, int last) {
                  static_cast<size_t>(last - first) * kRowBytes);
     std::memmove(p.row_pages + (first - 1), p.row_pages + first,
                  static_cast<size_t>(last - first) * sizeof p.row_pages[0]);
+    if (!p.colours.empty())
+      std::copy(p.colours.begin() + first * kCols, p.colours.begin() + last * kCols,
+                p.colours.begin() + (first - 1) * kCols);
   }
   p.row_pages[last - 1] = CodePage::Cp437;
   blank_rows(p, last, last, p.colour);
@@ -66,6 +72,7 @@ void put_char(TextPage& p, uint8_t ch) {
   uint8_t* cell = p.cells + (p.row - 1) * kRowBytes + (p.col - 1) * 2;
   cell[0] = ch;
   cell[1] = p.colour;
+  if (!p.colours.empty()) p.colours[size_t((p.row - 1) * kCols + p.col - 1)] = {};
   if (p.col == kCols) {
     p.pending = true;
   } else {
@@ -76,6 +83,7 @@ void put_char(TextPage& p, uint8_t ch) {
 }  // namespace
 
 void page_set_mode(TextPage& p, int rows) {
+  p.colours.clear();
   p.rows = std::clamp(rows, 1, kMaxRows);
   p.colour = p.startup_colour;
   blank_rows(p, 1, kMaxRows, p.startup_colour);
@@ -85,9 +93,15 @@ void page_set_mode(TextPage& p, int rows) {
 }
 
 void page_clear(TextPage& p) {
+  p.colours.clear();
   blank_rows(p, 1, p.rows, p.colour);
   p.row = p.col = 1;
   p.pending = false;
+}
+
+void page_use_colours(TextPage& p, bool on) {
+  if (!on) p.colours.clear();
+  else if (p.colours.empty()) p.colours.assign(kPageCells, CellColour{});
 }
 
 void page_move(TextPage& p, int row, int col) {

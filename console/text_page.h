@@ -5,12 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "pc/code_page_list.h"
+#include "pc/page_look.h"
 #include "pc/pc.h"
 
 inline constexpr int kMaxRows = 50;
 inline constexpr int kPageBytes = kMaxRows * kRowBytes;
+inline constexpr int kPageCells = kMaxRows * kCols;
 
 // The line rules differ between the two programs and are chosen once at start.
 //  Viewer: a line feed inside write_text moves one row down in the same column; a line
@@ -31,6 +34,12 @@ struct TextPage {
   bool cursor_visible = false;
   Flavor flavor = Flavor::Viewer;
   uint32_t scrolls = 0;       // scrolls so far, so a line editor can follow its text
+  // Colours past the attribute's: empty while every cell shows its attribute's colours
+  // (the usual page), else kPageCells of them, one a cell in the order of `cells` (cell
+  // row, column at (row - 1) * 80 + column - 1). A side 0 shows the attribute's colour.
+  // A cell written through the operations below goes back to its attribute's colours;
+  // setting a mode or clearing the page drops them all.
+  std::vector<CellColour> colours;
 };
 
 // A fresh page of `rows` rows: blanks in the start-up colour, colour reset, cursor 1,1.
@@ -50,3 +59,9 @@ inline uint8_t page_char(const TextPage& p, int row, int col) {
 inline uint8_t page_attr(const TextPage& p, int row, int col) {
   return p.cells[cell_offset(row - 1, col - 1) + 1];
 }
+// The colours of its own of row, column (1-based): {} for the attribute's.
+inline CellColour page_colour(const TextPage& p, int row, int col) {
+  return p.colours.empty() ? CellColour{} : p.colours[size_t((row - 1) * kCols + col - 1)];
+}
+// Gives the page colours of its own, all the attribute's so far (`on`), or drops them.
+void page_use_colours(TextPage& p, bool on);

@@ -76,10 +76,12 @@ void draw_record_box(const std::vector<std::string>& lines, CodePage page) {
   const int last_row = std::max(kFirstRow + 1, screen_rows() - 1);
   const int shown = std::min(int(lines.size()), last_row - kFirstRow - 1);
   uint8_t* cells = screen_cells();
+  CellColour* colours = screen_colours();  // the picture's under the box, if it has any
   auto put = [&](int row, int col, uint8_t ch) {
     uint8_t* cell = cells + cell_offset(row - 1, col);
     cell[0] = ch;
     cell[1] = kBoxColour;
+    if (colours) colours[(row - 1) * kCols + col] = {};
   };
   auto frame_row = [&](int row, int left_piece, int right_piece) {
     put(row, left, frame_byte(page, left_piece));

@@ -25,6 +25,20 @@ void show_own_colours(const PageView& page, uint8_t* screen, int rows) {
   for (int k = 1; k < rows * kRowBytes; k += kCellBytes) screen[k] = (*shown)[screen[k]];
 }
 
+// The window's colours of their own, when the page has them: the terminal shows them
+// (exact, or the nearest it has), a display of the sixteen the attributes' nearest.
+// Row 1 and the rows below the page show their attributes' colours.
+void copy_colours(const Window& w, const PageView& page, int shown) {
+  use_screen_colours(page.colours != nullptr && shown > 0);
+  CellColour* screen = screen_colours();
+  if (!screen) return;
+  std::fill_n(screen, kPageCells, CellColour{});
+  const int cols = std::min(kCols, page.width - w.left_col);
+  const CellColour* from = page.colours + size_t(w.top_row) * size_t(page.width) + w.left_col;
+  for (int r = 0; r < shown; ++r)
+    std::copy_n(from + size_t(r) * size_t(page.width), cols, screen + (r + 1) * kCols);
+}
+
 }  // namespace
 
 std::optional<std::array<uint8_t, 256>> shown_attributes(const PageView& page) {
@@ -64,6 +78,7 @@ void copy_window(const Window& w, const PageView& page) {
       std::memcpy(screen + r * kRowBytes, from + r * row_bytes, static_cast<size_t>(cols));
   }
   if (shown > 0) show_own_colours(page, screen, shown);
+  copy_colours(w, page, shown);
   // A page shorter than the window leaves the rest blank.
   const int blank_from = std::max(shown, 0) * kRowBytes;
   std::memset(screen + blank_from, 0,

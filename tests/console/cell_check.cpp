@@ -4,9 +4,6 @@
 #include "pc/pc.h"
 #include "tests/support/utf8.h"
 
-namespace {
-
-// The colour the terminal must hold for VGA colour `vga` in `mode`; `fg` picks the side.
 // Texts are built only for a mismatch: this runs for every cell of every frame.
 std::string colour_mismatch(const VTermColor& got, int vga, bool fg, ColorMode mode) {
   const char* side = fg ? "fg " : "bg ";
@@ -27,8 +24,6 @@ std::string colour_mismatch(const VTermColor& got, int vga, bool fg, ColorMode m
   return std::string(side) + "index " + std::to_string(got.indexed.idx) + " want " +
          std::to_string(want);
 }
-
-}  // namespace
 
 std::string cell_mismatch(const VtCell& got, uint8_t ch, uint8_t attr, ColorMode mode,
                           bool ice) {

@@ -6,6 +6,10 @@
 #include "pc/palette.h"
 #include "tests/support/vt_screen.h"
 
+// Empty when the terminal holds `got` for VGA colour `vga` on one side (`fg`) as colour
+// mode `mode` sends it; else what differs.
+std::string colour_mismatch(const VTermColor& got, int vga, bool fg, ColorMode mode);
+
 // Empty when terminal cell `got` shows the glyph of byte `ch` in the colours and blink of
 // attribute `attr` as colour mode `mode` sends them; else what differs. A blank may
 // also be an erased cell (no character) in those colours. With `ice`, bit 7 is the

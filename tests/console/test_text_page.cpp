@@ -147,3 +147,38 @@ TEST(TextPage, MoveIsHeldInsideThePage) {
 }
 
 }  // namespace
+
+// Colours of a cell's own stay with its cell: a scroll carries them up, writing the cell
+// gives it its attribute's colours back, and a clear or a new mode drops them all.
+TEST(TextPage, OwnColoursStayWithTheirCells) {
+  const CellColour kOrange{kOwnColour | 0xFF8000, 0};
+  const CellColour kOnTeal{0, kOwnColour | 0x008080};
+  TextPage p = fresh(Flavor::Viewer);
+  EXPECT_TRUE(p.colours.empty());
+  page_use_colours(p, true);
+  ASSERT_EQ(p.colours.size(), size_t(kMaxRows * kCols));
+  EXPECT_EQ(page_colour(p, 25, 80), CellColour{});
+  p.colours[(25 - 1) * kCols + (3 - 1)] = kOrange;  // row 25, column 3
+  p.colours[(25 - 1) * kCols + (4 - 1)] = kOnTeal;  // row 25, column 4
+  p.colours[(2 - 1) * kCols + (1 - 1)] = kOrange;   // row 2, column 1
+
+  page_move(p, 25, 4);
+  page_write(p, "x");  // column 4 takes the attribute's colours again
+  EXPECT_EQ(page_colour(p, 25, 3), kOrange);
+  EXPECT_EQ(page_colour(p, 25, 4), CellColour{});
+  page_newline(p);  // past the last row: the page scrolls up one
+  EXPECT_EQ(page_colour(p, 24, 3), kOrange);
+  EXPECT_EQ(page_colour(p, 1, 1), kOrange);
+  EXPECT_EQ(page_colour(p, 25, 3), CellColour{}) << "the row that came in";
+
+  page_clear(p);
+  EXPECT_TRUE(p.colours.empty());
+  page_use_colours(p, true);
+  p.colours[0] = kOrange;
+  page_set_mode(p, 50);
+  EXPECT_TRUE(p.colours.empty());
+  page_use_colours(p, true);
+  EXPECT_EQ(page_colour(p, 1, 1), CellColour{}) << "colours from before came back";
+  page_use_colours(p, false);
+  EXPECT_TRUE(p.colours.empty());
+}
