@@ -15,7 +15,13 @@ constexpr int kScreenRows = 25;  // the scale is chosen for the 25-line mode
 // kitty image ids: the status line, a whole frame, then the tiles of the pictures.
 constexpr uint32_t kIdBase = 0x5A590000;
 constexpr uint32_t kStatusId = kIdBase + 1;
-constexpr uint32_t kFrameId = kIdBase + 2;
+// The bands of a frame that is no window of a picture: ids rising from the last time the
+// frame was sent whole, so that a later band lies over an earlier one.
+constexpr uint32_t kBandId = kIdBase + 0x10000;
+constexpr uint32_t kBandIds = 0xFFFF;
+// Bands on the screen at most before the frame is sent whole again: each moves with a
+// placement when the rows scroll.
+constexpr size_t kMaxBands = 12;
 constexpr uint32_t kTileId = kIdBase + 16;
 constexpr uint32_t kTileIds = 0xFF00;
 // The height of a tile: well inside what kitty takes, and quick to make for a first frame.
@@ -76,7 +82,7 @@ void PixelPresenter::next(std::string& out, const Frame& frame) {
 void PixelPresenter::clear(std::string& out) {
   if (protocol_ == PixelProtocol::Kitty) {
     append_kitty_delete(out, kStatusId);
-    append_kitty_delete(out, kFrameId);
+    drop_bands();
     drop_tiles();
     delete_stale(out);
   }
@@ -90,8 +96,9 @@ int PixelPresenter::row_pixels() const { return painter_->cell_height() * scale_
 int PixelPresenter::tile_rows() const { return std::max({1, rows_, kTilePixels / row_pixels()}); }
 
 void PixelPresenter::forget_shown() {
-  status_shown_ = frame_shown_ = false;
+  status_shown_ = false;
   for (uint32_t& id : slots_) id = 0;
+  drop_bands();
   drop_tiles();
   shown_ = IndexedImage{};
   shown_cells_.clear();
@@ -170,8 +177,8 @@ void PixelPresenter::place_at(std::string& out, int y, KittyPlacement p) const {
 void PixelPresenter::kitty_frame(std::string& out, const Frame& f, int rows) {
   delete_stale(out);
   const int width = kCols * painter_->cell_width() * scale_;
-  if (rows > 1 && rows_are_window(f, rows)) {
-    if (frame_shown_) append_kitty_unplace(out, kFrameId, kFramePlacement), frame_shown_ = false;
+  if (rows > 1 && rows_are_window(f, rows) && !window_.arriving) {
+    if (!bands_.empty()) drop_bands(), delete_stale(out);
     shown_cells_.clear();
     if (!status_shown_ || std::memcmp(status_.data(), f.cells, kRowBytes) != 0) {
       status_.assign(f.cells, f.cells + kRowBytes);
@@ -184,15 +191,125 @@ void PixelPresenter::kitty_frame(std::string& out, const Frame& f, int rows) {
     kitty_window(out, rows - 1, width);
     return;
   }
-  if (frame_shown_ && same_cells(f, rows)) return;
+  if (!bands_.empty() && same_cells(f, rows)) return;
   if (status_shown_) append_kitty_unplace(out, kStatusId, kFramePlacement), status_shown_ = false;
   unplace_slots(out, 0);
   compose(f, rows);
-  append_kitty_upload(out, kFrameId, painter_->png(cells_.data(), rows, kCols, scale_, looks_));
-  place_at(out, 0, {.id = kFrameId, .placement = kFramePlacement, .w = width,
-                    .h = rows * row_pixels()});
-  frame_shown_ = true;
+  if (bands_.empty() || shown_cells_.size() != size_t(rows) * kRowBytes) {
+    kitty_whole(out, rows);
+  } else {
+    const int shift = rows_moved_up(f, rows);
+    if (shift > 0) move_bands_up(out, shift, rows);
+    kitty_changed_rows(out, f, rows, shift);
+  }
   keep_cells(f, rows);
+}
+
+// The frame as one band, every earlier band deleted.
+void PixelPresenter::kitty_whole(std::string& out, int rows) {
+  drop_bands();
+  delete_stale(out);
+  next_band_ = 0;
+  add_band(out, 0, rows);
+}
+
+// Uploads rows [from, to) of the composed frame as a band over those before it.
+void PixelPresenter::add_band(std::string& out, int from, int to) {
+  const uint32_t id = kBandId + next_band_++;
+  const uint8_t* cells = cells_.data() + size_t(from) * kRowBytes;
+  append_kitty_upload(out, id, painter_->png(cells, to - from, kCols, scale_, looks_ + from));
+  bands_.push_back({id, from, from, to});
+  place_band(out, bands_.back());
+  for (int r = from; r < to; ++r) owner_[r] = id;
+  // Bands now covered whole by this one are deleted; the others lose the rows it took.
+  for (size_t k = 0; k + 1 < bands_.size();) {
+    Band& b = bands_[k];
+    while (b.from < b.to && owner_[b.from] != b.id) ++b.from;
+    while (b.to > b.from && owner_[b.to - 1] != b.id) --b.to;
+    if (b.from == b.to) {
+      append_kitty_delete(out, b.id);
+      bands_.erase(bands_.begin() + long(k));
+    } else {
+      ++k;
+    }
+  }
+}
+
+void PixelPresenter::place_band(std::string& out, const Band& b) const {
+  const int rp = row_pixels();
+  place_at(out, b.from * rp, {.id = b.id, .placement = kFramePlacement, .y = (b.from - b.top) * rp,
+                              .w = kCols * painter_->cell_width() * scale_,
+                              .h = (b.to - b.from) * rp});
+}
+
+// How many rows the frame's rows 2 on moved up since the one shown, as the window of a
+// picture drawing down moves: the move that leaves most rows where they were shown, or 0.
+int PixelPresenter::rows_moved_up(const Frame& f, int rows) const {
+  auto same = [&](int r, int shown_r) {
+    return std::memcmp(f.cells + size_t(r) * kRowBytes,
+                       shown_cells_.data() + size_t(shown_r) * kRowBytes, kRowBytes) == 0;
+  };
+  int best = 0, best_kept = 0;
+  for (int shift = 0; shift < rows - 1; ++shift) {
+    int kept = 0;
+    for (int r = 1; r + shift < rows; ++r) kept += same(r, r + shift);
+    if (kept > best_kept) best = shift, best_kept = kept;
+  }
+  return best;
+}
+
+// The bands below the status line moved up `shift` rows, each with a placement; what
+// passes row 2 is cut off, a band with nothing left deleted. The status line's row keeps
+// only a band of its own: the others leave it.
+void PixelPresenter::move_bands_up(std::string& out, int shift, int rows) {
+  for (int r = 0; r < rows; ++r)
+    owner_[r] = r == 0 ? (std::any_of(bands_.begin(), bands_.end(),
+                                      [&](const Band& b) { return b.id == owner_[0] && b.to == 1; })
+                              ? owner_[0] : 0)
+                       : r + shift < rows ? owner_[r + shift] : 0;
+  for (size_t k = 0; k < bands_.size();) {
+    Band& b = bands_[k];
+    if (b.to > 1) {
+      b.top -= shift;
+      b.from = std::max(b.from - shift, 1);
+      b.to -= shift;
+    }
+    if (b.to <= b.from) {
+      append_kitty_delete(out, b.id);
+      bands_.erase(bands_.begin() + long(k));
+      continue;
+    }
+    if (b.to > 1) place_band(out, b);
+    ++k;
+  }
+}
+
+// The rows that differ from what the screen shows (after a move of `shift`), each run of
+// them a band; the frame whole when the bands would be too many.
+void PixelPresenter::kitty_changed_rows(std::string& out, const Frame& f, int rows, int shift) {
+  auto shows = [&](int r) {
+    if (owner_[r] == 0) return false;
+    const int was = r == 0 ? 0 : r + shift;
+    return was < rows && std::memcmp(f.cells + size_t(r) * kRowBytes,
+                                     shown_cells_.data() + size_t(was) * kRowBytes, kRowBytes) == 0;
+  };
+  std::vector<std::pair<int, int>> runs;
+  for (int r = 0; r < rows; ++r) {
+    if (shows(r)) continue;
+    if (!runs.empty() && runs.back().second == r && r != 1) runs.back().second = r + 1;
+    else runs.push_back({r, r + 1});
+  }
+  if (bands_.size() + runs.size() > kMaxBands || next_band_ + runs.size() > kBandIds) {
+    kitty_whole(out, rows);
+    return;
+  }
+  for (const auto& [from, to] : runs) add_band(out, from, to);
+}
+
+void PixelPresenter::drop_bands() {
+  for (const Band& b : bands_) stale_.push_back(b.id);
+  bands_.clear();
+  std::fill(std::begin(owner_), std::end(owner_), 0u);
 }
 
 // The window's rows as placements of the picture's tiles, uploaded when first needed.

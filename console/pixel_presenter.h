@@ -53,6 +53,14 @@ class PixelPresenter {
   void compose(const Frame& f, int rows);
   void place_at(std::string& out, int y, KittyPlacement p) const;
   void kitty_frame(std::string& out, const Frame& f, int rows);
+  struct Band;
+  void kitty_whole(std::string& out, int rows);
+  void add_band(std::string& out, int from, int to);
+  void place_band(std::string& out, const Band& b) const;
+  int rows_moved_up(const Frame& f, int rows) const;
+  void move_bands_up(std::string& out, int shift, int rows);
+  void kitty_changed_rows(std::string& out, const Frame& f, int rows, int shift);
+  void drop_bands();
   void kitty_window(std::string& out, int rows, int width);
   void unplace_slots(std::string& out, int from);
   uint32_t tile_id(std::string& out, int tile);
@@ -74,7 +82,17 @@ class PixelPresenter {
   std::vector<uint32_t> stale_;    // tiles of an earlier picture, still to delete
   uint32_t next_tile_ = 0;
   uint32_t slots_[kWindowSlots] = {};  // the tile each window placement shows, 0 none
-  bool status_shown_ = false, frame_shown_ = false;
+  bool status_shown_ = false;
+  // A frame that is no window: bands of its rows, each an image placed over those before
+  // it (a later band has a higher id), and the band each screen row shows (0 none).
+  struct Band {
+    uint32_t id;
+    int top;       // the screen row of the band's first row, above the screen once moved
+    int from, to;  // the screen rows it shows
+  };
+  std::vector<Band> bands_;
+  uint32_t next_band_ = 0;
+  uint32_t owner_[kMaxRows] = {};
   std::vector<uint8_t> status_;  // the status row's cells as shown
   // sixel: the pixels on the screen; kitty and iTerm2: the cells of the frame image shown
   IndexedImage shown_;

@@ -49,4 +49,5 @@ struct PixelWindow {
   uint64_t picture = 0;
   int top_row = 0, left_col = 0;
   std::optional<std::array<uint8_t, 256>> attributes{};
+  bool arriving = false;  // still being drawn (--baud): none of its pixels are kept
 };

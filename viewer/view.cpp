@@ -161,12 +161,25 @@ bool act_on(Viewing& v, const KeyRule* rule) {
   console_end(0);
 }
 
+// The play clock of a display that draws pixels: each frame names the page being drawn
+// as the window's, so that its rows are drawn in the picture's look.
+PlayClock pixel_play_clock(const ViewerState& st, const PageView& page) {
+  PlayClock clock = st.play_clock;
+  if (!st.pixels) return clock;
+  clock.wait = [&st, page, wait = st.play_clock.wait](int ms) {
+    console_show_window({page.cells, page.rows, page.width, 0, st.window.top_row,
+                         st.window.left_col, shown_attributes(page), true});
+    return wait(ms);
+  };
+  return clock;
+}
+
 // --baud: the picture as it arrived, into a page of frames of its own, from the saved
 // cursor it started with; the window follows the drawing.
 void play(ViewerState& st, const Viewing& v, const PictureShape& shape, PageCursor saved) {
   const PictureFormat f = st.picture.format.format;
   if (is_cell_format(f)) {
-    play_rows(v.page, st.baud, st.window, st.play_clock);
+    play_rows(v.page, st.baud, st.window, pixel_play_clock(st, v.page));
     return;
   }
   PageStore frames;
@@ -177,7 +190,7 @@ void play(ViewerState& st, const Viewing& v, const PictureShape& shape, PageCurs
   p.clears = f == PictureFormat::PcBoard || f == PictureFormat::Avatar;
   p.extended = v.page.colours != nullptr || p.clears;
   show_cursor(false);  // the frames of the drawing would otherwise trail the cursor
-  play_picture(p, frames.view(), st.window, st.play_clock);
+  play_picture(p, frames.view(), st.window, pixel_play_clock(st, frames.view()));
   show_cursor(true);
 }
 

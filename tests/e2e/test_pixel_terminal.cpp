@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "tests/e2e/batch_run.h"
 #include "tests/e2e/door_session.h"
 #include "tests/e2e/harness/harness.h"
+#include "tests/support/kitty_screen.h"
 #include "tests/support/kitty_stream.h"
 #include "tests/support/png_decode.h"
 #include "tests/support/shell_run.h"
@@ -276,6 +279,49 @@ TEST(PixelTerminal, SixelGetsTheRowsAKeyChanges) {
   got = decode_sixel(image);
   ASSERT_TRUE(got.ok);
   EXPECT_EQ(differing(got, kRowPixels, want, 1, 24), 0);
+  h.send_esc();
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_code(), 0);
+}
+
+// --baud in kitty: while the picture arrives only bands of rows are uploaded (the first
+// frame aside), and once it has arrived the screen the stream builds shows the window's
+// 24 rows exactly as --png draws them.
+TEST(PixelTerminal, KittyPlaybackSendsBandsAndEndsOnTheWindow) {
+  const DecodedPng want = png_of("helix.ans");
+  ASSERT_TRUE(want.ok);
+  const int picture_rows = want.height / kRowPixels;
+  ASSERT_GT(picture_rows, 30) << "a picture that scrolls as it arrives";
+  e2e::Harness h(viewer({"--pixels", "--baud=115200", "helix.ans"}));
+  answer_queries(h, kKittyAnswers);
+  // The window's placements (p=10 on) come once the picture has arrived.
+  ASSERT_TRUE(h.wait_until([&] { return h.output().find(",p=10,") != std::string::npos; }));
+  h.wait_quiet();
+  const std::string out = h.output();
+  const size_t window_at = out.rfind("\x1b_Ga=t", out.find(",p=10,"));
+  int bands = 0, wholes = 0;
+  for (const auto& [id, png] : test_support::kitty_uploads(test_support::kitty_commands(
+           std::string_view(out).substr(0, window_at)))) {
+    const DecodedPng image = decode_png(png);
+    (image.height == 25 * kRowPixels ? wholes : bands) += 1;
+  }
+  EXPECT_GT(bands, 10) << "the arriving rows as bands";
+  EXPECT_LT(wholes, bands) << "not a whole frame each frame";
+  test_support::KittyScreen screen(want.width, 25 * kRowPixels, 20);
+  screen.feed(out);
+  const std::vector<Rgb> got = screen.pixels();
+  // The window stands where the drawing left it: 24 rows of the picture from some row.
+  int best = INT32_MAX;
+  for (int top = 0; top + 24 <= picture_rows; ++top) {
+    int wrong = 0;
+    for (int y = 0; y < 24 * kRowPixels && wrong < best; ++y)
+      for (int x = 0; x < want.width; ++x) {
+        const Rgb g = got[size_t(kRowPixels + y) * size_t(want.width) + size_t(x)];
+        wrong += !(g == want.at(x, top * kRowPixels + y));
+      }
+    best = std::min(best, wrong);
+  }
+  EXPECT_EQ(best, 0);
   h.send_esc();
   ASSERT_TRUE(h.wait_exit());
   EXPECT_EQ(h.exit_code(), 0);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -382,6 +383,87 @@ TEST(PixelPresenter, TheStatusRowHasTheVgaLookAndTheWindowThePicturesOwn) {
       EXPECT_EQ(wrong_rows, 0);
     }
   }
+}
+
+// Heights in pixels of the images a stream uploads, in order.
+std::vector<int> upload_heights(const std::string& out) {
+  std::vector<int> heights;
+  for (const auto& [id, png] : test_support::kitty_uploads(test_support::kitty_commands(out)))
+    heights.push_back(test_support::decode_png(png).height);
+  return heights;
+}
+
+// A picture arriving as --baud draws it, in a frame that is no window of a picture: rows
+// come in at the bottom, the last one half drawn until the next frame, and the rows move
+// up once they pass the window's last. Every frame the kitty screen the stream builds
+// shows the frame exactly, and what is uploaded is the rows that changed, not the frame.
+TEST(PixelPresenter, KittyPlaybackSendsTheRowsThatChangedOverTheOld) {
+  const std::vector<uint8_t> page = numbered_page();
+  PixelPresenter p(PixelProtocol::Kitty, make_page_painter({}));
+  ASSERT_TRUE(p.fit(kTerminal, kCell));
+  test_support::KittyScreen screen(640, 25 * kRowPixels, kCell.height);
+  // Rows a frame brings: one at a time for a while, then three.
+  std::vector<int> arrivals(30, 1);
+  arrivals.insert(arrivals.end(), 14, 3);
+  int arrived = 0, whole = 0;
+  Frame shown;
+  for (size_t k = 0; k < arrivals.size(); ++k) {
+    SCOPED_TRACE(k);
+    arrived += arrivals[k];
+    const int top = std::max(0, arrived - 24);
+    Frame f = frame_at(page, top);
+    for (int r = 1; r < 25; ++r) {
+      const int page_row = top + r - 1;
+      uint8_t* row = f.cells + size_t(r) * kRowBytes;
+      if (page_row >= arrived) std::memset(row, 0, kRowBytes);
+      else if (page_row == arrived - 1) std::memset(row + kRowBytes / 2, 0, kRowBytes / 2);
+    }
+    std::string out;
+    p.next(out, f);
+    screen.feed(out);
+    const std::vector<uint8_t> cells(f.cells, f.cells + 25 * kRowBytes);
+    const test_support::DecodedPng want = test_support::page_png(cells, 25, {});
+    ASSERT_TRUE(want.ok);
+    const std::vector<Rgb> got = screen.pixels();
+    int wrong = 0;
+    for (int y = 0; y < want.height; ++y)
+      for (int x = 0; x < want.width; ++x) wrong += !(got[size_t(y * want.width + x)] == want.at(x, y));
+    ASSERT_EQ(wrong, 0);
+    // The rows that differ from the frame before, once moved up as the window moved.
+    int changed = 0;
+    if (k > 0) {
+      const int moved = arrivals[k] * (top > 0);
+      for (int r = 1; r < 25; ++r)
+        changed += r + moved >= 25 || std::memcmp(f.cells + r * kRowBytes,
+                                                  shown.cells + (r + moved) * kRowBytes,
+                                                  kRowBytes) != 0;
+    }
+    int sent = 0;
+    for (int h : upload_heights(out)) sent += h / kRowPixels;
+    if (sent == 25) ++whole;
+    else EXPECT_LE(sent, changed + 1) << "the changed rows, and the status line's once";
+    shown = f;
+  }
+  EXPECT_LT(whole, 5) << "the frame sent whole now and then, never each frame";
+  EXPECT_LT(screen.images(), 20u) << "images that no longer show are deleted";
+}
+
+TEST(PixelPresenter, KittySendsOneRowThatChangedAsAnImageOfThatRow) {
+  const std::vector<uint8_t> page = numbered_page();
+  PixelPresenter p(PixelProtocol::Kitty, make_page_painter({}));
+  ASSERT_TRUE(p.fit(kTerminal, kCell));
+  Frame f = frame_at(page, 0);
+  std::string out;
+  p.next(out, f);
+  EXPECT_EQ(upload_heights(out), std::vector<int>{25 * kRowPixels});
+  f.cells[9 * kRowBytes + 40] = 'X';
+  out.clear();
+  p.next(out, f);
+  EXPECT_EQ(upload_heights(out), std::vector<int>{kRowPixels});
+  int placements = 0;
+  for (const auto& c : test_support::kitty_commands(out)) placements += c.keys.starts_with("a=p");
+  EXPECT_EQ(placements, 1) << "nothing else moved";
+  EXPECT_LT(out.size(), 2000u);
 }
 
 }  // namespace

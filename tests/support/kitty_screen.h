@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "tests/support/kitty_stream.h"
 #include "tests/support/png_decode.h"
@@ -48,6 +49,22 @@ class KittyScreen {
       if (sx < image->second.width && sy < image->second.height) c = image->second.at(sx, sy);
     }
     return c;
+  }
+
+  // Every pixel of the screen, row after row: what at() gives, made in one pass.
+  std::vector<Rgb> pixels() const {
+    std::vector<Rgb> px(size_t(width_) * size_t(height_), Rgb{0, 0, 0});
+    for (const auto& [key, p] : placements_) {  // by image id: the higher drawn later
+      const auto image = images_.find(key.first);
+      if (image == images_.end() || !image->second.ok) continue;
+      for (int dy = 0; dy < p.h && p.top + dy < height_; ++dy)
+        for (int dx = 0; dx < p.w && p.left + dx < width_; ++dx) {
+          const int sx = p.x + dx, sy = p.y + dy;
+          if (p.top + dy >= 0 && sx < image->second.width && sy < image->second.height)
+            px[size_t(p.top + dy) * size_t(width_) + size_t(p.left + dx)] = image->second.at(sx, sy);
+        }
+    }
+    return px;
   }
 
   int width() const { return width_; }
