@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr const char* kUnzip = "/usr/bin/unzip";
 constexpr int kTimeLimitMs = 5000;
 constexpr size_t kChunkBytes = 65536;
 constexpr int kZipFd = 3;       // the one-member ZIP, in the child
@@ -109,8 +108,9 @@ int member_file(int pack_fd, const ZipPlace& place, size_t budget) {
   return fd;
 }
 
-// Starts unzip on the ZIP at `zip_fd` with its output on `out_fd`; the child's pid, or -1.
-pid_t start(int zip_fd, int out_fd) {
+// Starts `program` (unzip) on the ZIP at `zip_fd` with its output on `out_fd`; the child's
+// pid, or -1.
+pid_t start(const char* program, int zip_fd, int out_fd) {
   posix_spawn_file_actions_t files;
   posix_spawnattr_t attr;
   posix_spawn_file_actions_init(&files);
@@ -133,7 +133,7 @@ pid_t start(int zip_fd, int out_fd) {
   char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"), const_cast<char*>("LC_ALL=C"),
                   nullptr};
   pid_t pid = -1;
-  if (posix_spawn(&pid, kUnzip, &files, &attr, argv, envp) != 0) pid = -1;
+  if (posix_spawn(&pid, program, &files, &attr, argv, envp) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&files);
   posix_spawnattr_destroy(&attr);
   return pid;
@@ -160,7 +160,8 @@ bool drain(int fd, size_t budget, std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-bool unzip_member(int pack_fd, const ZipPlace& place, size_t budget, MemberData& out) {
+bool unzip_member(int pack_fd, const ZipPlace& place, size_t budget, MemberData& out,
+                  const char* program) {
   const int zip_fd = member_file(pack_fd, place, budget);
   if (zip_fd < 0) return false;
   int pipe_fds[2];
@@ -168,7 +169,7 @@ bool unzip_member(int pack_fd, const ZipPlace& place, size_t budget, MemberData&
     close(zip_fd);
     return false;
   }
-  const pid_t pid = start(zip_fd, pipe_fds[1]);
+  const pid_t pid = start(program, zip_fd, pipe_fds[1]);
   close(pipe_fds[1]);
   close(zip_fd);
   if (pid < 0) {

@@ -13,7 +13,11 @@
 #include "sources/pack.h"
 #include "sources/zip_directory.h"
 
+// Info-ZIP's unzip, by its full path: PATH is not searched.
+inline constexpr const char* kUnzipProgram = "/usr/bin/unzip";
+
 // The member at `place` of the ZIP open at `pack_fd`, into `out` as read_pack_members
 // gives it. False when unzip is missing, refuses it or fails; `out` is then left as it
-// was.
-bool unzip_member(int pack_fd, const ZipPlace& place, size_t budget, MemberData& out);
+// was. `program` is run as unzip would be (the tests hand one of their own).
+bool unzip_member(int pack_fd, const ZipPlace& place, size_t budget, MemberData& out,
+                  const char* program = kUnzipProgram);
