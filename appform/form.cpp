@@ -3,13 +3,32 @@
 
 #include "appform/pages.h"
 
-void fill_form(ApplicationAnswers& a) {
-  show_applicant_page(a);
-  show_rank_selection_page(a);
-  if (a.rank_programming != 0) show_programming_page(a);
-  if (a.rank_ansi != 0) show_ansi_artist_page(a);
-  if (a.rank_vga != 0) show_vga_artist_page(a);
-  if (a.rank_music != 0) show_musician_page(a);
-  if (a.rank_distro != 0) show_distribution_site_page(a);
-  if (a.extra_enabled != "N") show_operator_questions_page(a);
+namespace {
+
+// A page and whether the answers so far call for it.
+struct FormPage {
+  Ended (*show)(ApplicationAnswers&);
+  bool (*wanted)(const ApplicationAnswers&);
+};
+
+constexpr FormPage kFormPages[] = {
+    {show_applicant_page, [](const ApplicationAnswers&) { return true; }},
+    {show_rank_selection_page, [](const ApplicationAnswers&) { return true; }},
+    {show_programming_page, [](const ApplicationAnswers& a) { return a.rank_programming != 0; }},
+    {show_ansi_artist_page, [](const ApplicationAnswers& a) { return a.rank_ansi != 0; }},
+    {show_vga_artist_page, [](const ApplicationAnswers& a) { return a.rank_vga != 0; }},
+    {show_musician_page, [](const ApplicationAnswers& a) { return a.rank_music != 0; }},
+    {show_distribution_site_page, [](const ApplicationAnswers& a) { return a.rank_distro != 0; }},
+    {show_operator_questions_page,
+     [](const ApplicationAnswers& a) { return a.extra_enabled != "N"; }},
+};
+
+}  // namespace
+
+Ended fill_form(ApplicationAnswers& a) {
+  for (const FormPage& page : kFormPages) {
+    if (!page.wanted(a)) continue;
+    if (Ended end = page.show(a)) return end;
+  }
+  return std::nullopt;
 }

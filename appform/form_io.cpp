@@ -2,6 +2,7 @@
 #include "appform/form_io.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "console/console.h"
 
@@ -48,28 +49,34 @@ bool parse_answer(std::string_view line, std::string& answer) {
   return true;
 }
 
-void read_field(int row, int col, std::string& field, bool masked) {
+Ended read_field(int row, int col, std::string& field, bool masked) {
   move_cursor(row, col);
   set_colour(kWhite);
-  std::string line = read_line(masked);
-  while (!parse_answer(line, field)) {
+  OrEnd<std::string> line = read_line(masked);
+  while (line && !parse_answer(*line, field)) {
     write_line("");
     write_line("Redo from start");
     line = read_line(masked);
   }
+  if (!line) return line.end();
+  return std::nullopt;
 }
 
-bool ask_yes_no(int row, int col, std::string& key) {
+OrEnd<bool> ask_yes_no(int row, int col, std::string& key) {
   uint8_t ch = 0;
   while (true) {
     move_cursor(row, col);
     set_colour_fg(kBlinkingWhite);
     write_line("_");
     move_cursor(row, col);
-    const std::optional<PcKey> pressed = poll_key();
+    const OrEnd<std::optional<PcKey>> polled = poll_key();
+    if (!polled) return polled.end();
+    const std::optional<PcKey>& pressed = *polled;
     ch = pressed ? pressed->ch : 0;  // a key without a character is never an answer
     if (ch == 'Y' || ch == 'y' || ch == 'N' || ch == 'n') break;
-    if (!pressed) wait_for_key(kPromptIdleMs);
+    if (!pressed) {
+      if (Ended end = wait_for_key(kPromptIdleMs)) return *end;
+    }
   }
   key = std::string(1, static_cast<char>(ch));
   const bool yes = ch == 'Y' || ch == 'y';

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
+
 // One title line: lead-in colour 8, first part 7, second part 15, "ation" 7, "]-" 8, and
 // a line break.
 void write_banner(std::string_view lead_in, std::string_view first, std::string_view second);
@@ -17,9 +19,10 @@ bool parse_answer(std::string_view line, std::string& answer);
 
 // A line field at row, column, echoed in colour 15 (an asterisk per character when
 // masked). A refused line gets "Redo from start" on the row after the next and is typed
-// again at column 1 of the row below it, until one is accepted into `field`.
-void read_field(int row, int col, std::string& field, bool masked);
+// again at column 1 of the row below it, until one is accepted into `field`. Returns the
+// session's end where it came instead.
+[[nodiscard]] Ended read_field(int row, int col, std::string& field, bool masked);
 
 // A key prompt at row, column: a blinking "_" until Y, y, N or n comes; that key is kept
-// in `key` and "Yeah" or "Nope" replaces the mark. True for yes.
-bool ask_yes_no(int row, int col, std::string& key);
+// in `key` and "Yeah" or "Nope" replaces the mark. True for yes; or the session's end.
+OrEnd<bool> ask_yes_no(int row, int col, std::string& key);

@@ -13,10 +13,14 @@ void ConsoleLockWait::held() {
 }
 
 // Keys typed meanwhile are looked at first, then it sleeps: a key wait would end the
-// program where a script's input has run out, and the form no longer needs input.
+// program where a script's input has run out, and the form no longer needs input. The
+// session's end stops the wait as a Break does; the console keeps that end for main.
 bool ConsoleLockWait::pause(int ms) {
-  for (std::optional<PcKey> key = poll_key(); key; key = poll_key()) {
-    if (key->ch == pckey::kCtrlC) return false;
+  while (true) {
+    const OrEnd<std::optional<PcKey>> key = poll_key();
+    if (!key) return false;
+    if (!*key) break;
+    if ((*key)->ch == pckey::kCtrlC) return false;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   return true;

@@ -21,7 +21,7 @@ class LockWait {
 };
 
 // On the console: a line under the last page, then short sleeps; Ctrl+C typed meanwhile
-// breaks off, other keys are dropped.
+// breaks off, other keys are dropped. The session's end breaks off too.
 class ConsoleLockWait : public LockWait {
  public:
   explicit ConsoleLockWait(int limit = kLockWaitMs) : LockWait(limit) {}

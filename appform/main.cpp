@@ -72,6 +72,32 @@ Command command_of(int argc, char** argv) {
   return c;
 }
 
+// The form, the append and the closing screen; how the session ended. An ended session
+// appends nothing.
+ConsoleEnd run_form() {
+  ApplicationAnswers answers;
+  init_answers(answers);
+  if (Ended end = fill_form(answers)) return *end;
+  if (const Ended& end = console_ended()) return *end;
+  FileCalls host;
+  ConsoleLockWait wait;
+  if (Ended end = end_unless_appended(append_record_to(kAppFileName, answers, host, wait)))
+    return *end;
+  show_closing_screen();
+  hold_closing_screen();
+  return ConsoleEnd(0);
+}
+
+// The console closed on the session's end, after the text of a fault that stopped it;
+// the status to return.
+int close_console(const ConsoleEnd& program_end) {
+  const ConsoleEnd end = console_first_end(program_end);
+  if (end.fault)
+    std::fprintf(stderr, "%s: %s\n", visible_text(program_invocation_short_name).c_str(),
+                 console_fault_text(*end.fault));
+  return console_close(end);
+}
+
 }  // namespace
 
 // Without a display the console stops at the first thing drawn: say so, status 1.
@@ -85,21 +111,5 @@ int main(int argc, char** argv) {
                    visible_text(start.message).c_str());
     return start.status;
   }
-  try {
-    ApplicationAnswers answers;
-    init_answers(answers);
-    fill_form(answers);
-    FileCalls host;
-    ConsoleLockWait wait;
-    end_unless_appended(append_record_to(kAppFileName, answers, host, wait));
-    show_closing_screen();
-    hold_closing_screen();
-  } catch (const ConsoleEnd& end) {
-    return console_close(end);
-  } catch (const ConsoleFailure& failure) {
-    std::fprintf(stderr, "%s: %s\n", visible_text(program_invocation_short_name).c_str(),
-                 console_fault_text(failure.fault));
-    return console_close(1);
-  }
-  return console_close(0);
+  return close_console(run_form());
 }

@@ -2,6 +2,7 @@
 #include "appform/page.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "appform/form_io.h"
 #include "console/console.h"
@@ -38,16 +39,19 @@ void write_at(int row, int col, std::string_view text) {
 }
 
 // Takes one step; true when a no to it leads elsewhere than the next step.
-bool take_step(const Step& s, ApplicationAnswers& a) {
+OrEnd<bool> take_step(const Step& s, ApplicationAnswers& a) {
   switch (s.op) {
-    case Op::Field: read_field(s.row, s.col, a.*s.field, s.masked); return false;
+    case Op::Field:
+      if (Ended end = read_field(s.row, s.col, a.*s.field, s.masked)) return *end;
+      return false;
     case Op::Text: write_at(s.row, s.col, s.text); return false;
     case Op::Show: write_at(s.row, s.col, a.*s.field); return false;
     case Op::YesNo: break;
   }
-  const bool yes = ask_yes_no(s.row, s.col, a.*s.field);
-  if (s.flag) a.*s.flag = yes ? 1.0f : 0.0f;
-  return !yes && s.after_no != kNext;
+  const OrEnd<bool> yes = ask_yes_no(s.row, s.col, a.*s.field);
+  if (!yes) return yes;
+  if (s.flag) a.*s.flag = *yes ? 1.0f : 0.0f;
+  return !*yes && s.after_no != kNext;
 }
 
 }  // namespace
@@ -58,18 +62,21 @@ void draw_page(const Page& page) {
   for (const Row& r : page.rows) draw_row(r);
 }
 
-void run_page(const Page& page, ApplicationAnswers& a) {
+Ended run_page(const Page& page, ApplicationAnswers& a) {
   draw_page(page);
   size_t i = 0;
   while (i < page.steps.size()) {
     const Step& s = page.steps[i];
-    if (!take_step(s, a)) {
+    const OrEnd<bool> elsewhere = take_step(s, a);
+    if (!elsewhere) return elsewhere.end();
+    if (!*elsewhere) {
       ++i;
     } else if (s.after_no == kPageEnd) {
-      return;
+      return std::nullopt;
     } else {
       // Only forward, so a page always ends.
       i = std::max(i + 1, static_cast<size_t>(s.after_no - 1));
     }
   }
+  return std::nullopt;
 }

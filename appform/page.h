@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "appform/answers.h"
+#include "console/console.h"
 
 // A run of text in one colour.
 struct Piece {
@@ -89,7 +90,8 @@ struct Page {
   std::span<const Step> steps;
 };
 
-// Clears the screen, draws the rows from first_row down, then takes the steps.
-void run_page(const Page& page, ApplicationAnswers& a);
+// Clears the screen, draws the rows from first_row down, then takes the steps; the
+// session's end where it came before the page was done.
+[[nodiscard]] Ended run_page(const Page& page, ApplicationAnswers& a);
 // Only the drawing part of run_page.
 void draw_page(const Page& page);

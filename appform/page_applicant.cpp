@@ -59,4 +59,4 @@ constexpr Step kSteps[] = {
 
 const Page kApplicantPage = {1, kRows, kSteps};
 
-void show_applicant_page(ApplicationAnswers& a) { run_page(kApplicantPage, a); }
+Ended show_applicant_page(ApplicationAnswers& a) { return run_page(kApplicantPage, a); }

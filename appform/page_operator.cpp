@@ -38,4 +38,4 @@ constexpr Step kSteps[] = {
 
 const Page kOperatorQuestionsPage = {1, kRows, kSteps};
 
-void show_operator_questions_page(ApplicationAnswers& a) { run_page(kOperatorQuestionsPage, a); }
+Ended show_operator_questions_page(ApplicationAnswers& a) { return run_page(kOperatorQuestionsPage, a); }

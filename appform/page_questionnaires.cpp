@@ -135,8 +135,8 @@ const Page kVgaArtistPage = {1, kVgaRows, kVgaSteps};
 const Page kMusicianPage = {1, kMusicianRows, kMusicianSteps};
 const Page kDistributionSitePage = {5, kDistributionRows, kDistributionSteps};
 
-void show_programming_page(ApplicationAnswers& a) { run_page(kProgrammingPage, a); }
-void show_ansi_artist_page(ApplicationAnswers& a) { run_page(kAnsiArtistPage, a); }
-void show_vga_artist_page(ApplicationAnswers& a) { run_page(kVgaArtistPage, a); }
-void show_musician_page(ApplicationAnswers& a) { run_page(kMusicianPage, a); }
-void show_distribution_site_page(ApplicationAnswers& a) { run_page(kDistributionSitePage, a); }
+Ended show_programming_page(ApplicationAnswers& a) { return run_page(kProgrammingPage, a); }
+Ended show_ansi_artist_page(ApplicationAnswers& a) { return run_page(kAnsiArtistPage, a); }
+Ended show_vga_artist_page(ApplicationAnswers& a) { return run_page(kVgaArtistPage, a); }
+Ended show_musician_page(ApplicationAnswers& a) { return run_page(kMusicianPage, a); }
+Ended show_distribution_site_page(ApplicationAnswers& a) { return run_page(kDistributionSitePage, a); }

@@ -32,4 +32,4 @@ constexpr Step kSteps[] = {
 
 const Page kRankSelectionPage = {5, kRows, kSteps};
 
-void show_rank_selection_page(ApplicationAnswers& a) { run_page(kRankSelectionPage, a); }
+Ended show_rank_selection_page(ApplicationAnswers& a) { return run_page(kRankSelectionPage, a); }

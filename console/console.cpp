@@ -24,6 +24,9 @@ namespace {
 constexpr int kMaxLine = 255;
 constexpr int kDiscardReads = 64;  // reads of typed-ahead keys before giving up
 constexpr int kLostStatus = 1;     // how the program ends when its display went away
+constexpr int kInputEndStatus = 1;  // and when its input ended while a key was awaited
+constexpr int kFaultStatus = 1;     // and when the display could not be had
+constexpr int kBreakStatus = 0;     // and after a Break in read_line
 
 // The session limits' notices on the bottom row, and how the program ends after the last.
 constexpr uint8_t kNoticeColour = 0x4F;  // bright white on red
@@ -53,6 +56,8 @@ struct Console {
   bool limited = false;      // the session has limits (console_set_limits)
   DoorClock clock;
   std::string_view notice;   // shown on the bottom row over the page, or empty
+  Ended ended;               // the session's end, once it came
+  uint8_t scratch[kPageBytes];  // what screen_cells hands out once the session has ended
 };
 
 Console C;
@@ -70,6 +75,13 @@ void reset(Flavor flavor, std::unique_ptr<ConsoleBackend> backend) {
   C.keys.clear();
   C.limited = false;
   C.notice = {};
+  C.ended.reset();
+}
+
+// The session ends here: the first end is kept, and from then on nothing more is drawn,
+// shown or read.
+void end_session(ConsoleEnd end) {
+  if (!C.ended) C.ended = std::move(end);
 }
 
 int64_t now_ms() { return C.backend->now_ms(); }
@@ -105,20 +117,27 @@ Frame& frame_of_page() {
 // Hands the page to the display once it shows the page. A display lost meanwhile ends
 // the session.
 void present() {
-  if (!C.active) return;
+  if (!C.active || C.ended) return;
   C.backend->present(frame_of_page(), C.ice);
-  if (C.backend->lost()) console_end(kLostStatus);
+  if (C.backend->lost()) end_session(ConsoleEnd(kLostStatus));
 }
 
-// Takes over the display for the page; nothing to draw on is reported to the caller.
-void activate() {
-  if (C.active) return;
-  if (const std::optional<ConsoleFault> fault = C.backend->take_over()) throw ConsoleFailure{*fault};
+// Takes over the display for the page; a display that cannot be had ends the session
+// with its fault. False once the session has ended: there is nothing more to draw.
+bool activate() {
+  if (C.ended) return false;
+  if (C.active) return true;
+  if (const std::optional<ConsoleFault> fault = C.backend->take_over()) {
+    end_session(ConsoleEnd(kFaultStatus, "", fault));
+    return false;
+  }
   C.active = C.input_ready = true;
+  return true;
 }
 
+// Readies the keys, unless the session has ended: then the terminal is left as it is.
 void prepare_input() {
-  if (C.input_ready) return;
+  if (C.input_ready || C.ended) return;
   C.backend->start_keys();
   C.input_ready = true;
 }
@@ -140,6 +159,7 @@ void act_on_limits(bool key_came) {
     if (!C.notice.empty()) {
       C.notice = {};
       present();
+      if (C.ended) return;
     }
   }
   const DoorEvent e = door_clock_check(C.clock, now);
@@ -147,18 +167,19 @@ void act_on_limits(bool key_came) {
   for (const Notice& n : kNotices)
     if (n.event == e) C.notice = n.text;
   present();
-  if (e == DoorEvent::IdleEnd || e == DoorEvent::TimeEnd) console_end(kLimitEndStatus);
+  if (e == DoorEvent::IdleEnd || e == DoorEvent::TimeEnd) end_session(ConsoleEnd(kLimitEndStatus));
 }
 
 // Reads what the keyboard sends within timeout_ms (-1: until something comes) and
 // decodes it; a half-read sequence waits the Esc timeout for the rest. Session limits
-// that fall due meanwhile are acted on.
+// that fall due meanwhile are acted on, and one that ends the session drops what came.
 void pump_input(int timeout_ms) {
-  if (C.input_ended) return;
+  if (C.input_ended || C.ended) return;
   uint8_t buf[256];
   KeyList codes;
   int n = C.backend->read_keys(buf, sizeof buf, limited_wait(timeout_ms));
   act_on_limits(n > 0);
+  if (C.ended) return;
   while (true) {
     if (n < 0) {
       C.input_ended = true;
@@ -180,14 +201,15 @@ void pump_input(int timeout_ms) {
   C.keys.insert(C.keys.end(), codes.begin(), codes.end());
 }
 
-// Waits for the next key; no more input ends the program.
-PcKey next_key() {
+// Waits for the next key; no more input ends the session.
+OrEnd<PcKey> next_key() {
   prepare_input();
-  while (C.keys.empty()) {
-    if (C.input_ended) console_end(1);
+  while (!C.ended && C.keys.empty()) {
+    if (C.input_ended) end_session(ConsoleEnd(kInputEndStatus));
     present();
     pump_input(-1);
   }
+  if (C.ended) return *C.ended;
   const PcKey key = C.keys.front();
   C.keys.pop_front();
   return key;
@@ -227,7 +249,7 @@ void console_set_limits(int idle_minutes, int time_minutes, int64_t minute_ms) {
 }
 
 void console_keep_awake(bool awake) {
-  if (!C.limited) return;
+  if (!C.limited || C.ended) return;
   door_clock_hold(C.clock, awake, now_ms());
   if (!awake || C.notice.empty()) return;
   C.notice = {};
@@ -244,7 +266,7 @@ const char* console_fault_text(ConsoleFault fault) {
 }
 
 void set_display_mode(DisplayMode mode) {
-  activate();
+  if (!activate()) return;
   int rows = 25;
   if (mode == DisplayMode::Tall) {
     int have = C.backend->display_rows();
@@ -254,13 +276,16 @@ void set_display_mode(DisplayMode mode) {
 }
 
 void clear_screen() {
-  activate();
+  if (!activate()) return;
   page_clear(C.page);
 }
 
-void set_colour(uint8_t attr) { C.page.colour = attr; }
+void set_colour(uint8_t attr) {
+  if (!C.ended) C.page.colour = attr;
+}
 
 void set_colour_fg(int fg) {
+  if (C.ended) return;
   uint8_t bg = C.page.colour & 0x70;
   uint8_t f = static_cast<uint8_t>(fg & 15);
   uint8_t blink = (fg & 16) ? kBlinkBit : 0;
@@ -268,27 +293,31 @@ void set_colour_fg(int fg) {
 }
 
 void set_colour_fg_bg(int fg, int bg) {
+  if (C.ended) return;
   set_colour_fg(fg);
   C.page.colour = static_cast<uint8_t>((C.page.colour & 0x8F) | (bg & 7) << 4);
 }
 
-void move_cursor(int row, int col) { page_move(C.page, row, col); }
+void move_cursor(int row, int col) {
+  if (!C.ended) page_move(C.page, row, col);
+}
 
-void show_cursor(bool shown) { C.page.cursor_visible = shown; }
+void show_cursor(bool shown) {
+  if (!C.ended) C.page.cursor_visible = shown;
+}
 
 void write_text(std::string_view text) {
-  activate();
-  page_write(C.page, text);
+  if (activate()) page_write(C.page, text);
 }
 
 void write_line(std::string_view text) {
-  activate();
+  if (!activate()) return;
   page_write(C.page, text);
   page_newline(C.page);
 }
 
-std::string read_line(bool masked) {
-  activate();
+OrEnd<std::string> read_line(bool masked) {
+  if (!activate()) return *C.ended;
   TextPage& p = C.page;
   const int start_row = p.row, start_col = p.col;
   const uint32_t start_scrolls = p.scrolls;
@@ -296,13 +325,16 @@ std::string read_line(bool masked) {
   const bool cursor_was_shown = p.cursor_visible;
   p.cursor_visible = true;
   while (true) {
-    const uint8_t code = next_key().ch;
+    const OrEnd<PcKey> key = next_key();
+    if (!key) return key.end();
+    const uint8_t code = key->ch;
     if (code == 0) continue;  // a key without a character is not for the line
     if (code == pckey::kEnter) break;
     if (code == pckey::kCtrlC) {
       p.cursor_visible = false;
       write_line("*Break*");
-      console_end(0);
+      end_session(ConsoleEnd(kBreakStatus));
+      return *C.ended;
     }
     if (code == pckey::kBackspace) {
       if (line.empty()) continue;
@@ -324,31 +356,36 @@ std::string read_line(bool masked) {
   return line;
 }
 
-PcKey read_key() { return next_key(); }
+OrEnd<PcKey> read_key() { return next_key(); }
 
-std::optional<PcKey> poll_key() {
+OrEnd<std::optional<PcKey>> poll_key() {
   prepare_input();
-  if (C.keys.empty()) {
+  if (!C.ended && C.keys.empty()) {
     present();
     pump_input(0);
   }
-  if (C.keys.empty()) return std::nullopt;
+  if (C.ended) return *C.ended;
+  if (C.keys.empty()) return std::optional<PcKey>{};
   const PcKey key = C.keys.front();
   C.keys.pop_front();
-  return key;
+  return std::optional<PcKey>{key};
 }
 
-void wait_for_key(int timeout_ms) {
+Ended wait_for_key(int timeout_ms) {
   prepare_input();
-  if (!C.keys.empty()) return;
-  if (C.input_ended) console_end(1);
+  if (C.ended || !C.keys.empty()) return C.ended;
+  if (C.input_ended) {
+    end_session(ConsoleEnd(kInputEndStatus));
+    return C.ended;
+  }
   present();
   pump_input(timeout_ms);
+  return C.ended;
 }
 
 void discard_keys() {
   prepare_input();
-  for (int i = 0; i < kDiscardReads && !C.input_ended; ++i) {
+  for (int i = 0; i < kDiscardReads && !C.input_ended && !C.ended; ++i) {
     size_t before = C.keys.size();
     pump_input(0);
     if (C.keys.size() == before) break;
@@ -357,11 +394,11 @@ void discard_keys() {
 }
 
 void set_row_code_page(int row, CodePage page) {
-  if (row >= 1 && row <= kMaxRows) C.page.row_pages[row - 1] = page;
+  if (!C.ended && row >= 1 && row <= kMaxRows) C.page.row_pages[row - 1] = page;
 }
 
 uint8_t* screen_cells() {
-  activate();
+  if (!activate()) return C.scratch;  // what is written there is shown nowhere
   return C.page.cells;
 }
 
@@ -374,25 +411,33 @@ int screen_rows() { return C.page.rows; }
 int shown_rows() { return std::max(1, std::min(C.page.rows, C.backend->display_rows())); }
 
 void write_stdout_ansi(std::string_view text) {
+  if (C.ended) return;
   if (C.backend->write_stdout(text, C.active)) return;
   interpret_stdout_ansi(C.page, text);
   present();
 }
 
-void set_ice_colours(bool on) { C.ice = on; }
+void set_ice_colours(bool on) {
+  if (!C.ended) C.ice = on;
+}
 
-void beep() { C.backend->beep(); }
+void beep() {
+  if (!C.ended) C.backend->beep();
+}
 
-void repaint_display() { C.backend->invalidate(); }
+void repaint_display() {
+  if (!C.ended) C.backend->invalidate();
+}
 
 void hold_closing_screen() {
   const int wait_ms = C.backend->closing_wait_ms();
-  if (wait_ms <= 0) return;
+  if (wait_ms <= 0 || C.ended) return;
   discard_keys();
   const int64_t until = now_ms() + wait_ms;
   uint8_t buf[64];
   for (int64_t left = wait_ms; left > 0 && !C.input_ended; left = until - now_ms()) {
     present();
+    if (C.ended) return;
     const int n = C.backend->read_keys(buf, sizeof buf, static_cast<int>(left));
     if (n != 0) return;  // a key, or the end of the input
   }
@@ -407,6 +452,8 @@ void console_use_pixels(PixelWish wish, std::shared_ptr<const RowPainter> painte
                                   std::string(ruled_out)});
 }
 
+// These two only say how the next frame is drawn: they hold after the end as well, for
+// the last frame.
 void console_set_painter(std::shared_ptr<const RowPainter> painter) {
   C.backend->set_painter(std::move(painter));
 }
@@ -414,16 +461,17 @@ void console_set_painter(std::shared_ptr<const RowPainter> painter) {
 void console_show_window(const PixelWindow& window) { C.backend->show_window(window); }
 
 bool console_toggle_pixels() {
-  if (!C.backend->toggle_pixels()) return false;
+  if (C.ended || !C.backend->toggle_pixels()) return false;
   present();
   return true;
 }
 
-void console_end(int status, std::string_view note) {
-  throw ConsoleEnd{status, std::string(note)};
-}
+const Ended& console_ended() { return C.ended; }
 
-int console_close(int status, std::string_view note) {
+ConsoleEnd console_first_end(ConsoleEnd end) { return C.ended ? *C.ended : std::move(end); }
+
+int console_close(const ConsoleEnd& end) {
+  const std::string_view note = end.note;
   if (C.active) {  // the last frame, with the cursor back for the shell
     Frame& f = frame_of_page();
     f.cursor_visible = true;
@@ -433,7 +481,7 @@ int console_close(int status, std::string_view note) {
     C.backend->end();
   else
     C.backend->end_with_note(note);
-  return C.backend->lost() ? kLostStatus : status;
+  return C.backend->lost() ? kLostStatus : end.status;
 }
 
 const TextPage& console_page() { return C.page; }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 
 #include "console/pixel_setup.h"
 #include "console/row_painter.h"
@@ -20,17 +22,45 @@ enum class DisplayMode : uint8_t { Text80x25, Tall };
 // reads a key. console/backend.h starts the console over another backend.
 void console_init(Flavor flavor);
 
-// What an operation could not do; it throws this to its caller instead of going on, and
-// the program decides what to say and how it ends.
+// What stops the console from showing the page at all; the program's main function says
+// so, in the words of console_fault_text.
 enum class ConsoleFault : uint8_t {
   NoDisplay,  // there is no terminal to draw on
   NoCursor,   // the terminal cannot place its cursor (TERM=dumb, terminfo without cup)
 };
-struct ConsoleFailure {
-  ConsoleFault fault;
-};
 // What went wrong, in a few words ("no terminal to draw on").
 const char* console_fault_text(ConsoleFault fault);
+
+// How a session ends before the program's main function is done: the exit status, lines
+// the program has to say about its run (standard error, after the last screen), and the
+// fault that stopped the console, if one did.
+struct ConsoleEnd {
+  explicit ConsoleEnd(int status_, std::string note_ = {},
+                      std::optional<ConsoleFault> fault_ = std::nullopt)
+      : status(status_), note(std::move(note_)), fault(fault_) {}
+  int status;
+  std::string note;
+  std::optional<ConsoleFault> fault;
+};
+
+// Whether the program goes on (empty) or its session has ended, and how.
+using Ended = std::optional<ConsoleEnd>;
+
+// What an operation brings, or the session's end that came instead of it.
+template <class T>
+class [[nodiscard]] OrEnd {
+ public:
+  OrEnd(T value) : v_(std::move(value)) {}
+  OrEnd(ConsoleEnd end) : v_(std::move(end)) {}
+  // True with a value: the session goes on.
+  explicit operator bool() const { return v_.index() == 0; }
+  const T& operator*() const { return std::get<0>(v_); }
+  const T* operator->() const { return &std::get<0>(v_); }
+  const ConsoleEnd& end() const { return std::get<1>(v_); }
+
+ private:
+  std::variant<T, ConsoleEnd> v_;
+};
 
 // Limits of a session (a door's caller): after `idle_minutes` without a key (0: none)
 // and after `time_minutes` in all (-1: none) the program ends, with a warning on the
@@ -65,14 +95,15 @@ void write_text(std::string_view text);
 void write_line(std::string_view text);
 // Line input at the cursor (echo or an asterisk per character), at most 255 characters,
 // Backspace edits, Enter ends with a line break. Ctrl+C / Ctrl+Break write "*Break*"
-// and end the session (console_end).
-std::string read_line(bool masked);
-// Waits for a key.
-PcKey read_key();
-// Returns at once: the key that waits, or none.
-std::optional<PcKey> poll_key();
-// Blocks until a key is waiting or timeout_ms passed (no CPU burnt meanwhile).
-void wait_for_key(int timeout_ms);
+// and end the session with status 0.
+OrEnd<std::string> read_line(bool masked);
+// Waits for a key. Input that ends meanwhile ends the session with status 1.
+OrEnd<PcKey> read_key();
+// Returns at once: the key that waits, or none (also where the input has ended).
+OrEnd<std::optional<PcKey>> poll_key();
+// Blocks until a key is waiting or timeout_ms passed (no CPU burnt meanwhile); input
+// that has ended ends the session with status 1.
+[[nodiscard]] Ended wait_for_key(int timeout_ms);
 // Drops keys typed ahead.
 void discard_keys();
 // The visible page as memory: rows x 160 bytes, row 1 first.
@@ -126,20 +157,17 @@ void hold_closing_screen();
 // True when standard input or standard output is not the console.
 bool console_redirected();
 
-// How a session ends when an operation or the program's code ends it before the
-// program's main function is done: the exit status, and lines the program has to say
-// about its run (standard error, after the last screen). Thrown by console_end; the
-// main function catches it and closes the console with it.
-struct ConsoleEnd {
-  int status;
-  std::string note;
-};
-// Ends the session from wherever the program is: throws ConsoleEnd{status, note}.
-// Input that ends while a key is awaited ends it with status 1, a display that went
-// away too, a Break in read_line and a session limit that passes with 0.
-[[noreturn]] void console_end(int status, std::string_view note = {});
+// The session's end that came from the console itself, kept from then on: input that
+// ended while a key was awaited (status 1), a display that went away (1) or could not be
+// had (1, with its fault), a Break in read_line (0), a session limit that passed (0).
+// Every wait for a key returns it again, and nothing more is drawn or shown. Empty while
+// the session goes on.
+const Ended& console_ended();
+// The end the session came to: the console's own where it had one (that came first),
+// else the program's `end`.
+ConsoleEnd console_first_end(ConsoleEnd end);
 // For the main function, last: sends the last frame (the cursor shown), restores the
-// terminal, writes `note` to standard error once the terminal is back as it was, and
-// returns `status` (1 where the display went away) for main to return.
-int console_close(int status, std::string_view note = {});
-inline int console_close(const ConsoleEnd& end) { return console_close(end.status, end.note); }
+// terminal, writes the end's note to standard error once the terminal is back as it was,
+// and returns its status (1 where the display went away) for main to return. A fault's
+// text is main's to write, before.
+int console_close(const ConsoleEnd& end);

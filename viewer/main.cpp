@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "console/console.h"
@@ -56,50 +57,54 @@ constexpr std::string_view kExitLine = "ZyRNoX ANSi Viewer - [\xEA\xE5]/[ZyRNoX]
 constexpr int kUnknownOptionStatus = 2;
 constexpr int kFailedStatus = 1;
 
-[[noreturn]] void usage_and_end() {
+// How a run ends: a status for main to return as it is (the outputs that need no
+// console), or the session's end, which main closes the console with.
+using RunEnd = std::variant<int, ConsoleEnd>;
+
+ConsoleEnd usage_and_end() {
   show_usage();
   hold_closing_screen();
-  console_end(0);
+  return ConsoleEnd(0);
 }
 
 // On a terminal the usage screen in its colours; into a pipe or a file plain UTF-8 text.
-[[noreturn]] void help_and_end() {
+ConsoleEnd help_and_end() {
   if (isatty(STDOUT_FILENO)) {
     show_usage();
     write_stdout_ansi(options_text());
   } else {
     std::fputs((usage_plain_text() + std::string(options_text())).c_str(), stdout);
   }
-  console_end(0);
+  return ConsoleEnd(0);
 }
 
 // An unknown option, or an option's value it does not take, with the values it does.
-[[noreturn]] void bad_option(std::string_view arg, const std::string& takes) {
+ConsoleEnd bad_option(std::string_view arg, const std::string& takes) {
   if (takes.empty())
     std::fprintf(stderr, "zyrnox: unknown option '%s' (zyrnox --help shows the usage)\n",
                  visible_text(arg).c_str());
   else
     std::fprintf(stderr, "zyrnox: %s: %s (zyrnox --help shows the usage)\n",
                  visible_text(arg).c_str(), takes.c_str());
-  console_end(kUnknownOptionStatus);
+  return ConsoleEnd(kUnknownOptionStatus);
 }
 
-[[noreturn]] void missing_place(std::string_view option) {
+ConsoleEnd missing_place(std::string_view option) {
   std::fprintf(stderr, "zyrnox: %s needs a folder or a pack\n", std::string(option).c_str());
-  console_end(kUnknownOptionStatus);
+  return ConsoleEnd(kUnknownOptionStatus);
 }
 
 // The request of the command line; --help, --version and a refused option end the program.
-Request request_of(int argc, char** argv) {
+OrEnd<Request> request_of(int argc, char** argv) {
   const CommandLine cl = read_command_line(argc, argv);
   switch (cl.outcome) {
     case CommandLine::Outcome::Run: break;
-    case CommandLine::Outcome::Help: help_and_end();
+    case CommandLine::Outcome::Help: return help_and_end();
     case CommandLine::Outcome::Version:
       std::fputs(kVersionLine, stdout);
-      console_end(0);
-    case CommandLine::Outcome::Refused: bad_option(cl.arg, cl.takes);
-    case CommandLine::Outcome::NoPlace: missing_place(cl.arg);
+      return ConsoleEnd{0};
+    case CommandLine::Outcome::Refused: return bad_option(cl.arg, cl.takes);
+    case CommandLine::Outcome::NoPlace: return missing_place(cl.arg);
   }
   return cl.req;
 }
@@ -222,24 +227,24 @@ int make_menu(const std::string& place) {
 }
 
 // --menu: the menu of the place's pictures; ends the program.
-int menu_of_place(ViewerState& st, const std::string& place) {
+RunEnd menu_of_place(ViewerState& st, const std::string& place) {
   PlaceMenu menu;
   if (!place_pictures(place, menu, std::nullopt, &st.packs)) return kFailedStatus;
   auto list = std::make_unique<MenuList>();
   menu_list_of(menu, *list);
   std::vector<std::string> notes = menu.problems;
   if (menu.left_out > 0) notes.push_back(left_out_note(place, menu.left_out));
-  run_menu(st, *list, note_lines(notes));
+  return run_menu(st, *list, note_lines(notes));
 }
 
 // `notes` go to standard error after the screen, on lines of their own.
-[[noreturn]] void exit_screen(const std::vector<std::string>& notes) {
+ConsoleEnd exit_screen(const std::vector<std::string>& notes) {
   set_display_mode(DisplayMode::Text80x25);  // the colour is the start-up colour again
   clear_screen();
   move_cursor(1, 1);
   write_text(kExitLine);
   hold_closing_screen();
-  console_end(0, notes.empty() ? "" : "\n" + note_lines(notes));
+  return ConsoleEnd(0, notes.empty() ? "" : "\n" + note_lines(notes));
 }
 
 // --pixels: the display draws the pages' pixels where the terminal shows them, in the
@@ -256,13 +261,13 @@ void start_pixels(const Request& req, ViewerState& st) {
 }
 
 // --slideshow over the places on the command line, then the exit screen.
-[[noreturn]] void slideshow(const Request& req, ViewerState& st) {
+ConsoleEnd slideshow(const Request& req, ViewerState& st) {
   std::vector<std::string> notes;
   const std::vector<Target> targets = collection_targets(
       {req.patterns.begin(), req.patterns.end()}, [&](const std::string& n) { notes.push_back(n); });
   if (targets.empty()) {
     if (notes.empty()) notes.push_back("--slideshow: no pictures there");
-    console_end(kFailedStatus, note_lines(notes));
+    return ConsoleEnd(kFailedStatus, note_lines(notes));
   }
   SlideshowOptions opt;
   opt.seconds = req.slide_seconds;
@@ -273,15 +278,20 @@ void start_pixels(const Request& req, ViewerState& st) {
                                               std::chrono::steady_clock::now().time_since_epoch())
                                               .count());
                          },
-                         [](int64_t ms) { wait_for_key(int(std::min<int64_t>(ms, 1 << 30))); }};
-  run_slideshow(st, targets, opt, clock);
+                         [](int64_t ms) {
+                           // an end that comes here the show's next poll_key brings again
+                           static_cast<void>(wait_for_key(int(std::min<int64_t>(ms, 1 << 30))));
+                         }};
+  if (Ended end = run_slideshow(st, targets, opt, clock)) return *end;
   notes.insert(notes.end(), st.notes.begin(), st.notes.end());
-  exit_screen(notes);
+  return exit_screen(notes);
 }
 
 // Views what the command line asks for; ends the program (an int for --print, --info).
-int run(int argc, char** argv) {
-  const Request req = request_of(argc, argv);
+RunEnd run(int argc, char** argv) {
+  const OrEnd<Request> request = request_of(argc, argv);
+  if (!request) return request.end();
+  const Request& req = *request;
   if (req.mode == Request::Mode::MakeMenu) return make_menu(req.place);
   if (req.mode == Request::Mode::Index || req.mode == Request::Mode::Find)
     return index_places(req);
@@ -303,11 +313,8 @@ int run(int argc, char** argv) {
   st->baud = req.print.baud;
   start_pixels(req, *st);
   if (req.mode == Request::Mode::Menu) return menu_of_place(*st, req.place);
-  if (req.mode == Request::Mode::Slideshow) slideshow(req, *st);
-  if (req.patterns.empty()) {
-    if (file_opens(kListFile)) run_menu(*st);
-    usage_and_end();
-  }
+  if (req.mode == Request::Mode::Slideshow) return slideshow(req, *st);
+  if (req.patterns.empty()) return file_opens(kListFile) ? run_menu(*st) : usage_and_end();
   std::vector<std::string> notes;
   FolderNames folders;
   const size_t budget = member_budget(text_cap(st->shape));
@@ -319,12 +326,22 @@ int run(int argc, char** argv) {
       std::unique_ptr<PictureSource> source = reader.open(i, problem);
       if (source && source->cut_short())
         notes.push_back(targets[i].name + ": " + cut_short_problem(budget));
-      view_opened(*st, targets[i], std::move(source), problem);
+      if (Ended end = view_opened(*st, targets[i], std::move(source), problem)) return *end;
       notes.insert(notes.end(), st->notes.begin(), st->notes.end());
       st->notes.clear();
     }
   }
-  exit_screen(notes);
+  return exit_screen(notes);
+}
+
+// The console closed on the session's end, after the text of a fault that stopped it;
+// the status to return.
+int close_console(const ConsoleEnd& program_end) {
+  const ConsoleEnd end = console_first_end(program_end);
+  if (end.fault)
+    std::fprintf(stderr, "%s: %s\n", visible_text(program_invocation_short_name).c_str(),
+                 console_fault_text(*end.fault));
+  return console_close(end);
 }
 
 }  // namespace
@@ -336,13 +353,7 @@ int main(int argc, char** argv) {
   // a pack of two million entries. The same zone, named, is read once.
   if (std::getenv("TZ") == nullptr) setenv("TZ", ":/etc/localtime", 0);
   console_init(Flavor::Viewer);
-  try {
-    return run(argc, argv);
-  } catch (const ConsoleEnd& end) {
-    return console_close(end);
-  } catch (const ConsoleFailure& failure) {
-    std::fprintf(stderr, "%s: %s\n", visible_text(program_invocation_short_name).c_str(),
-                 console_fault_text(failure.fault));
-    return console_close(1);
-  }
+  const RunEnd end = run(argc, argv);
+  if (const int* status = std::get_if<int>(&end)) return *status;
+  return close_console(std::get<ConsoleEnd>(end));
 }

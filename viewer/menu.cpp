@@ -78,7 +78,7 @@ void draw_list(const MenuList& list, int selection) {
 // character takes two passes, as when keys were read a code at a time: its zero matches
 // nothing and only rebuilds the screen, its scan code then acts like the character of
 // the same value.
-bool act_on_key(ViewerState& st, uint8_t code, const MenuList& list, int& selection) {
+OrEnd<bool> act_on_key(ViewerState& st, uint8_t code, const MenuList& list, int& selection) {
   switch (code) {
     case pckey::kEsc:
       return true;
@@ -89,7 +89,8 @@ bool act_on_key(ViewerState& st, uint8_t code, const MenuList& list, int& select
       if (selection > 0) --selection;
       break;
     case pckey::kEnter:
-      if (list.count > 0) view_file(st, list.opens[selection].c_str());
+      if (list.count == 0) break;
+      if (Ended end = view_file(st, list.opens[selection].c_str())) return *end;
       break;
     default:
       break;
@@ -97,10 +98,10 @@ bool act_on_key(ViewerState& st, uint8_t code, const MenuList& list, int& select
   return false;
 }
 
-[[noreturn]] void usage_and_end(std::string_view note = {}) {
+ConsoleEnd usage_and_end(std::string_view note = {}) {
   show_usage();
   hold_closing_screen();
-  console_end(0, note);
+  return ConsoleEnd(0, std::string(note));
 }
 
 void copy_text(char* to, size_t room, const std::string& text) {
@@ -125,14 +126,14 @@ void menu_list_of(const PlaceMenu& place, MenuList& list) {
   }
 }
 
-void run_menu(ViewerState& st) {
+ConsoleEnd run_menu(ViewerState& st) {
   auto list = std::make_unique<MenuList>();
   list->count = load_menu(kListFile, list->entries, &list->opens);
-  if (list->count < 0) usage_and_end();  // gone since the probe: as if it had never been there
-  run_menu(st, *list, {});
+  if (list->count < 0) return usage_and_end();  // gone since the probe: as if never there
+  return run_menu(st, *list, {});
 }
 
-void run_menu(ViewerState& st, const MenuList& list, std::string_view note) {
+ConsoleEnd run_menu(ViewerState& st, const MenuList& list, std::string_view note) {
   copy_background();  // into whichever mode is current
   int selection = 0;
   bool leave = false;
@@ -140,14 +141,20 @@ void run_menu(ViewerState& st, const MenuList& list, std::string_view note) {
   bool zero_passed = false;  // the key has no character and its zero had its pass
   while (!leave) {
     draw_list(list, selection);
-    if (!zero_passed) key = read_key();
+    if (!zero_passed) {
+      const OrEnd<PcKey> read = read_key();
+      if (!read) return read.end();
+      key = *read;
+    }
     zero_passed = key.ch == 0 && !zero_passed;
-    leave = act_on_key(st, zero_passed ? 0 : key.code(), list, selection);
+    const OrEnd<bool> acted = act_on_key(st, zero_passed ? 0 : key.code(), list, selection);
+    if (!acted) return acted.end();
+    leave = *acted;
     st.mode = DisplayMode::Text80x25;
     set_display_mode(st.mode);
     copy_background();
   }
   set_display_mode(DisplayMode::Text80x25);
   clear_screen();
-  usage_and_end(std::string(note) + note_lines(st.notes));  // and what the pictures lacked
+  return usage_and_end(std::string(note) + note_lines(st.notes));  // and what pictures lacked
 }

@@ -2,6 +2,8 @@
 #pragma once
 #include <string_view>
 
+#include "console/console.h"
+
 #include "viewer/menu_reader.h"
 #include "viewer/place_menu.h"
 #include "viewer/viewer_state.h"
@@ -18,10 +20,11 @@ struct MenuList {
 // blank and ended by a line feed, as mv.dat's reader would have read them.
 void menu_list_of(const PlaceMenu& place, MenuList& list);
 
-// Reads mv.dat, shows the menu, views the chosen pictures in `st`, and never returns (Esc
-// ends the program).
-[[noreturn]] void run_menu(ViewerState& st);
+// Reads mv.dat, shows the menu, views the chosen pictures in `st`, and returns how the
+// program ends: Esc leaves through the usage screen with status 0, unless the session
+// ended before.
+ConsoleEnd run_menu(ViewerState& st);
 
 // The same over `list`; `note`, then what the pictures shown lacked, go to standard
 // error once the program has left the display.
-[[noreturn]] void run_menu(ViewerState& st, const MenuList& list, std::string_view note);
+ConsoleEnd run_menu(ViewerState& st, const MenuList& list, std::string_view note);

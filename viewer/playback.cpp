@@ -8,8 +8,10 @@
 
 PlayClock steady_play_clock() {
   return {monotonic_us, [](int ms) {
-            wait_for_key(ms);  // shows the frame, then sleeps
-            return poll_key().has_value();
+            // shows the frame, then sleeps; the session's end stops the playing too
+            if (wait_for_key(ms)) return true;
+            const OrEnd<std::optional<PcKey>> key = poll_key();
+            return !key || key->has_value();
           }};
 }
 

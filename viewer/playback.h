@@ -11,7 +11,8 @@
 
 // The playback's clock: microseconds since any fixed start, and the wait of `ms` that
 // shows the frame drawn so far (true when a key pressed meanwhile ends the playback).
-// The viewer's runs on the steady clock and the console's key wait.
+// The viewer's runs on the steady clock and the console's key wait; the session's end
+// ends the playback there too, and console_ended() tells it.
 struct PlayClock {
   std::function<int64_t()> now_us;
   std::function<bool(int ms)> wait;

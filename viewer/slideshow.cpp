@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -52,17 +53,26 @@ class Show {
               {opt.second_ms / kSlideRowsPerSecond, int64_t(opt.seconds) * opt.second_ms},
               clock.now()) {}
 
-  void run() {
+  // Nothing when Esc ended the show, else the session's end.
+  Ended run() {
     while (!plan_.ended()) {
       const int64_t now = clock_.now();
-      if (plan_.advance(now)) put_on(now);
+      if (plan_.advance(now)) {
+        if (Ended end = put_on(now)) return end;
+      }
       st_.window.top_row = plan_.top_row(clock_.now());
       draw();
       console_keep_awake(!plan_.paused());
       clock_.wait(plan_.wait(clock_.now()));
-      while (const std::optional<PcKey> k = poll_key()) take(*k);
+      while (true) {
+        const OrEnd<std::optional<PcKey>> k = poll_key();
+        if (!k) return k.end();
+        if (!*k) break;
+        take(**k);
+      }
     }
     console_keep_awake(false);  // what comes after the show counts as idle again
+    return std::nullopt;
   }
 
  private:
@@ -71,8 +81,9 @@ class Show {
       if (r.code == k.code()) plan_.key(r.key, clock_.now());
   }
 
-  // The next picture of the plan drawn and started.
-  void put_on(int64_t now) {
+  // The next picture of the plan drawn and started; the session's end where it came
+  // while the picture played.
+  Ended put_on(int64_t now) {
     look_.reset();
     const Target& t = targets_[order_[plan_.current()]];
     std::string problem;
@@ -86,11 +97,12 @@ class Show {
     const int rows = print_last_row(drawn_.page, drawn_.max_row) + 1;
     int scroll = std::max(0, rows - window_rows());
     if (st_.baud != 0) {
-      play_drawn(st_, drawn_, before);
+      if (Ended end = play_drawn(st_, drawn_, before)) return end;
       scroll = 0;
       now = clock_.now();
     }
     plan_.start(scroll, now);
+    return std::nullopt;
   }
 
   void draw() {
@@ -111,8 +123,8 @@ class Show {
 
 }  // namespace
 
-void run_slideshow(ViewerState& st, const std::vector<Target>& targets, const SlideshowOptions& opt,
+Ended run_slideshow(ViewerState& st, const std::vector<Target>& targets, const SlideshowOptions& opt,
                    const SlideClock& clock) {
-  if (targets.empty()) return;
-  Show(st, targets, opt, clock).run();
+  if (targets.empty()) return std::nullopt;
+  return Show(st, targets, opt, clock).run();
 }

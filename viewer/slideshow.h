@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "console/console.h"
 #include "sources/targets.h"
 #include "viewer/viewer_state.h"
 
@@ -20,7 +21,8 @@ struct SlideshowOptions {
 };
 
 // Where the show's time comes from: the clock, and a wait of at most `ms` for a key
-// (-1: until one comes). The program's are the steady clock and wait_for_key.
+// (-1: until one comes). The program's are the steady clock and wait_for_key, whose
+// session's end the next poll_key brings again.
 struct SlideClock {
   std::function<int64_t()> now;
   std::function<void(int64_t ms)> wait;
@@ -28,6 +30,7 @@ struct SlideClock {
 
 inline constexpr int kSlideRowsPerSecond = 10;
 
-// Runs the show over `targets` until Esc; returns then.
-void run_slideshow(ViewerState& st, const std::vector<Target>& targets, const SlideshowOptions& opt,
+// Runs the show over `targets` until Esc, and returns nothing then; or until the session
+// ends, and returns that end.
+[[nodiscard]] Ended run_slideshow(ViewerState& st, const std::vector<Target>& targets, const SlideshowOptions& opt,
                    const SlideClock& clock);

@@ -142,7 +142,7 @@ const KeyRule* rule_of(uint8_t code) {
 }
 
 // Applies one key; true for a leave key.
-bool act_on(Viewing& v, const KeyRule* rule) {
+OrEnd<bool> act_on(Viewing& v, const KeyRule* rule) {
   if (rule == nullptr) return false;
   if (rule->act == Act::Scroll) v.st.window.top_row += rule->rows;
   if (rule->act == Act::Pan) v.st.window.left_col += rule->rows;
@@ -150,15 +150,17 @@ bool act_on(Viewing& v, const KeyRule* rule) {
   if (rule->act == Act::Pixels) console_toggle_pixels();
   if (rule->act == Act::Record) {
     draw_record_box(record_box_lines(v.st.picture), v.st.window.code_page);
-    read_key();  // any key closes the box, and does nothing else
+    // any key closes the box, and does nothing else
+    if (const OrEnd<PcKey> key = read_key(); !key) return key.end();
   }
   return rule->act == Act::Leave;
 }
 
-[[noreturn]] void cannot_open() {
+// "Error!", one key, and the program ends with status 0.
+ConsoleEnd cannot_open() {
   write_stdout_ansi("Error!");
-  read_key();
-  console_end(0);
+  if (const OrEnd<PcKey> key = read_key(); !key) return key.end();
+  return ConsoleEnd(0);
 }
 
 // The play clock of a display that draws pixels: each frame names the page being drawn
@@ -176,11 +178,12 @@ PlayClock pixel_play_clock(const ViewerState& st, const PageView& page) {
 
 // --baud: the picture as it arrived, into a page of frames of its own, from the saved
 // cursor it started with; the window follows the drawing.
-void play(ViewerState& st, const Viewing& v, const PictureShape& shape, PageCursor saved) {
+// The session's end, where one came instead of the key that stops the playing.
+Ended play(ViewerState& st, const Viewing& v, const PictureShape& shape, PageCursor saved) {
   const PictureFormat f = st.picture.format.format;
   if (is_cell_format(f)) {
     play_rows(v.page, st.baud, st.window, pixel_play_clock(st, v.page));
-    return;
+    return console_ended();
   }
   PageStore frames;
   frames.reset(shape.width, v.page.rows);
@@ -192,6 +195,7 @@ void play(ViewerState& st, const Viewing& v, const PictureShape& shape, PageCurs
   show_cursor(false);  // the frames of the drawing would otherwise trail the cursor
   play_picture(p, frames.view(), st.window, pixel_play_clock(st, frames.view()));
   show_cursor(true);
+  return console_ended();
 }
 
 // The window on the display, and where it stands in the picture for a display that
@@ -206,15 +210,15 @@ void show_window(const Viewing& v, uint64_t picture) {
 
 }  // namespace
 
-void view_file(ViewerState& st, const char* name) {
-  view_target(st, target_named(name, &st.packs));
+Ended view_file(ViewerState& st, const char* name) {
+  return view_target(st, target_named(name, &st.packs));
 }
 
-void view_target(ViewerState& st, const Target& target) {
+Ended view_target(ViewerState& st, const Target& target) {
   std::string problem;
   std::unique_ptr<PictureSource> source =
       open_target(target, problem, member_budget(text_cap(st.shape)), &st.packs);
-  view_opened(st, target, std::move(source), problem);
+  return view_opened(st, target, std::move(source), problem);
 }
 
 // --pixels: the picture's look as --png draws it (its font and palette too), for as long
@@ -272,20 +276,20 @@ std::string note_lines(const std::vector<std::string>& notes) {
   return text;
 }
 
-void play_drawn(ViewerState& st, const DrawnPage& drawn, PageCursor before) {
+Ended play_drawn(ViewerState& st, const DrawnPage& drawn, PageCursor before) {
   const Viewing v{st, "", drawn.max_row, drawn.page};
-  play(st, v, drawn.shape, before);
+  return play(st, v, drawn.shape, before);
 }
 
 void show_drawn(ViewerState& st, const PageView& page, uint64_t picture) {
   show_window({st, "", 0, page}, picture);
 }
 
-void view_opened(ViewerState& st, const Target& target, std::unique_ptr<PictureSource> source,
-                 const std::string& problem) {
+Ended view_opened(ViewerState& st, const Target& target, std::unique_ptr<PictureSource> source,
+                  const std::string& problem) {
   // A loose file that does not open, or a member that is not in its pack, is not there.
   const bool not_there = target.pack.empty() || target.member.index == SIZE_MAX;
-  if (!source && not_there) cannot_open();
+  if (!source && not_there) return cannot_open();
   PageCursor saved;
   const DrawnPage drawn = draw_target(st, target, std::move(source), problem, saved);
   const char* name = target.name.c_str();
@@ -293,11 +297,16 @@ void view_opened(ViewerState& st, const Target& target, std::unique_ptr<PictureS
   write_status(kEntryBanner, status_figure(std::to_string(v.max_row) + " LiNES [", name, "]"));
   const PixelLook look(st, drawn.page);
   const uint64_t picture = ++st.pictures;
-  if (st.baud != 0) play(st, v, drawn.shape, saved);
+  if (st.baud != 0) {
+    if (Ended end = play(st, v, drawn.shape, saved)) return end;
+  }
   show_window(v, picture);
-  bool leave = false;
-  while (!leave) {
-    leave = act_on(v, rule_of(read_key().code()));
+  while (true) {
+    const OrEnd<PcKey> key = read_key();
+    if (!key) return key.end();
+    const OrEnd<bool> leave = act_on(v, rule_of(key->code()));
+    if (!leave) return leave.end();
     show_window(v, picture);
+    if (*leave) return std::nullopt;
   }
 }

@@ -1,11 +1,13 @@
 // Running form code on the headless console and reading its page back.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "console/console.h"
 #include "tests/support/headless_console.h"
 #include "console/text_page.h"
 #include "tests/support/form_scenarios.h"
@@ -13,17 +15,21 @@
 
 namespace form_test {
 
-// The status the console ended the program with; kReturned when `body` returned.
+// The status of the session's end that `body` returned; kReturned when it returned none.
 // Running out of keys ends it with status 1, a Break with 0.
 inline constexpr int kReturned = -1;
-inline int run_headless(std::vector<std::string> keys, const std::function<void()>& body) {
+inline int run_headless(std::vector<std::string> keys, const std::function<Ended()>& body) {
   console_init_headless(Flavor::Form, std::move(keys));
-  try {
-    body();
-  } catch (const ConsoleEnd& e) {
-    return e.status;
-  }
-  return kReturned;
+  const Ended end = body();
+  return end ? end->status : kReturned;
+}
+
+// The session's end `r` brings, or none with its value put in `value`.
+template <class T>
+Ended take(const OrEnd<T>& r, T& value) {
+  if (!r) return r.end();
+  value = *r;
+  return std::nullopt;
 }
 
 // Code page 437 bytes of a row, all 80 columns.

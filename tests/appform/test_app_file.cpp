@@ -89,12 +89,11 @@ Outcome run_writer(const std::string& path, const ApplicationAnswers& a, FileCal
                    LockWait& wait, std::vector<std::string> keys = {}) {
   console_init_headless(Flavor::Form, std::move(keys));
   Outcome o;
-  try {
-    end_unless_appended(append_record_to(path.c_str(), a, sys, wait));
-    o.returned = true;
-  } catch (const ConsoleEnd& e) {
-    o.stopped = e.status == 0;
+  if (const Ended end = end_unless_appended(append_record_to(path.c_str(), a, sys, wait))) {
+    o.stopped = end->status == 0;
     o.line = page_row(console_page().row - 1);
+  } else {
+    o.returned = true;
   }
   return o;
 }

@@ -33,8 +33,9 @@ TEST(ClosingScreen, SameScreenAfterAnyRun) {
       ApplicationAnswers a;
       init_answers(a);
       a.extra_enabled = c.extra_enabled;
-      fill_form(a);
+      if (Ended end = fill_form(a)) return end;
       show_closing_screen();
+      return Ended{};
     });
     ASSERT_EQ(status, kReturned) << c.name;
     for (int r = 1; r <= 12; ++r) EXPECT_EQ(row_text(r), padded(test_support::kClosingScreenRows[r - 1])) << c.name << " row " << r;

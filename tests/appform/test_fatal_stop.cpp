@@ -11,12 +11,7 @@ namespace {
 using appfile_test::page_row;
 
 int stop_status(const char* message, const char* location) {
-  try {
-    fatal_stop(message, location);
-  } catch (const ConsoleEnd& e) {
-    return e.status;
-  }
-  return -1;
+  return fatal_stop(message, location).status;
 }
 
 TEST(FatalStop, WritesItsLineBelowThePageAndEndsWithStatusZero) {

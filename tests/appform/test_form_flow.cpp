@@ -135,8 +135,8 @@ TEST(FormFlow, EachRunFillsExactlyTheFieldsItAsks) {
     const int status = run_headless({keys_of(c.answers, c.noise)}, [&] {
       init_answers(a);
       a.extra_enabled = c.extra_enabled;
-      fill_form(a);
-      left_over = poll_key();
+      if (Ended end = fill_form(a)) return end;
+      return take(poll_key(), left_over);
     });
     EXPECT_EQ(status, kReturned) << c.name;
     EXPECT_EQ(left_over, std::nullopt) << c.name << ": every key was taken";
@@ -170,8 +170,8 @@ TEST(FormFlow, OperatorPageStaysAwayWhileSwitchedOffByN) {
                        {&A::music_key, "n"}, {&A::distro_key, "n"}});
   run_headless({keys_of(answers, "") + line("never asked")}, [&] {
     init_answers(a);
-    fill_form(a);
-    left_over = poll_key();
+    if (Ended end = fill_form(a)) return end;
+    return take(poll_key(), left_over);
   });
   EXPECT_EQ(left_over, (PcKey{'n', 0})) << "the next key is still waiting";
   EXPECT_EQ(a.extra_answer1, "");
@@ -184,7 +184,7 @@ TEST(FormFlow, ApplicantPageAfterTwoNos) {
   ApplicationAnswers a;
   run_headless({keys_of(applicant_no(), "")}, [&] {
     init_answers(a);
-    show_applicant_page(a);
+    return show_applicant_page(a);
   });
   EXPECT_EQ(text_at(8, 54, 4), "Nope");
   EXPECT_EQ(text_at(13, 53, 4), "Nope");
@@ -192,7 +192,10 @@ TEST(FormFlow, ApplicantPageAfterTwoNos) {
   EXPECT_EQ(attr_at(5, 31), 0x0F) << "the fixed ( is bright white";
   std::vector<std::string> untouched;
   for (int r : {10, 14, 15, 16, 17, 18, 19, 20, 21, 22}) untouched.push_back(row_text(r));
-  run_headless({}, [] { draw_page(kApplicantPage); });
+  run_headless({}, [] {
+    draw_page(kApplicantPage);
+    return Ended{};
+  });
   size_t i = 0;
   for (int r : {10, 14, 15, 16, 17, 18, 19, 20, 21, 22}) {
     EXPECT_EQ(untouched[i++], row_text(r)) << "guide of row " << r;
@@ -203,7 +206,7 @@ TEST(FormFlow, YeahCoversTheFirstFourDotsOfItsGuide) {
   ApplicationAnswers a;
   run_headless({"\r\r\r\r\rY" + line("") + "y"}, [&] {
     init_answers(a);
-    show_applicant_page(a);
+    return show_applicant_page(a);
   });
   EXPECT_EQ(text_at(8, 54, 8), "Yeah\xFA\xFA \xF9");
   for (int c = 54; c <= 57; ++c) EXPECT_EQ(attr_at(8, c), 0x0F);
@@ -216,7 +219,7 @@ TEST(FormFlow, PhoneTypedAfterTheFixedParenthesisKeepsItsOwn) {
   ApplicationAnswers a;
   run_headless({line("") + line("") + line("(514)555-0199-ext")}, [&] {
     init_answers(a);
-    show_applicant_page(a);
+    return show_applicant_page(a);
   });
   EXPECT_EQ(a.phone, "(514)555-0199-ext");
   EXPECT_EQ(text_at(5, 31, 19), "((514)555-0199-ext\xFA") << "runs over the dots after";
@@ -243,7 +246,7 @@ TEST(FormFlow, BoardAnswersEchoOnTheirGuidesAndOnlyThePasswordIsMasked) {
   ApplicationAnswers a;
   run_headless({keys}, [&] {
     init_answers(a);
-    show_applicant_page(a);
+    return show_applicant_page(a);
   });
   EXPECT_EQ(a.board_nup, "pass word");
   EXPECT_EQ(text_at(15, 31, 1), "(");
@@ -277,7 +280,7 @@ TEST(FormFlow, OperatorQuestionsStandBeforeTheFirstAnswer) {
       init_answers(a);
       a.extra_enabled = "Y";
       a.extra_question1 = c.question1;
-      fill_form(a);
+      return fill_form(a);
     });
     EXPECT_EQ(text_at(c.row, c.col, c.shown.size()), c.shown) << c.question1;
     EXPECT_EQ(attr_at(c.row, c.col + 1), 0x0F) << c.question1;

@@ -25,6 +25,7 @@ TEST(WriteBanner, PiecesInTheirColours) {
   run_headless({}, [] {
     clear_screen();
     write_banner("   -[", "ZyRNo", "X Applic");
+    return Ended{};
   });
   EXPECT_EQ(text_at(1, 1, 26), "   -[ZyRNoX Application]- ");
   const uint8_t want[] = {8, 8, 8, 8, 8, 7, 7, 7, 7, 7, 15, 15, 15, 15, 15, 15, 15, 15,
@@ -38,7 +39,7 @@ TEST(ReadField, EchoesOverTheGuideInWhiteAndStoresTheAnswer) {
   std::string field = "old";
   run_headless({line("  Tarnwolf  ")}, [&] {
     draw_guides();
-    read_field(3, 10, field, false);
+    return read_field(3, 10, field, false);
   });
   EXPECT_EQ(field, "Tarnwolf");
   EXPECT_EQ(text_at(3, 10, 12), "  Tarnwolf  ");
@@ -51,7 +52,7 @@ TEST(ReadField, EchoesOverTheGuideInWhiteAndStoresTheAnswer) {
 
 TEST(ReadField, EnterAloneStoresEmpty) {
   std::string field = "old";
-  run_headless({"\r"}, [&] { read_field(5, 5, field, false); });
+  run_headless({"\r"}, [&] { return read_field(5, 5, field, false); });
   EXPECT_EQ(field, "");
 }
 
@@ -59,7 +60,7 @@ TEST(ReadField, RefusedLineRedoesTwoRowsBelowThenRetypesAtColumnOne) {
   std::string field;
   run_headless({line("Montreal, Canada"), line("\"Montreal, Canada\"")}, [&] {
     draw_guides();
-    read_field(7, 23, field, false);
+    return read_field(7, 23, field, false);
   });
   EXPECT_EQ(field, "Montreal, Canada");
   EXPECT_EQ(text_at(7, 23, 16), "Montreal, Canada") << "the refused line stays";
@@ -75,7 +76,7 @@ TEST(ReadField, EveryRefusalMovesFurtherDown) {
   std::string field;
   run_headless({line("a,b"), line("\"x\" y"), line("ok")}, [&] {
     draw_guides();
-    read_field(2, 30, field, false);
+    return read_field(2, 30, field, false);
   });
   EXPECT_EQ(field, "ok");
   EXPECT_EQ(text_at(4, 1, 15), "Redo from start");
@@ -93,7 +94,7 @@ TEST(ReadField, RefusalOnRow22ScrollsRowsOneTo24AndSparesRow25) {
       write_text("row 25");
       move_cursor(1, 1);
       write_text("top");
-      read_field(22, 29, field, false);
+      return read_field(22, 29, field, false);
     });
   };
   // While the new answer is typed.
@@ -119,7 +120,7 @@ TEST(ReadField, MaskedShowsAsterisksAndStoresTheText) {
   std::string field;
   run_headless({line("s3cr et")}, [&] {
     draw_guides();
-    read_field(16, 36, field, true);
+    return read_field(16, 36, field, true);
   });
   EXPECT_EQ(field, "s3cr et");
   EXPECT_EQ(text_at(16, 36, 8), "*******\xFA");
@@ -127,14 +128,14 @@ TEST(ReadField, MaskedShowsAsterisksAndStoresTheText) {
 
 TEST(ReadField, Character256BeepsAndTheLineKeeps255) {
   std::string field;
-  run_headless({std::string(256, 'x') + "\r"}, [&] { read_field(1, 1, field, false); });
+  run_headless({std::string(256, 'x') + "\r"}, [&] { return read_field(1, 1, field, false); });
   EXPECT_EQ(field, std::string(255, 'x'));
   EXPECT_EQ(console_beep_count(), 1);
 }
 
 TEST(ReadField, BreakEndsWithStatusZeroAfterTheMessage) {
   std::string field = "kept";
-  const int status = run_headless({"abc\x03"}, [&] { read_field(4, 10, field, false); });
+  const int status = run_headless({"abc\x03"}, [&] { return read_field(4, 10, field, false); });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(field, "kept");
   EXPECT_EQ(text_at(4, 10, 10), "abc*Break*");
@@ -153,7 +154,7 @@ TEST(AskYesNo, AcceptedKeysEchoAndAreKeptInTheirCase) {
     bool yes = !c.yes;
     run_headless({c.key}, [&] {
       draw_guides();
-      yes = ask_yes_no(8, 54, key);
+      return take(ask_yes_no(8, 54, key), yes);
     });
     EXPECT_EQ(yes, c.yes) << c.key;
     EXPECT_EQ(key, c.key);
@@ -170,7 +171,8 @@ TEST(AskYesNo, WaitsWithABlinkingMarkAndHiddenCursor) {
   std::string key;
   const int status = run_headless({}, [&] {
     draw_guides();
-    ask_yes_no(12, 50, key);
+    bool yes = false;
+    return take(ask_yes_no(12, 50, key), yes);
   });
   EXPECT_EQ(status, 1) << "no key came";
   EXPECT_EQ(page_char(console_page(), 12, 50), '_');
@@ -196,7 +198,7 @@ TEST(AskYesNo, OtherKeysAreIgnored) {
     bool yes = false;
     const int status = run_headless({k, "n"}, [&] {
       draw_guides();
-      yes = ask_yes_no(10, 51, key);
+      return take(ask_yes_no(10, 51, key), yes);
     });
     EXPECT_EQ(status, kReturned);
     EXPECT_FALSE(yes);
@@ -205,7 +207,10 @@ TEST(AskYesNo, OtherKeysAreIgnored) {
   }
   // An ignored key alone leaves the prompt waiting.
   std::string key;
-  EXPECT_EQ(run_headless({kShiftF6}, [&] { ask_yes_no(10, 51, key); }), 1);
+  EXPECT_EQ(run_headless({kShiftF6}, [&] {
+              bool yes = false;
+              return take(ask_yes_no(10, 51, key), yes);
+            }), 1);
   EXPECT_EQ(page_char(console_page(), 10, 51), '_');
 }
 

@@ -436,7 +436,7 @@ void reach(const PageCase& c) {
     a.extra_question1 = kQuestions[0];
     a.extra_question2 = kQuestions[1];
     a.extra_question3 = kQuestions[2];
-    fill_form(a);
+    return fill_form(a);
   });
   ASSERT_EQ(status, 1) << c.name << ": the form should wait for an answer";
 }
@@ -518,7 +518,10 @@ TEST(FormPages, FramesStandInTheirColumns) {
 
 TEST(FormPages, EveryAnswerStartsOnItsGuide) {
   for (const PageCase& c : page_cases()) {
-    run_headless({}, [&] { draw_page(*c.page); });
+    run_headless({}, [&] {
+      draw_page(*c.page);
+      return Ended{};
+    });
     for (const Step& s : c.page->steps) {
       const uint8_t here = page_char(console_page(), s.row, s.col);
       const uint8_t before = page_char(console_page(), s.row, s.col - 1);

@@ -27,11 +27,13 @@ int run_program(std::vector<std::string> keys, const std::string& path) {
   return run_headless(std::move(keys), [&] {
     ApplicationAnswers a;
     init_answers(a);
-    fill_form(a);
+    if (Ended end = fill_form(a)) return end;
     FileCalls host;
     ConsoleLockWait wait;
-    end_unless_appended(append_record_to(path.c_str(), a, host, wait));
+    if (Ended end = end_unless_appended(append_record_to(path.c_str(), a, host, wait)))
+      return end;
     show_closing_screen();
+    return Ended{};
   });
 }
 

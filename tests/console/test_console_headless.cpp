@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,13 @@ std::string row_text(int row, int from = 1, int to = kCols) {
   const std::string s = test_support::page_row(console_page(), row);
   return test_support::trim_end(
       s.substr(static_cast<size_t>(from - 1), static_cast<size_t>(to - from + 1)));
+}
+
+// The value an operation brought, or none where the session ended instead.
+template <class T>
+std::optional<T> value_of(const OrEnd<T>& r) {
+  if (!r) return std::nullopt;
+  return *r;
 }
 
 TEST(ConsoleColour, ForegroundKeepsBackgroundAndBlinkComesFrom16To31) {
@@ -42,17 +50,30 @@ TEST(ConsoleMode, DisplayModeResetsColourAndTallUsesConfiguredRows) {
 // character and one as the scan code, and stay apart.
 TEST(ConsoleKeys, ExtendedKeyGivesItsScanCodeWithoutACharacter) {
   console_init_headless(Flavor::Viewer, {"\x1b[B", "P", "\x1b"});
-  EXPECT_EQ(read_key(), (PcKey{0, 80}));
-  EXPECT_EQ(read_key(), (PcKey{'P', 0}));
-  EXPECT_EQ(read_key(), (PcKey{27, 0}));
-  EXPECT_THROW(read_key(), ConsoleEnd);
+  EXPECT_EQ(value_of(read_key()), (PcKey{0, 80}));
+  EXPECT_EQ(value_of(read_key()), (PcKey{'P', 0}));
+  EXPECT_EQ(value_of(read_key()), (PcKey{27, 0}));
+  const OrEnd<PcKey> last = read_key();
+  ASSERT_FALSE(last) << "a key after the input ended";
+  EXPECT_EQ(last.end().status, 1);
 }
 
+// A poll finds no key where the input has ended, and goes on; a wait for a key ends the
+// session there, and from then on the poll brings that end.
 TEST(ConsoleKeys, PollGivesTheWaitingKeyOrNone) {
   console_init_headless(Flavor::Form, {"y", "\x1b[17;2~"});
-  EXPECT_EQ(poll_key(), (PcKey{'y', 0}));
-  EXPECT_EQ(poll_key(), (PcKey{0, 89}));  // Shift+F6: scan code 89, the code of "Y"
-  EXPECT_EQ(poll_key(), std::nullopt);
+  EXPECT_EQ(value_of(poll_key()), (PcKey{'y', 0}));
+  EXPECT_EQ(value_of(poll_key()), (PcKey{0, 89}));  // Shift+F6: scan code 89, the code of "Y"
+  const OrEnd<std::optional<PcKey>> none = poll_key();
+  ASSERT_TRUE(none) << "the poll ended the session";
+  EXPECT_EQ(*none, std::nullopt);
+  EXPECT_FALSE(console_ended());
+  const Ended waited = wait_for_key(10);
+  ASSERT_TRUE(waited) << "the wait went on without input";
+  EXPECT_EQ(waited->status, 1);
+  const OrEnd<std::optional<PcKey>> after = poll_key();
+  ASSERT_FALSE(after);
+  EXPECT_EQ(after.end().status, 1);
 }
 
 struct LineCase {
@@ -70,7 +91,7 @@ TEST_P(ReadLine, EditsAndEchoes) {
   console_init_headless(Flavor::Form, c.keys);
   move_cursor(5, 10);
   set_colour(15);
-  EXPECT_EQ(read_line(c.masked), c.result);
+  EXPECT_EQ(value_of(read_line(c.masked)), c.result);
   EXPECT_EQ(row_text(5, 10), c.echo);
   EXPECT_EQ(console_page().row, 6);
   EXPECT_EQ(console_page().col, 1);
@@ -91,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadLineLimit, Takes255CharactersAndBeepsBeyond) {
   console_init_headless(Flavor::Form, {std::string(257, 'x') + "\r"});
   move_cursor(1, 1);
-  EXPECT_EQ(read_line(false), std::string(255, 'x'));
+  EXPECT_EQ(value_of(read_line(false)), std::string(255, 'x'));
   EXPECT_EQ(console_beep_count(), 2);
   // 255 characters from row 1, column 1: three full rows and 15 cells of row 4.
   EXPECT_EQ(row_text(4), std::string(15, 'x'));
@@ -101,7 +122,7 @@ TEST(ReadLineLimit, Takes255CharactersAndBeepsBeyond) {
 TEST(ReadLineWrap, ContinuesOnNextRowAndBackspaceReturnsAcrossTheWrap) {
   console_init_headless(Flavor::Form, {"abc\x7f\x7f" "Z\r"});
   move_cursor(2, 79);
-  EXPECT_EQ(read_line(false), "aZ");
+  EXPECT_EQ(value_of(read_line(false)), "aZ");
   EXPECT_EQ(row_text(2, 79), "aZ");
   EXPECT_EQ(row_text(3), "");
 }
@@ -109,7 +130,7 @@ TEST(ReadLineWrap, ContinuesOnNextRowAndBackspaceReturnsAcrossTheWrap) {
 TEST(ReadLineWrap, ScrollOnRow24KeepsBackspaceOnTheText) {
   console_init_headless(Flavor::Form, {"ab\x7f\r"});
   move_cursor(24, 80);
-  EXPECT_EQ(read_line(false), "a");
+  EXPECT_EQ(value_of(read_line(false)), "a");
   // "a" at 24,80; "b" wrapped and rows 1-24 scrolled, so Backspace erases 24,1; the
   // line break of Enter on row 24 scrolls once more: "a" ends at 22,80.
   EXPECT_EQ(page_char(console_page(), 22, 80), 'a');
@@ -118,16 +139,30 @@ TEST(ReadLineWrap, ScrollOnRow24KeepsBackspaceOnTheText) {
   EXPECT_EQ(console_page().row, 24);
 }
 
-TEST(ReadLineBreak, CtrlCWritesBreakAndEnds) {
-  console_init_headless(Flavor::Form, {"ab\x03"});
+// The Break ends the session: what the program draws after it changes nothing, and
+// every read brings the same end instead of the keys that wait.
+TEST(ReadLineBreak, CtrlCWritesBreakAndEndsTheSession) {
+  console_init_headless(Flavor::Form, {"ab\x03", "x\r"});
   move_cursor(3, 1);
-  try {
-    read_line(false);
-    FAIL() << "read_line returned";
-  } catch (const ConsoleEnd& e) {
-    EXPECT_EQ(e.status, 0);
-  }
+  const OrEnd<std::string> line = read_line(false);
+  ASSERT_FALSE(line) << "read_line returned " << *line;
+  EXPECT_EQ(line.end().status, 0);
   EXPECT_EQ(row_text(3), "ab*Break*");
+  const int row = console_page().row, col = console_page().col;
+  move_cursor(1, 1);
+  write_line("after");
+  clear_screen();
+  screen_cells()[0] = 'Z';
+  EXPECT_EQ(row_text(1), "");
+  EXPECT_EQ(row_text(3), "ab*Break*");
+  EXPECT_EQ(console_page().row, row);
+  EXPECT_EQ(console_page().col, col);
+  const OrEnd<PcKey> key = read_key();
+  ASSERT_FALSE(key) << "read the key " << int(key->ch) << " after the end";
+  EXPECT_EQ(key.end().status, 0);
+  const OrEnd<std::string> again = read_line(false);
+  ASSERT_FALSE(again);
+  EXPECT_EQ(again.end().status, 0);
 }
 
 TEST(StdoutAnsi, InterpretedIntoPageOnceThePageIsInUse) {
@@ -147,28 +182,31 @@ TEST(StdoutAnsi, InterpretedIntoPageOnceThePageIsInUse) {
 
 // With nothing to draw on, every operation that draws reports it to its caller and
 // leaves the page alone; standard output still goes out.
-TEST(ConsoleFailure, NothingToDrawOnIsReportedByEveryDrawingOperation) {
+TEST(ConsoleFailure, NothingToDrawOnEndsTheSessionAtEveryDrawingOperation) {
   const std::pair<const char*, void (*)()> operations[] = {
       {"set_display_mode", [] { set_display_mode(DisplayMode::Tall); }},
       {"clear_screen", [] { clear_screen(); }},
       {"write_text", [] { write_text("x"); }},
       {"write_line", [] { write_line("x"); }},
-      {"read_line", [] { read_line(false); }},
-      {"screen_cells", [] { screen_cells(); }},
+      {"read_line", [] { EXPECT_FALSE(read_line(false)) << "read a line"; }},
+      {"screen_cells", [] { screen_cells()[0] = 'x'; }},
   };
   for (const auto& [name, operation] : operations) {
     console_init_headless(Flavor::Viewer, {"a\r"}, 50, false);
     write_stdout_ansi("\x1b[31mred\n");
-    try {
-      operation();
-      ADD_FAILURE() << name << " went on";
-    } catch (const ConsoleFailure& f) {
-      EXPECT_EQ(f.fault, ConsoleFault::NoDisplay) << name;
-    }
+    operation();
+    const Ended& ended = console_ended();
+    ASSERT_TRUE(ended) << name << " went on";
+    EXPECT_EQ(ended->status, 1) << name;
+    EXPECT_EQ(ended->fault, ConsoleFault::NoDisplay) << name;
     EXPECT_STREQ(console_fault_text(ConsoleFault::NoDisplay), "no terminal to draw on");
+    write_text("y");
     EXPECT_EQ(row_text(1), "") << name;
     EXPECT_EQ(screen_rows(), 25) << name;
     EXPECT_EQ(console_stdout(), "\x1b[31mred\n") << name;
+    const OrEnd<PcKey> key = read_key();
+    ASSERT_FALSE(key) << name << ": read a key";
+    EXPECT_EQ(key.end().fault, ConsoleFault::NoDisplay) << name;
   }
 }
 

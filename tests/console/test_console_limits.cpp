@@ -48,10 +48,9 @@ std::vector<Shown> notices() {
 
 // Lines read until the session ends; its status.
 int read_lines_until_the_end() {
-  try {
-    for (;;) read_line(false);
-  } catch (const ConsoleEnd& e) {
-    return e.status;
+  for (;;) {
+    const OrEnd<std::string> line = read_line(false);
+    if (!line) return line.end().status;
   }
 }
 
@@ -120,7 +119,9 @@ TEST(ConsoleLimits, TheKeyThatTakesTheWarningAwayIsTyped) {
 TEST(ConsoleLimits, NoLimitsNoNotices) {
   console_init_headless(Flavor::Form, {"", "", "", "Jean\r"});
   console_set_limits(0, -1, kMinute);
-  EXPECT_EQ(read_line(false), "Jean");
+  const OrEnd<std::string> line = read_line(false);
+  ASSERT_TRUE(line) << "the session ended";
+  EXPECT_EQ(*line, "Jean");
   for (const HeadlessFrame& f : console_frames())
     EXPECT_EQ(f.row_text(f.rows), std::string(kCols, ' ')) << "at " << f.at;
 }

@@ -12,46 +12,43 @@
 
 namespace {
 
-[[noreturn]] void show_keys() {
+ConsoleEnd show_keys() {
   clear_screen();
   write_text("keys:");
   for (;;) {
     // Each key as the BIOS gives it: its character, or a zero and its scan code.
-    const PcKey key = read_key();
-    if (key.ch == 'q') console_end(0);
-    write_text(" " + std::to_string(key.ch));
-    if (key.ch == 0) write_text(" " + std::to_string(key.scan));
+    const OrEnd<PcKey> key = read_key();
+    if (!key) return key.end();
+    if (key->ch == 'q') return ConsoleEnd(0);
+    write_text(" " + std::to_string(key->ch));
+    if (key->ch == 0) write_text(" " + std::to_string(key->scan));
   }
 }
 
-[[noreturn]] void read_one_line() {
+ConsoleEnd read_one_line() {
   clear_screen();
   move_cursor(5, 10);
   write_text("Name: ");
-  std::string line = read_line(false);
-  write_text("got:" + std::to_string(line.size()));
-  read_key();
-  console_end(0);
+  const OrEnd<std::string> line = read_line(false);
+  if (!line) return line.end();
+  write_text("got:" + std::to_string(line->size()));
+  if (const OrEnd<PcKey> key = read_key(); !key) return key.end();
+  return ConsoleEnd(0);
 }
 
-void run(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "keys") == 0) show_keys();
-  if (argc > 1 && std::strcmp(argv[1], "line") == 0) read_one_line();
+ConsoleEnd run(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "keys") == 0) return show_keys();
+  if (argc > 1 && std::strcmp(argv[1], "line") == 0) return read_one_line();
   demo_page(screen_cells());
-  read_key();
+  if (const OrEnd<PcKey> key = read_key(); !key) return key.end();
+  return ConsoleEnd(0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   console_init(Flavor::Viewer);
-  try {
-    run(argc, argv);
-  } catch (const ConsoleEnd& end) {
-    return console_close(end);
-  } catch (const ConsoleFailure& failure) {
-    std::fprintf(stderr, "prog_page_demo: %s\n", console_fault_text(failure.fault));
-    return console_close(1);
-  }
-  return console_close(0);
+  const ConsoleEnd end = console_first_end(run(argc, argv));
+  if (end.fault) std::fprintf(stderr, "prog_page_demo: %s\n", console_fault_text(*end.fault));
+  return console_close(end);
 }

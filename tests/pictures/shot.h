@@ -17,11 +17,8 @@ namespace shots {
 inline int shot(const char* path, Flavor flavor, std::vector<std::string> keys,
                 const std::function<void()>& body) {
   console_init_headless(flavor, std::move(keys));
-  try {
-    body();
-  } catch (const ConsoleEnd&) {
-    // The keys ran out: the page is what the user sees, waiting for the next key.
-  }
+  body();  // until the keys run out: the page is what the user sees, waiting for the next
+
   const TextPage& page = console_page();
   std::string error;
   if (!write_page_png_file(path, page.cells, page.rows, {}, error)) {

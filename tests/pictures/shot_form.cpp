@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
   ApplicationAnswers answers;
   return shots::shot(argv[1], Flavor::Form, {"Jean\rTarnwolf\r514)555-0199\r1976-03-14\r"}, [&] {
     init_answers(answers);
-    fill_form(answers);
+    static_cast<void>(fill_form(answers));  // the keys run out at the fifth answer
   });
 }

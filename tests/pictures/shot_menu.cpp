@@ -9,5 +9,5 @@ int main(int argc, char** argv) {
     return 2;
   }
   ViewerState st;
-  return shots::shot(argv[1], Flavor::Viewer, {}, [&] { run_menu(st); });
+  return shots::shot(argv[1], Flavor::Viewer, {}, [&] { static_cast<void>(run_menu(st)); });
 }

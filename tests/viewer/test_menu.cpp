@@ -27,14 +27,7 @@ class Menu : public ::testing::Test {
 
   // Runs the menu until it ends; the keys running out end it with status 1, leaving the
   // page as the last pass drew it.
-  int run() {
-    try {
-      run_menu(st_);
-    } catch (const ConsoleEnd& e) {
-      return e.status;
-    }
-    return -1;
-  }
+  int run() { return run_menu(st_).status; }
 
   static int ch(int row, int col) { return page_char(console_page(), row, col); }
   static int attr(int row, int col) { return page_attr(console_page(), row, col); }

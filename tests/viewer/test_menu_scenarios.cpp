@@ -22,12 +22,7 @@ using test_support::MenuStop;
 int run(const std::vector<std::string>& keys, ViewerState& st) {
   console_init_headless(Flavor::Viewer, keys);
   st = ViewerState{};
-  try {
-    run_menu(st);
-  } catch (const ConsoleEnd& e) {
-    return e.status;
-  }
-  return -1;
+  return run_menu(st).status;
 }
 
 std::string cells(int row, int col, int n) {

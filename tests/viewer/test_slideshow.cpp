@@ -131,7 +131,7 @@ class SlideshowRun : public test_support::InTempDir {
                              t += ms < 0 ? 1000 : ms;  // a pause lasts a second
                            }};
     try {
-      run_slideshow(*st, targets, opt, clock);
+      EXPECT_FALSE(run_slideshow(*st, targets, opt, clock)) << "Esc leaves the show alone";
     } catch (const Stop&) {
     }
     return seen;
@@ -210,14 +210,11 @@ TEST_F(SlideshowRun, InADoorPlaysPastTheIdleLimitAndAPauseCountsAsIdle) {
   SlideshowOptions opt;
   opt.seconds = 1;
   const SlideClock clock{[] { return console_headless_now(); },
-                         [](int64_t ms) { wait_for_key(int(ms)); }};
-  int status = -1;
-  try {
-    run_slideshow(*st, targets, opt, clock);
-  } catch (const ConsoleEnd& e) {
-    status = e.status;
-  }
-  EXPECT_EQ(status, 0) << "the idle limit ends the session";
+                         // its end the show's next poll brings again
+                         [](int64_t ms) { static_cast<void>(wait_for_key(int(ms))); }};
+  const Ended ended = run_slideshow(*st, targets, opt, clock);
+  ASSERT_TRUE(ended) << "the show went on to its end";
+  EXPECT_EQ(ended->status, 0) << "the idle limit ends the session";
   const std::string warning = "No key for a while", end = "No key for too long";
   int64_t paused_at = -1, warned_at = -1, ended_at = -1;
   for (const HeadlessFrame& f : console_frames()) {

@@ -50,10 +50,8 @@ class View : public ::testing::Test {
   // else the status the program ended with.
   int view(const std::vector<std::string>& names, const Keys& keys, int tall_rows = 50) {
     console_init_headless(Flavor::Viewer, keys, tall_rows);
-    try {
-      for (const std::string& n : names) view_file(*st_, n.c_str());
-    } catch (const ConsoleEnd& e) {
-      return e.status;
+    for (const std::string& n : names) {
+      if (const Ended end = view_file(*st_, n.c_str())) return end->status;
     }
     return -1;
   }

@@ -27,10 +27,8 @@ constexpr int kReturned = -1;
 int run_viewer(const ViewerScenario& sc, const std::vector<std::string>& keys,
                ViewerState& st) {
   console_init_headless(Flavor::Viewer, keys, sc.tall_rows);
-  try {
-    for (const auto& f : sc.files) view_file(st, f.name.c_str());
-  } catch (const ConsoleEnd& e) {
-    return e.status;
+  for (const auto& f : sc.files) {
+    if (const Ended end = view_file(st, f.name.c_str())) return end->status;
   }
   return kReturned;
 }

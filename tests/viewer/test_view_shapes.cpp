@@ -43,12 +43,8 @@ class ViewShapes : public test_support::InTempDir {
   // Views `name` with the keys; -1 when view_file returned.
   int view(const std::string& name, const Keys& keys) {
     console_init_headless(Flavor::Viewer, keys);
-    try {
-      view_file(*st_, name.c_str());
-    } catch (const ConsoleEnd& e) {
-      return e.status;
-    }
-    return -1;
+    const Ended end = view_file(*st_, name.c_str());
+    return end ? end->status : -1;
   }
   static std::string row_text(int row) { return test_support::page_row(console_page(), row); }
   // The picture row shown on a display row, from its number.
