@@ -206,4 +206,25 @@ TEST(AppFileRun, CtrlCWhileTheFileIsHeldEndsWithNothingWritten) {
   EXPECT_EQ(read_file(dir.app_file()), "earlier record");
 }
 
+// A session limit that passes while the file is held ends the run as the limit does (its
+// notice, status 0), not as a Break: no "*Break*", nothing written, no closing screen.
+TEST(AppFileRun, IdleLimitWhileTheFileIsHeldEndsTheSessionNotABreak) {
+  WorkDir dir;
+  write_file(dir.app_file(), "earlier record", 0644);
+  LockHolder holder(dir.app_file());
+  e2e::Options o = zrx_app_in(dir);
+  o.args = {"--idle=1"};
+  o.env.push_back("ZRX_MINUTE_MS=1500");
+  Harness h(o);
+  fill_pages(h);
+  ASSERT_TRUE(h.wait_text(kLockNotice)) << h.screen_text();
+  ASSERT_TRUE(h.wait_exit()) << h.screen_text();
+  EXPECT_EQ(h.exit_code(), 0);
+  EXPECT_TRUE(h.contains("No key for too long: the session has ended.")) << h.screen_text();
+  EXPECT_FALSE(h.contains("*Break*")) << h.screen_text();
+  EXPECT_FALSE(h.contains("Application by Grimlark"));
+  holder.release();
+  EXPECT_EQ(read_file(dir.app_file()), "earlier record");
+}
+
 }  // namespace
