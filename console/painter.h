@@ -55,6 +55,7 @@ struct Painter {
   }
   // The same to a cell's look, its own colours included.
   void add_sgr(std::string& s, SgrState& state, CellLook look) const {
-    append_sgr(s, state, look.attr, look.own.fg, look.own.bg, mode, ice);
+    if (look.own.fg | look.own.bg) append_sgr(s, state, look.attr, look.own.fg, look.own.bg, mode, ice);
+    else append_sgr(s, state, look.attr, mode, ice);
   }
 };

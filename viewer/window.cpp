@@ -25,18 +25,31 @@ void show_own_colours(const PageView& page, uint8_t* screen, int rows) {
   for (int k = 1; k < rows * kRowBytes; k += kCellBytes) screen[k] = (*shown)[screen[k]];
 }
 
-// The window's colours of their own, when the page has them: the terminal shows them
-// (exact, or the nearest it has), a display of the sixteen the attributes' nearest.
-// Row 1 and the rows below the page show their attributes' colours.
+// The window's colours of their own: the page's, and with a palette of the picture's own
+// each side in its colour there (the attributes keep the nearest of the VGA's, for a
+// display of the sixteen). Row 1 and the rows below the page show their attributes'.
 void copy_colours(const Window& w, const PageView& page, int shown) {
-  use_screen_colours(page.colours != nullptr && shown > 0);
+  const PageLook* look = page.look;
+  const bool palette = look && look->palette;
+  use_screen_colours((page.colours || palette) && shown > 0);
   CellColour* screen = screen_colours();
   if (!screen) return;
   std::fill_n(screen, kPageCells, CellColour{});
   const int cols = std::min(kCols, page.width - w.left_col);
-  const CellColour* from = page.colours + size_t(w.top_row) * size_t(page.width) + w.left_col;
-  for (int r = 0; r < shown; ++r)
-    std::copy_n(from + size_t(r) * size_t(page.width), cols, screen + (r + 1) * kCols);
+  for (int r = 0; r < shown; ++r) {
+    const size_t at = size_t(w.top_row + r) * size_t(page.width) + size_t(w.left_col);
+    CellColour* to = screen + (r + 1) * kCols;
+    if (page.colours) std::copy_n(page.colours + at, cols, to);
+    if (!palette) continue;
+    const uint8_t* cells = page.cells + at * kCellBytes;
+    for (int c = 0; c < cols; ++c) {
+      const uint8_t attr = cells[c * kCellBytes + 1];
+      const int fg = look->wide_font() ? attr & 7 : attr & 15;
+      const int bg = look->ice ? attr >> 4 : (attr >> 4) & 7;
+      if (!to[c].fg) to[c].fg = own_colour(look_rgb(look, fg));
+      if (!to[c].bg) to[c].bg = own_colour(look_rgb(look, bg));
+    }
+  }
 }
 
 }  // namespace
