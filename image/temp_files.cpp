@@ -18,10 +18,12 @@ constexpr int kSlots = 256;  // files made at once: one per encoding thread
 struct Slot {
   std::atomic<bool> taken{false};  // owned by a TempFileName
   std::atomic<bool> live{false};   // `path` is whole and to be removed on a signal
-  char path[PATH_MAX];
+  char path[PATH_MAX] = {};
 };
 
-Slot g_slots[kSlots];
+// Zeros from the start, not made by code: the table is 1 MB, and a start that wrote it
+// would touch every page of it in every run.
+constinit Slot g_slots[kSlots];
 
 static_assert(std::atomic<bool>::is_always_lock_free, "the handler reads the flags");
 
