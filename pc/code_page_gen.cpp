@@ -134,12 +134,16 @@ int main(int argc, char** argv) {
     out << "    },\n";
   }
   // constinit: the table is whole before any code that runs at start-up reads it.
-  out << "};\n\nconstinit const std::string_view kCodePageUtf8[kCodePageCount][256] = {\n";
+  out << "};\n\nconstinit const Utf8Char kCodePageUtf8[kCodePageCount][256] = {\n";
   for (const CodePageName& page : kCodePageNames) {
     out << "    {  // " << page.name << "\n";
     for (int b = 0; b < 256; b += 8) {
       out << "       ";
-      for (int k = b; k < b + 8; ++k) out << " " << literal(utf8_of(chars[int(page.page)][k])) << ",";
+      for (int k = b; k < b + 8; ++k) {
+        const std::string utf8 = utf8_of(chars[int(page.page)][k]);
+        if (utf8.size() > 3) fail("a character past the Basic Multilingual Plane");
+        out << " {" << literal(utf8) << ", " << utf8.size() << "},";
+      }
       out << "\n";
     }
     out << "    },\n";

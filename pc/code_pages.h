@@ -11,7 +11,8 @@
 // The character byte `b` shows in `page` as UTF-8: never a control character (those
 // show as a blank, and bytes 0-31 and 127 of the IBM pages as the PC's glyphs).
 inline std::string_view code_page_glyph(CodePage page, uint8_t b) {
-  return kCodePageUtf8[static_cast<int>(page)][b];
+  const Utf8Char& c = kCodePageUtf8[static_cast<int>(page)][b];
+  return {c.bytes, c.size};
 }
 inline uint32_t code_page_point(CodePage page, uint8_t b) {
   return kCodePagePoints[static_cast<int>(page)][b];
