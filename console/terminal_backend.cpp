@@ -5,6 +5,7 @@
 #include "console/terminal_backend.h"
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,7 +51,7 @@ std::string with_crlf(std::string_view text) {
 class TerminalBackend final : public ConsoleBackend {
  public:
   explicit TerminalBackend(GlyphSet glyphs)
-      : glyphs_(std::move(glyphs)), frame_glyphs_(frame_glyph_bytes(glyphs_)) {}
+      : glyphs_(std::move(glyphs)) {}
 
   std::optional<ConsoleFault> take_over() override {
     if (!term_open_display()) return ConsoleFault::NoDisplay;
@@ -61,7 +62,7 @@ class TerminalBackend final : public ConsoleBackend {
     if (!term_can_place_cursor(term, info)) return ConsoleFault::NoCursor;
     TermAbilities abilities = term_abilities_from_env(std::getenv("COLORTERM"), term);
     abilities.colors = color_mode_of(std::getenv("COLORTERM"), term, info);
-    abilities.glyphs = &frame_glyphs_;
+    abilities.glyphs = &frame_glyphs();
     frames_.set_abilities(abilities);
     term_enter_raw();
     term_query_keyboard_protocol();
@@ -97,7 +98,7 @@ class TerminalBackend final : public ConsoleBackend {
       return true;
     }
     if (page_shown) return false;
-    term_write_stdout(to_terminal_text(text, frame_glyphs_));
+    term_write_stdout(to_terminal_text(text, frame_glyphs()));
     return true;
   }
 
@@ -114,8 +115,15 @@ class TerminalBackend final : public ConsoleBackend {
   }
 
  private:
+  // The bytes the terminal is sent for each glyph, made on first use: a run that never
+  // shows the terminal anything (--print, --version) does not build them.
+  const GlyphBytes& frame_glyphs() {
+    if (!frame_glyphs_) frame_glyphs_ = std::make_unique<GlyphBytes>(frame_glyph_bytes(glyphs_));
+    return *frame_glyphs_;
+  }
+
   GlyphSet glyphs_;  // what the terminal takes for the page's glyphs
-  GlyphBytes frame_glyphs_;  // and the bytes it is sent for each, made once
+  std::unique_ptr<GlyphBytes> frame_glyphs_;
   FrameBytes frames_;
 };
 
