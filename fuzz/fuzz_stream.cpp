@@ -56,6 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AnsiStream one;
   one.wide_cursor = wide_cursor;
   ansi_finish(one, text, length, {whole.data(), width, kRows}, whole_saved);
+  // The quick look never rules out a text that holds a sequence of the extended reading.
+  check(may_hold_extended_colours(text, length) || !has_extended_colours(text, length),
+        "quick look");
 
   std::vector<uint8_t> stepped(whole.size(), 0);
   PageCursor saved{int32_t(size % 90), int32_t(size % 450) - 25};

@@ -50,6 +50,12 @@ struct AnsiStream {
 // 2 in an "m", or PabloDraw's four-number "t".
 bool has_extended_colours(const uint8_t* text, int length);
 
+// A quick look that rules has_extended_colours out for most texts, at the speed of the
+// bytes: false when the text holds neither "38" nor "48" before a ';' or ':' (the digits
+// that end a number of 38 or 48), nor a "t" after a digit, ';' or ':' (the end of a
+// four-number "t"). Such a text holds no sequence of the extended reading.
+bool may_hold_extended_colours(const uint8_t* text, int length);
+
 // Interprets the bytes from stream.next up to `fed` (the text that has arrived, at most
 // what `text` holds). A sequence whose final byte has not arrived is left for the next
 // step, so the page after each step is the page a render of the first `fed` bytes draws.

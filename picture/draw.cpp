@@ -42,7 +42,9 @@ DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, VirtualScr
   const std::span<const uint8_t> text = pic.ansi_text();
   const bool board = pic.format.format == PictureFormat::PcBoard ||
                      pic.format.format == PictureFormat::Avatar;
-  const bool own_colours = shape.extended && has_extended_colours(text.data(), int(text.size()));
+  const bool own_colours = shape.extended &&
+                           may_hold_extended_colours(text.data(), int(text.size())) &&
+                           has_extended_colours(text.data(), int(text.size()));
   const bool extended = board || own_colours;  // a board's clear needs the extended reading
   if (shape.classic() && !pic.is_long && !extended) {
     classic.fill(0);

@@ -516,4 +516,33 @@ TEST(Formats, TheOldReadingStays) {
   EXPECT_EQ(plain.ch(0, 1), 'Y');
 }
 
+// Sequences of the extended reading in unusual spellings still have the picture drawn
+// in that reading; near misses leave it on the classic page.
+TEST(Formats, UnusualSpellingsOfColoursPastSixteen) {
+  struct Case {
+    const char* what;
+    Bytes text;
+    bool own_colours;
+  } cases[] = {
+      {"colons", "\x1b[38:5:196mX", true},
+      {"38 as the fifteenth number", "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;38;5;9mX", true},
+      {"48 as the second number", "\x1b[0;48;5;21mX", true},
+      {"a leading ';'", "\x1b[;38;5;196mX", true},
+      {"leading zeros past five digits", "\x1b[000038;5;196mX", true},
+      {"an ESC after the ESC", "\x1b\x1b[38;5;196mX", true},
+      {"an ESC as a final byte", "\x1b[1;\x1b[38;5;196mX", true},
+      {"a wide number that wraps to 38", "\x1b[65574;5;196mX", false},
+      {"38 as the seventeenth number",
+       "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;38;5;9mX", false},
+      {"38 without 5 or 2", "\x1b[38;9;48mX\x1b[5;38mY", false},
+      {"a \"t\" of three numbers", "\x1b[1;2;3tX", false},
+      {"a \"t\" of four empty numbers", "\x1b[1;;;tX", true},
+      {"a \"t\" of four numbers, the first 2", "\x1b[2;1;1;1tX", false},
+  };
+  for (const Case& c : cases) {
+    const Drawn d = draw(c.text, "x.ans");
+    EXPECT_EQ(!d.colours.empty(), c.own_colours) << c.what;
+  }
+}
+
 }  // namespace
