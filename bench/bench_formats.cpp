@@ -39,7 +39,7 @@ const Art& art() {
     FileSource src(path.c_str());
     auto pic = std::make_unique<Picture>();
     load_picture(src, *pic);
-    const std::span<const uint8_t> text = pic->bytes();
+    const std::span<const uint8_t> text = pic->text;
     out.file.assign(text.begin(), text.end());
     MemorySource again(text.data(), text.size());
     auto classic = std::make_unique<VirtualScreen>();

@@ -60,7 +60,7 @@ void BM_RenderAndPrint(benchmark::State& state) {
   for (auto _ : state) {
     page.fill(0);
     PageCursor saved;
-    const RenderResult drawn = render_ansi(picture->text, picture->length, page, saved);
+    const RenderResult drawn = render_ansi(picture->text, page, saved);
     out.clear();
     append_print_picture(out, classic_view(page), drawn.max_row, mode, false);
     benchmark::DoNotOptimize(out.data());

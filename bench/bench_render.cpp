@@ -67,7 +67,7 @@ std::string read_art_file(const char* path) {
   if (source.error() != 0) return {};
   static Picture picture;
   load_picture(source, picture);
-  return std::string(picture.text.begin(), picture.text.begin() + picture.length);
+  return std::string(picture.text.begin(), picture.text.end());
 }
 
 const char* art_path = nullptr;
@@ -106,7 +106,7 @@ std::unique_ptr<Loaded> load(const std::string& text) {
 void render(benchmark::State& state, const std::string& text) {
   auto l = load(text);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(render_ansi(l->picture.text, l->picture.length, l->page, l->saved));
+    benchmark::DoNotOptimize(render_ansi(l->picture.text, l->page, l->saved));
     benchmark::ClobberMemory();
   }
   report_rate(state, text.size());

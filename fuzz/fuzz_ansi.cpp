@@ -3,14 +3,16 @@
 // and result with a slow reference model written as a byte-at-a-time state machine.
 // Inputs whose size is odd go through the picture loader first (its text is checked
 // against the DOS text rules, its record against parse_sauce of the last bytes); even
-// ones are the text itself, with any length up to 65535. AddressSanitizer guards the
-// edges of the page and the text; a copy of the text checks it is left alone. The model
+// ones are the text itself, whole. The text is handed over in a heap block of its own
+// size, so that AddressSanitizer guards its edges as it guards the page's; a copy of the
+// text checks it is left alone. The model
 // carries no coverage probes: the fuzzer steers by the branches of render_ansi and the
 // loader alone and each input runs faster.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,7 +114,7 @@ struct Model {
   }
 
   NO_PROBES void run(const uint8_t* text, size_t length) {
-    for (size_t i = 0; i < length || state != State::Text; ++i) feed(i < kTextBytes ? text[i] : 0);
+    for (size_t i = 0; i < length || state != State::Text; ++i) feed(i < length ? text[i] : 0);
   }
 };
 
@@ -138,25 +140,18 @@ NO_PROBES bool same_record(const std::optional<SauceRecord>& a,
          a->comments == b->comments && a->font == b->font;
 }
 
-// The text of the input in `text`, and its length: loaded, or taken as it is.
-NO_PROBES uint16_t text_of_input(const uint8_t* data, size_t size, TextBuffer& text) {
+// The text of the input: loaded, or taken as it is.
+NO_PROBES std::vector<uint8_t> text_of_input(const uint8_t* data, size_t size) {
   static Picture picture;
-  if (size % 2 == 0) {
-    std::memset(text.data(), 0, kTextBytes);
-    std::memcpy(text.data(), data, size < kTextBytes ? size : kTextBytes);
-    return static_cast<uint16_t>(size < 65535 ? size : 65535);
-  }
+  if (size % 2 == 0) return std::vector<uint8_t>(data, data + size);
   MemorySource source(data, size);
   load_picture(source, picture);
-  static TextBuffer want;
-  want.fill(0);
-  const size_t length = dos_text_of(data, size, want.data());
-  check(picture.length == length, "loaded length");
+  std::vector<uint8_t> want(kTextBytes);
+  want.resize(dos_text_of(data, size, want.data()));
   check(picture.text == want, "loaded text");
   const size_t tail = size < kSauceTailBytes ? size : kSauceTailBytes;
   check(same_record(picture.sauce, parse_sauce(data + size - tail, tail)), "loaded record");
-  text = picture.text;
-  return picture.length;
+  return picture.text;
 }
 
 }  // namespace
@@ -165,10 +160,11 @@ NO_PROBES uint16_t text_of_input(const uint8_t* data, size_t size, TextBuffer& t
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 
 extern "C" NO_PROBES int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static TextBuffer text, copy;
   static VirtualScreen page;
-  const uint16_t length = text_of_input(data, size, text);
-  copy = text;
+  const std::vector<uint8_t> copy = text_of_input(data, size);
+  const size_t length = copy.size();
+  const std::unique_ptr<uint8_t[]> text(new uint8_t[length + (length == 0)]);
+  if (length > 0) std::memcpy(text.get(), copy.data(), length);
   page.fill(0);
 
   static Model model;
@@ -176,14 +172,14 @@ extern "C" NO_PROBES int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size
   PageCursor saved;
   model.saved_col = saved.col = static_cast<int16_t>(size % 80);
   model.saved_row = saved.row = static_cast<int16_t>(static_cast<int>(size % 450) - 25);
-  model.run(text.data(), length);
+  model.run(text.get(), length);
 
-  const RenderResult result = render_ansi(text, length, page, saved);
+  const RenderResult result = render_ansi({text.get(), length}, page, saved);
   check(result.max_row >= 0, "result below 0");
   check(result.max_row == model.max_row, "max_row");
   check(result.cursor.col == model.col && result.cursor.row == model.row, "cursor");
   check(saved.col == model.saved_col && saved.row == model.saved_row, "saved cursor");
   check(std::memcmp(page.data(), model.page, kVirtualBytes) == 0, "page");
-  check(text == copy, "text changed");
+  check(length == 0 || std::memcmp(text.get(), copy.data(), length) == 0, "text changed");
   return 0;
 }

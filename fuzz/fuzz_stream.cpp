@@ -23,13 +23,10 @@ using fuzz::check;
 
 // The same text through render_ansi and through a 400-row page of 80 columns.
 void check_classic(const uint8_t* text, int length) {
-  static TextBuffer buffer;
   static VirtualScreen classic;
-  buffer.fill(0);
   classic.fill(0);
-  std::memcpy(buffer.data(), text, size_t(length));
   PageCursor classic_saved{7, -3};
-  const RenderResult want = render_ansi(buffer, uint16_t(length), classic, classic_saved);
+  const RenderResult want = render_ansi({text, size_t(length)}, classic, classic_saved);
   std::vector<uint8_t> page(kVirtualBytes, 0);
   PageCursor saved{7, -3};
   AnsiStream s;

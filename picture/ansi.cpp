@@ -6,20 +6,21 @@
 
 namespace {
 
-// The classic page: every size fixed at compile time, so that the pass compiles for it
-// alone. The text and the page are byte arrays that could alias anything, so the pass
-// keeps its state in locals and these two pointers never change.
+// The classic page: every size of the page fixed at compile time, so that the pass
+// compiles for it alone. The text and the page are byte arrays that could alias
+// anything, so the pass keeps its state in locals and these two pointers never change.
 struct ClassicGeometry {
   using Coord = int16_t;  // cursor arithmetic is 16-bit: sums in int, wrapped into int16_t
   using Sum = int;
   const uint8_t* __restrict text_bytes;
+  int length;
   uint8_t* __restrict page;
   int16_t saved[2];
 
   static constexpr int width() { return kCols; }
   static constexpr int rows() { return kVirtualRows; }
   static constexpr int page_bytes() { return kVirtualBytes; }
-  static constexpr int text_size() { return kTextBytes; }
+  int text_size() const { return length; }
   static constexpr bool stops_at_cut() { return false; }
   static constexpr bool kExtended = false;
   uint8_t* cells() const { return page; }
@@ -32,11 +33,11 @@ struct ClassicGeometry {
 }  // namespace
 
 // Everything the pass calls is inlined into it, so that the cursor, the attribute and the
-// saved cursor stay in registers. Bytes past the text buffer (a length above 60000) are
-// zeros, drawn one at a time.
-[[gnu::flatten]] RenderResult render_ansi(const TextBuffer& text, uint16_t length,
-                                          VirtualScreen& page, PageCursor& saved) {
-  ClassicGeometry g{text.data(), page.data(), {int16_t(saved.col), int16_t(saved.row)}};
+// saved cursor stay in registers.
+[[gnu::flatten]] RenderResult render_ansi(std::span<const uint8_t> text, VirtualScreen& page,
+                                          PageCursor& saved) {
+  const int length = int(text.size());
+  ClassicGeometry g{text.data(), length, page.data(), {int16_t(saved.col), int16_t(saved.row)}};
   ansi_pass::Cursor<int16_t> c;
   uint8_t attr = ansi_pass::kStartAttr;
   ansi_pass::Pass<ClassicGeometry>{g}.run(0, length, c, attr);

@@ -46,9 +46,9 @@ DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, VirtualScr
                            may_hold_extended_colours(text.data(), int(text.size())) &&
                            has_extended_colours(text.data(), int(text.size()));
   const bool extended = board || own_colours;  // a board's clear needs the extended reading
-  if (shape.classic() && !pic.is_long && !extended) {
+  if (shape.classic() && !extended) {
     classic.fill(0);
-    const RenderResult drawn = render_ansi(pic.text, pic.length, classic, saved);
+    const RenderResult drawn = render_ansi(text, classic, saved);
     return {classic_view(classic), drawn.max_row, shape, {}, {}};
   }
   store.reset(shape.width, shape.long_rows ? kLongRows : kVirtualRows);

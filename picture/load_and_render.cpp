@@ -5,5 +5,5 @@ RenderResult load_and_render(PictureSource& src, Picture& pic, VirtualScreen& pa
                              PageCursor& saved) {
   load_picture(src, pic);
   page.fill(0);
-  return render_ansi(pic.text, pic.length, page, saved);
+  return render_ansi(pic.text, page, saved);
 }

@@ -41,18 +41,18 @@ size_t content_size_of(const std::vector<uint8_t>& raw, const std::optional<Sauc
   return end;
 }
 
-// Takes a chunk onto a long text, which grows as far as `cap` as the text comes.
-bool take_long_text(const uint8_t* chunk, size_t n, Picture& pic, size_t cap, size_t& length) {
-  pic.long_text.resize(std::min(cap, length + n));
-  return take_dos_text(chunk, n, pic.long_text.data(), pic.long_text.size(), length);
+// Takes a chunk onto the text, which grows as far as `cap` as the text comes: only the
+// room a chunk may fill is made, so a short picture clears no more than its own size.
+bool take_text(const uint8_t* chunk, size_t n, std::vector<uint8_t>& text, size_t cap,
+               size_t& length) {
+  text.resize(std::min(cap, length + n));
+  return take_dos_text(chunk, n, text.data(), text.size(), length);
 }
 
 }  // namespace
 
 void load_picture(PictureSource& src, Picture& pic, size_t cap, bool whole) {
-  pic.text.fill(0);
-  pic.long_text.clear();
-  pic.is_long = cap > size_t(kTextBytes);
+  pic.text.clear();
   pic.sauce.reset();
   pic.raw.clear();
   pic.translated.clear();
@@ -65,7 +65,7 @@ void load_picture(PictureSource& src, Picture& pic, size_t cap, bool whole) {
     tail.end = *size;
     tail.start = *size - std::min<uint64_t>(*size, kSauceTailBytes);
     tail.bytes.reserve(tail.end - tail.start);
-    if (pic.is_long) pic.long_text.reserve(size_t(std::min<uint64_t>(*size, cap)));
+    pic.text.reserve(size_t(std::min<uint64_t>(*size, cap)));
     pic.raw.reserve(size_t(std::min<uint64_t>(*size, kRawBytes)));
   }
   uint8_t chunk[kChunkBytes];
@@ -77,19 +77,14 @@ void load_picture(PictureSource& src, Picture& pic, size_t cap, bool whole) {
     const ssize_t n = src.read(chunk, sizeof chunk);
     failed = n < 0;
     if (n <= 0) break;
-    if (in_text)
-      in_text = pic.is_long ? take_long_text(chunk, size_t(n), pic, cap, length)
-                            : take_dos_text(chunk, size_t(n), pic.text.data(), kTextBytes, length);
+    if (in_text) in_text = take_text(chunk, size_t(n), pic.text, cap, length);
     if (in_raw)
       in_raw = take_raw(chunk, size_t(n), pic.raw) &&
                (in_text || whole || reads_raw_bytes(pic.raw, {}, std::nullopt));
     tail.take(chunk, size_t(n), at);
     at += uint64_t(n);
   }
-  if (pic.is_long)
-    pic.long_text.resize(length);
-  else
-    pic.length = uint16_t(length);
+  pic.text.resize(length);
   if (size && !failed) pic.sauce = parse_sauce(tail.bytes.data(), tail.bytes.size());
   const bool all_read = size && !failed && pic.raw.size() == *size;
   pic.content_size = content_size_of(pic.raw, all_read ? pic.sauce : std::nullopt);
@@ -101,16 +96,10 @@ void choose_picture_format(Picture& pic, std::string_view name,
   const PictureFormat f = pic.format.format;
   if (pic.text_pending && (f == PictureFormat::Ansi || f == PictureFormat::PcBoard)) {
     size_t length = 0;  // the text the reading left out: the same rules over the same bytes
-    if (pic.is_long)
-      take_long_text(pic.raw.data(), pic.raw.size(), pic, pic.text_cap, length);
-    else
-      take_dos_text(pic.raw.data(), pic.raw.size(), pic.text.data(), kTextBytes, length);
-    if (pic.is_long)
-      pic.long_text.resize(length);
-    else
-      pic.length = uint16_t(length);
+    take_text(pic.raw.data(), pic.raw.size(), pic.text, pic.text_cap, length);
+    pic.text.resize(length);
   }
   pic.text_pending = false;
-  if (pic.format.format == PictureFormat::PcBoard) pic.translated = pcboard_to_ansi(pic.bytes());
+  if (pic.format.format == PictureFormat::PcBoard) pic.translated = pcboard_to_ansi(pic.text);
   if (pic.format.format == PictureFormat::Avatar) pic.translated = avatar_to_ansi(pic.content());
 }

@@ -12,11 +12,9 @@
 #include "picture/sauce.h"
 
 struct Picture {
-  TextBuffer text{};  // `length` bytes of text, zeros after them
-  uint16_t length = 0;
-  // A text loaded with a bound above 60000 (--long) lives here instead, all of it.
-  std::vector<uint8_t> long_text;
-  bool is_long = false;
+  // The text under the DOS text rules, as far as its cap (60000 characters, more with
+  // --long): all of it and nothing after it.
+  std::vector<uint8_t> text;
   std::optional<SauceRecord> sauce;
   // The source's bytes as they are (at most kRawBytes), and how many of them come before
   // the SAUCE record, its comments and the Ctrl-Z in front of them: what a format of
@@ -35,12 +33,7 @@ struct Picture {
   std::span<const uint8_t> ansi_text() const {
     return format.format == PictureFormat::PcBoard || format.format == PictureFormat::Avatar
                ? std::span<const uint8_t>(translated)
-               : bytes();
-  }
-
-  // The text, wherever it lives.
-  std::span<const uint8_t> bytes() const {
-    return is_long ? std::span<const uint8_t>(long_text) : std::span<const uint8_t>(text.data(), length);
+               : std::span<const uint8_t>(text);
   }
 
   // The record asks for iCE colours.
@@ -51,7 +44,7 @@ struct Picture {
 inline constexpr size_t kRawBytes = (size_t(16) << 20) + kSauceTailBytes;
 
 // Reads `src` once into `pic`. The text ends at the first Ctrl-Z, after `cap` characters
-// (60000, or more for --long: the text then goes to long_text), at the end of the source
+// (60000, or more for --long), at the end of the source
 // or where a read fails. A source with a known end is then read
 // on to its last bytes (moved to them when it can, so at most the text and the record's
 // room are read) for the record; a source without one has no record, and is not read past

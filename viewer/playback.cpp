@@ -21,15 +21,16 @@ bool play_picture(const Playback& p, PageView frame, Window& w, const PlayClock&
   stream.extended = p.extended;
   stream.clears = p.clears;
   PageCursor saved = p.saved;
+  const int length = static_cast<int>(p.text.size());
   const int64_t start = clock.now_us();
   while (true) {
     const int64_t now = clock.now_us() - start;
-    const int fed = static_cast<int>(std::min<int64_t>(p.length, chars_carried(p.baud, now)));
-    ansi_feed(stream, p.text, fed, frame, saved);
+    const int fed = static_cast<int>(std::min<int64_t>(length, chars_carried(p.baud, now)));
+    ansi_feed(stream, p.text.data(), fed, frame, saved);
     follow_row(w, stream.cursor.row);
     hold_window(w, frame);
     copy_window(w, frame);
-    if (fed >= p.length) return false;
+    if (fed >= length) return false;
     const int64_t due = next_frame_us(p.baud, fed, now);
     if (clock.wait(wait_ms(clock.now_us() - start, due))) return true;
   }

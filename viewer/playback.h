@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <span>
 
 #include "picture/ansi_stream.h"
 #include "viewer/window.h"
@@ -20,8 +21,7 @@ struct PlayClock {
 PlayClock steady_play_clock();
 
 struct Playback {
-  const uint8_t* text = nullptr;
-  int length = 0;
+  std::span<const uint8_t> text;
   int baud = 0;
   bool wide_cursor = false;  // the long pictures' 32-bit cursor
   PageCursor saved;        // the saved cursor as the picture starts

@@ -97,14 +97,12 @@ std::string_view usage_text() { return {kUsage.data(), kUsage.size() - 1}; }
 void show_usage() { write_stdout_ansi(usage_text()); }
 
 std::string usage_plain_text() {
-  auto text = std::make_unique<TextBuffer>();
   auto page = std::make_unique<VirtualScreen>();
-  text->fill(0);
   page->fill(0);
   const std::string_view usage = usage_text();
-  std::copy(usage.begin(), usage.end(), text->begin());
   PageCursor saved;
-  const RenderResult drawn = render_ansi(*text, uint16_t(usage.size()), *page, saved);
+  const RenderResult drawn = render_ansi(
+      {reinterpret_cast<const uint8_t*>(usage.data()), usage.size()}, *page, saved);
   std::string plain;
   append_print_picture(plain, classic_view(*page), drawn.max_row, ColorMode::None, false);
   return plain;

@@ -188,8 +188,7 @@ Ended play(ViewerState& st, const Viewing& v, const PictureShape& shape, PageCur
   PageStore frames;
   frames.reset(shape.width, v.page.rows);
   if (v.page.colours) frames.add_colours();
-  const std::span<const uint8_t> text = st.picture.ansi_text();
-  Playback p{text.data(), int(text.size()), st.baud, shape.long_rows, {saved.col, saved.row}};
+  Playback p{st.picture.ansi_text(), st.baud, shape.long_rows, {saved.col, saved.row}};
   p.clears = f == PictureFormat::PcBoard || f == PictureFormat::Avatar;
   p.extended = v.page.colours != nullptr || p.clears;
   show_cursor(false);  // the frames of the drawing would otherwise trail the cursor

@@ -41,11 +41,9 @@ Picture picture() {
 // The glyphs of display rows 2-25 as a render of the first `k` bytes of `text` shows
 // them (the window at the picture's top).
 std::vector<std::string> window_of(const std::string& text, size_t k, int& max_row) {
-  auto buffer = std::make_unique<TextBuffer>();
   auto page = std::make_unique<VirtualScreen>();
-  std::copy(text.begin(), text.begin() + long(k), buffer->begin());
   PageCursor saved;
-  max_row = render_ansi(*buffer, uint16_t(k), *page, saved).max_row;
+  max_row = render_ansi({reinterpret_cast<const uint8_t*>(text.data()), k}, *page, saved).max_row;
   std::vector<std::string> rows;
   for (int r = 0; r < kWindowRows; ++r) {
     std::string cp437;

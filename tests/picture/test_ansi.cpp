@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,16 +43,14 @@ struct Case {
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-// Buffers as the viewer leaves them before a render: both zero, the text at the start.
+// The page as the viewer leaves it before a render: zero; the text as a picture holds it.
 class AnsiTest : public ::testing::Test {
  protected:
   void load(const std::string& text) {
     page_.fill(0);
-    text_.fill(0);
-    std::memcpy(text_.data(), text.data(), std::min<size_t>(text.size(), kTextBytes));
-    length_ = static_cast<uint16_t>(text.size());
+    text_.assign(text.begin(), text.end());
   }
-  RenderResult render() { return render_ansi(text_, length_, page_, saved_); }
+  RenderResult render() { return render_ansi(text_, page_, saved_); }
   // Compares the whole page with the expected cells and reports the first difference.
   void expect_page(const std::vector<Span>& cells) const {
     std::vector<uint8_t> want(kVirtualBytes, 0);
@@ -71,8 +70,7 @@ class AnsiTest : public ::testing::Test {
   }
 
   VirtualScreen page_{};
-  TextBuffer text_{};
-  uint16_t length_ = 0;
+  std::vector<uint8_t> text_;
   PageCursor saved_;
 };
 
@@ -194,14 +192,17 @@ TEST_F(AnsiTest, SequenceCutOffByFullBuffer) {
   EXPECT_EQ(page_[kVirtualBytes - 2], 'x');
 }
 
-// A length past the buffer reads zero bytes, which are drawn as characters.
-TEST_F(AnsiTest, LengthPastBufferCountsZeros) {
-  load(rep(kTextBytes, 'x'));
-  length_ = kTextBytes + 5;
-  const RenderResult result = render();
-  EXPECT_EQ(result.max_row, kTextBytes / 80);
-  EXPECT_EQ(result.cursor.col, 5);
-  EXPECT_EQ(result.cursor.row, kTextBytes / 80);
+// The text ends where its span ends: a sequence cut off there reads zeros, not the bytes
+// that lie after it in memory ("5C" would move the cursor on by five).
+TEST_F(AnsiTest, TextEndsWithItsSpan) {
+  page_.fill(0);
+  const std::string memory = "ab" + kEsc + "5C" + kEsc + "1;1H";
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(memory.data()),
+                                       memory.size());
+  const RenderResult result = render_ansi(bytes.first(4), page_, saved_);
+  EXPECT_EQ(result.cursor.col, 2);
+  EXPECT_EQ(result.cursor.row, 0);
+  EXPECT_EQ(page_[2 * 2], 0) << "nothing drawn for the cut sequence";
 }
 
 }  // namespace

@@ -40,11 +40,9 @@ Rendered render_shape(const std::string& text, int width, int rows, bool wide_cu
 }
 
 Rendered render_classic(const std::string& text, PageCursor saved = {}) {
-  auto buffer = std::make_unique<TextBuffer>();
   auto page = std::make_unique<VirtualScreen>();
-  std::memcpy(buffer->data(), text.data(), std::min<size_t>(text.size(), kTextBytes));
   PageCursor kept{int16_t(saved.col), int16_t(saved.row)};
-  const RenderResult drawn = render_ansi(*buffer, uint16_t(text.size()), *page, kept);
+  const RenderResult drawn = render_ansi({bytes(text), text.size()}, *page, kept);
   Rendered r;
   r.max_row = drawn.max_row;
   r.cells.assign(page->begin(), page->end());

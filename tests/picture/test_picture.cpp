@@ -59,13 +59,11 @@ class Load : public ::testing::Test {
     if (source.error() == 0) load_picture(source, *pic_);
     return source.error();
   }
-  std::string text() const {
-    return std::string(pic_->text.begin(), pic_->text.begin() + pic_->length);
-  }
-  // Every byte behind the text is zero, as the interpreter reads on into them.
-  bool zeros_behind() const {
-    return std::all_of(pic_->text.begin() + pic_->length, pic_->text.end(),
-                       [](uint8_t b) { return b == 0; });
+  std::string text() const { return std::string(pic_->text.begin(), pic_->text.end()); }
+  // What the interpreter is handed to read.
+  std::string interpreted() const {
+    const std::span<const uint8_t> t = pic_->ansi_text();
+    return std::string(t.begin(), t.end());
   }
 
   test_support::TempDir dir_{"zrx-picture"};
@@ -79,7 +77,7 @@ TEST_F(Load, TextUnderTheDosRules) {
   // A second, shorter picture leaves nothing of the first behind its text.
   ASSERT_EQ(load(write("b", "xy")), 0);
   EXPECT_EQ(text(), "xy");
-  EXPECT_TRUE(zeros_behind());
+  EXPECT_EQ(interpreted(), "xy");
 }
 
 // Longer than the room and longer than any read chunk, with CR LF line ends whose halves
@@ -92,7 +90,7 @@ TEST_F(Load, LongFileKeepsItsFirst60000Characters) {
     want += line + "\n";
   }
   ASSERT_EQ(load(write("long", file)), 0);
-  EXPECT_EQ(pic_->length, kTextBytes);
+  EXPECT_EQ(pic_->text.size(), size_t(kTextBytes));
   EXPECT_EQ(text(), want.substr(0, kTextBytes));
 }
 
@@ -111,7 +109,7 @@ TEST_F(Load, FifoWithoutWriterReadsEmpty) {
   ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
   pic_->sauce = SauceRecord{};
   ASSERT_EQ(load(path), 0);
-  EXPECT_EQ(pic_->length, 0);
+  EXPECT_TRUE(pic_->text.empty());
   EXPECT_FALSE(pic_->sauce);
 }
 
@@ -152,7 +150,7 @@ TEST_F(Load, RecordWhereverTheTextEnds) {
       load_picture(source, *pic_);
       ASSERT_TRUE(pic_->sauce) << art << " " << seeks;
       EXPECT_EQ(pic_->sauce->title, "Tail");
-      EXPECT_EQ(pic_->length, std::min(art + rec.size(), size_t(kTextBytes)));
+      EXPECT_EQ(pic_->text.size(), std::min(art + rec.size(), size_t(kTextBytes)));
       if (seeks) {
         EXPECT_LE(source.bytes_read(), size_t(kTextBytes) + 4096 + kSauceTailBytes) << art;
       }

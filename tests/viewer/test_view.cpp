@@ -96,7 +96,7 @@ TEST_F(View, EntryStatusLineAndWindow) {
   EXPECT_TRUE(window_is(0));
   EXPECT_EQ(console_page().row, 1);
   EXPECT_EQ(console_page().col, 1);
-  EXPECT_EQ(st_->picture.length, 11);
+  EXPECT_EQ(st_->picture.text.size(), 11u);
 }
 
 // A display of fewer than 25 rows shows the window without its bottom rows: the bound
@@ -200,7 +200,7 @@ TEST_F(View, DosTextRules) {
 
   write("ctrlz.ans", "AB\x1a\nCD\n");
   ASSERT_EQ(view({"ctrlz.ans"}, {kEsc}), -1);
-  EXPECT_EQ(st_->picture.length, 2);
+  EXPECT_EQ(st_->picture.text.size(), 2u);
   EXPECT_EQ(row_text(1), entry_status(0, "ctrlz.ans"));
   EXPECT_EQ(row_text(3), std::string(80, '\0'));
 }
@@ -217,7 +217,7 @@ TEST_F(View, EmptyAndOversizedFiles) {
   while (big.size() < 75000) big += std::string(79, 'x') + "\n";
   write("big.ans", big);
   ASSERT_EQ(view({"big.ans"}, {kEsc}), -1);
-  EXPECT_EQ(st_->picture.length, 60000);
+  EXPECT_EQ(st_->picture.text.size(), 60000u);
   EXPECT_EQ(std::memcmp(st_->picture.text.data(), big.data(), 60000), 0);
   EXPECT_EQ(row_text(1), entry_status(750, "big.ans"));
 }
