@@ -39,9 +39,9 @@ const Art& art() {
     FileSource src(path.c_str());
     auto pic = std::make_unique<Picture>();
     load_picture(src, *pic);
-    const std::span<const uint8_t> text = pic->text;
-    out.file.assign(text.begin(), text.end());
-    MemorySource again(text.data(), text.size());
+    out.file.assign(pic->text.begin(), pic->text.end());
+    // Drawn again from the copy: loading into `pic` remakes the text it would read.
+    MemorySource again(reinterpret_cast<const uint8_t*>(out.file.data()), out.file.size());
     auto classic = std::make_unique<VirtualScreen>();
     PageStore store;
     PageCursor saved;
