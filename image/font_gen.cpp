@@ -25,6 +25,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/code_pages.h"
@@ -55,10 +56,15 @@ struct PageGlyphs {
   std::vector<bool> lacks;
 };
 
-[[noreturn]] void fail(const std::string& what) {
+// Says what went wrong; the status main ends with.
+int fail(const std::string& what) {
   std::fprintf(stderr, "zrx_font_gen: %s\n", what.c_str());
-  std::exit(1);
+  return 1;
 }
+
+// Why the tables cannot be made: the first thing that stood in the way, empty while
+// nothing did. Each step that finds one says so here and stops.
+using Why = std::string;
 
 bool dot(const FT_Bitmap& b, unsigned row, unsigned col) {
   return (b.buffer[row * unsigned(b.pitch) + col / 8] >> (7 - col % 8)) & 1;
@@ -66,37 +72,48 @@ bool dot(const FT_Bitmap& b, unsigned row, unsigned col) {
 
 // Sets the pixel size so that the face's line height is `height` pixels; gives the
 // baseline row, counted from the top of the cell.
-int size_face(FT_Face face, const FontSpec& want) {
+std::optional<int> size_face(FT_Face face, const FontSpec& want, Why& why) {
   const long units = face->height;
-  if (units <= 0 || face->units_per_EM * want.height % units != 0)
-    fail(want.file + ": line height does not give whole pixels");
+  if (units <= 0 || face->units_per_EM * want.height % units != 0) {
+    why = want.file + ": line height does not give whole pixels";
+    return std::nullopt;
+  }
   const FT_UInt ppem = FT_UInt(face->units_per_EM * want.height / units);
-  if (FT_Set_Pixel_Sizes(face, 0, ppem)) fail(want.file + ": cannot set the size");
+  if (FT_Set_Pixel_Sizes(face, 0, ppem)) {
+    why = want.file + ": cannot set the size";
+    return std::nullopt;
+  }
   return int(face->ascender * long(ppem) / face->units_per_EM);
 }
 
-// Renders code point `cp`; false when the face has no glyph for it.
-bool render(FT_Face face, const FontSpec& want, uint32_t cp) {
+// Renders code point `cp`; false when the face has no glyph for it, or `why` it failed.
+bool render(FT_Face face, const FontSpec& want, uint32_t cp, Why& why) {
   const FT_UInt index = FT_Get_Char_Index(face, cp);
   if (index == 0) return false;
-  if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME))
-    fail(want.file + ": cannot render U+" + std::to_string(cp));
+  if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME)) {
+    why = want.file + ": cannot render U+" + std::to_string(cp);
+    return false;
+  }
   return true;
 }
 
-// The glyph of a pixel font, every dot a pixel; none when the face lacks the character.
-std::optional<Glyph> rasterise(FT_Face face, const FontSpec& want, int baseline, uint32_t cp) {
+// The glyph of a pixel font, every dot a pixel; none when the face lacks the character
+// (or `why` it failed).
+std::optional<Glyph> rasterise(FT_Face face, const FontSpec& want, int baseline, uint32_t cp,
+                               Why& why) {
   Glyph g(size_t(want.height), 0);
   if (cp == ' ') return g;  // blanks, whatever byte shows them
-  if (!render(face, want, cp)) return std::nullopt;
+  if (!render(face, want, cp, why)) return std::nullopt;
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& bm = slot->bitmap;
   for (unsigned r = 0; r < bm.rows; ++r)
     for (unsigned c = 0; c < bm.width; ++c) {
       if (!dot(bm, r, c)) continue;
       const int y = baseline - slot->bitmap_top + int(r), x = slot->bitmap_left + int(c);
-      if (y < 0 || y >= want.height || x < 0 || x >= want.dots)
-        fail(want.file + ": U+" + std::to_string(cp) + " has a dot outside its cell");
+      if (y < 0 || y >= want.height || x < 0 || x >= want.dots) {
+        why = want.file + ": U+" + std::to_string(cp) + " has a dot outside its cell";
+        return std::nullopt;
+      }
       g[size_t(y)] |= 1u << (kMaxDots - 1 - x);
     }
   return g;
@@ -109,16 +126,20 @@ bool ink_at(const FT_GlyphSlot slot, int baseline, int x, int y) {
   return dot(slot->bitmap, unsigned(r), unsigned(c));
 }
 
-// The glyph of the Amiga's font: each dot sampled near the top of its square.
-std::optional<Glyph> sample_amiga(FT_Face face, const FontSpec& want, int baseline, uint32_t cp) {
+// The glyph of the Amiga's font: each dot sampled near the top of its square; none as
+// rasterise gives none.
+std::optional<Glyph> sample_amiga(FT_Face face, const FontSpec& want, int baseline, uint32_t cp,
+                                  Why& why) {
   Glyph g(size_t(want.height), 0);
   if (cp == ' ') return g;
-  if (!render(face, want, cp)) return std::nullopt;
+  if (!render(face, want, cp, why)) return std::nullopt;
   for (int y = 0; y < want.height; ++y)
     for (int x = 0; x < 8; ++x) {
       const int px = x * kAmigaDotWidth + kAmigaSampleX, py = y * kAmigaDotHeight;
-      if (ink_at(face->glyph, baseline, px, py + kAmigaGapY))
-        fail(want.file + ": U+" + std::to_string(cp) + " is not drawn on the 8x8 grid");
+      if (ink_at(face->glyph, baseline, px, py + kAmigaGapY)) {
+        why = want.file + ": U+" + std::to_string(cp) + " is not drawn on the 8x8 grid";
+        return std::nullopt;
+      }
       if (ink_at(face->glyph, baseline, px, py + kAmigaSampleY))
         g[size_t(y)] |= 1u << (kMaxDots - 1 - x);
     }
@@ -133,45 +154,56 @@ unsigned ninth_dot(int byte, unsigned row) {
 
 // Keeps the first 8 columns of a 9-dot glyph of byte `b` of `page`, after checking its
 // 9th: in code page 437 exactly the display's, elsewhere blank or the 8th again (another
-// code page's letters at 0xC0-0xDF are drawn with a blank 9th column).
-void keep_8_columns(Glyph& g, const FontSpec& want, CodePage page, int b) {
+// code page's letters at 0xC0-0xDF are drawn with a blank 9th column). False, with `why`,
+// where the 9th column is not that.
+bool keep_8_columns(Glyph& g, const FontSpec& want, CodePage page, int b, Why& why) {
   for (unsigned& row : g) {
     const unsigned ninth = row & 1;
     const bool fits = page == CodePage::Cp437 ? ninth == ninth_dot(b, row)
                                               : ninth == 0 || ninth == ((row >> 1) & 1);
-    if (want.dots == 9 && !fits)
-      fail(want.file + ": 9th column of byte " + std::to_string(b) + " is not the display's");
+    if (want.dots == 9 && !fits) {
+      why = want.file + ": 9th column of byte " + std::to_string(b) + " is not the display's";
+      return false;
+    }
     row >>= 1;
   }
+  return true;
 }
 
-std::vector<PageGlyphs> load_font(FT_Library lib, const FontSpec& want) {
-  FT_Face face;
-  if (FT_New_Face(lib, want.file.c_str(), 0, &face)) fail(want.file + ": cannot open");
-  const bool amiga = want.dots == kAmigaDots;
-  int baseline;
-  if (amiga) {
-    if (FT_Set_Pixel_Sizes(face, 0, kAmigaPpem)) fail(want.file + ": cannot set the size");
-    baseline = int(face->ascender * long(kAmigaPpem) / face->units_per_EM);
-  } else {
-    baseline = size_face(face, want);
+// The baseline row of a face sized for `want`, or none with `why`.
+std::optional<int> baseline_of(FT_Face face, const FontSpec& want, Why& why) {
+  if (want.dots != kAmigaDots) return size_face(face, want, why);
+  if (FT_Set_Pixel_Sizes(face, 0, kAmigaPpem)) {
+    why = want.file + ": cannot set the size";
+    return std::nullopt;
   }
+  return int(face->ascender * long(kAmigaPpem) / face->units_per_EM);
+}
+
+// The glyphs of every code page `want` is made for, from an opened face; none with `why`.
+std::optional<std::vector<PageGlyphs>> glyphs_of(FT_Face face, const FontSpec& want, Why& why) {
+  const bool amiga = want.dots == kAmigaDots;
+  const std::optional<int> found = baseline_of(face, want, why);
+  if (!found) return std::nullopt;
+  const int baseline = *found;
   std::vector<PageGlyphs> pages;
   for (const CodePageName& name : kCodePageNames) {
     if (amiga && name.page != CodePage::Latin1) continue;
     PageGlyphs p;
     for (int b = 0; b < kGlyphs; ++b) {
       const uint32_t cp = code_page_point(name.page, uint8_t(b));
-      std::optional<Glyph> g = amiga ? sample_amiga(face, want, baseline, cp)
-                                     : rasterise(face, want, baseline, cp);
+      std::optional<Glyph> g = amiga ? sample_amiga(face, want, baseline, cp, why)
+                                     : rasterise(face, want, baseline, cp, why);
+      if (!why.empty()) return std::nullopt;
       if (!g && (amiga || name.page != CodePage::Cp437)) {
         p.lacks.push_back(true);
         g = amiga ? Glyph(size_t(want.height), 0) : pages[0].glyphs[size_t(b)];
       } else if (!g) {
-        fail(want.file + ": no glyph for byte " + std::to_string(b));
+        why = want.file + ": no glyph for byte " + std::to_string(b);
+        return std::nullopt;
       } else {
         p.lacks.push_back(false);
-        if (!amiga) keep_8_columns(*g, want, name.page, b);
+        if (!amiga && !keep_8_columns(*g, want, name.page, b, why)) return std::nullopt;
       }
       if (amiga)
         for (unsigned& row : *g) row >>= 1;
@@ -179,6 +211,17 @@ std::vector<PageGlyphs> load_font(FT_Library lib, const FontSpec& want) {
     }
     pages.push_back(p);
   }
+  return pages;
+}
+
+// The font of `want`, or none with `why`.
+std::optional<std::vector<PageGlyphs>> load_font(FT_Library lib, const FontSpec& want, Why& why) {
+  FT_Face face;
+  if (FT_New_Face(lib, want.file.c_str(), 0, &face)) {
+    why = want.file + ": cannot open";
+    return std::nullopt;
+  }
+  std::optional<std::vector<PageGlyphs>> pages = glyphs_of(face, want, why);
   FT_Done_Face(face);
   return pages;
 }
@@ -229,30 +272,44 @@ void write_font(std::ofstream& out, const FontSpec& want, const std::vector<Page
   out << "};\n";
 }
 
-std::vector<FontSpec> specs_of(int argc, char** argv) {
+// The fonts the command line asks for; none with `why`.
+std::optional<std::vector<FontSpec>> specs_of(int argc, char** argv, Why& why) {
   std::vector<FontSpec> specs;
   for (int i = 2; i + 3 < argc; i += 4) {
     const std::string dots = argv[i + 3];
     FontSpec s{argv[i], argv[i + 1], std::atoi(argv[i + 2]),
                dots == "amiga" ? kAmigaDots : std::atoi(dots.c_str())};
     const bool fits = s.dots == kAmigaDots ? s.height == 8 : s.dots == 8 || s.dots == 9;
-    if (s.height < 1 || s.height > 32 || !fits) fail("bad height or dots for " + s.name);
+    if (s.height < 1 || s.height > 32 || !fits) {
+      why = "bad height or dots for " + s.name;
+      return std::nullopt;
+    }
     specs.push_back(s);
   }
-  if (specs.empty() || (argc - 2) % 4 != 0)
-    fail("usage: zrx_font_gen OUT.cpp NAME FILE.ttf HEIGHT DOTS...");
+  if (specs.empty() || (argc - 2) % 4 != 0) {
+    why = "usage: zrx_font_gen OUT.cpp NAME FILE.ttf HEIGHT DOTS...";
+    return std::nullopt;
+  }
   return specs;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<FontSpec> specs = specs_of(argc, argv);
+  Why why;
+  const std::optional<std::vector<FontSpec>> asked = specs_of(argc, argv, why);
+  if (!asked) return fail(why);
+  const std::vector<FontSpec>& specs = *asked;
   FT_Library lib;
-  if (FT_Init_FreeType(&lib)) fail("cannot start FreeType");
+  if (FT_Init_FreeType(&lib)) return fail("cannot start FreeType");
   std::vector<std::vector<PageGlyphs>> fonts;
-  for (const FontSpec& s : specs) fonts.push_back(load_font(lib, s));
+  for (const FontSpec& s : specs) {
+    std::optional<std::vector<PageGlyphs>> font = load_font(lib, s, why);
+    if (!font) break;
+    fonts.push_back(std::move(*font));
+  }
   FT_Done_FreeType(lib);
+  if (!why.empty()) return fail(why);
 
   const std::string out_path = argv[1], tmp = out_path + ".tmp";
   std::ofstream out(tmp);
@@ -261,6 +318,7 @@ int main(int argc, char** argv) {
          "#include \"image/font_tables.h\"\n";
   for (size_t i = 0; i < specs.size(); ++i) write_font(out, specs[i], fonts[i]);
   out.close();
-  if (!out || std::rename(tmp.c_str(), out_path.c_str()) != 0) fail("cannot write " + out_path);
+  if (!out || std::rename(tmp.c_str(), out_path.c_str()) != 0)
+    return fail("cannot write " + out_path);
   return 0;
 }

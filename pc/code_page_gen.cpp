@@ -13,8 +13,8 @@
 #include <cctype>
 #include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,23 +23,41 @@
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what) {
+// Says what went wrong; the status main ends with.
+int fail(const std::string& what) {
   std::fprintf(stderr, "zrx_code_page_gen: %s\n", what.c_str());
-  std::exit(1);
+  return 1;
 }
 
-std::optional<std::string> convert(const char* to, const char* from, const std::string& in) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) fail(std::string("iconv has no ") + from + " to " + to);
-  char buf[32];
-  char* src = const_cast<char*>(in.data());
-  char* dst = buf;
-  size_t left = in.size(), room = sizeof buf;
-  const bool ok = iconv(cd, &src, &left, &dst, &room) != size_t(-1) && left == 0;
-  iconv_close(cd);
-  if (!ok) return std::nullopt;
-  return std::string(buf, size_t(dst - buf));
-}
+// One of iconv's conversions, opened once by main, which checks that it opened.
+class Conversion {
+ public:
+  Conversion(const char* to, const char* from)
+      : name_(std::string(from) + " to " + to), cd_(iconv_open(to, from)) {}
+  ~Conversion() {
+    if (opened()) iconv_close(cd_);
+  }
+  Conversion(const Conversion&) = delete;
+  Conversion& operator=(const Conversion&) = delete;
+
+  bool opened() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  const std::string& name() const { return name_; }
+
+  // `in` converted whole, or none.
+  std::optional<std::string> operator()(const std::string& in) const {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // the state of a conversion's start
+    char buf[32];
+    char* src = const_cast<char*>(in.data());
+    char* dst = buf;
+    size_t left = in.size(), room = sizeof buf;
+    if (iconv(cd_, &src, &left, &dst, &room) == size_t(-1) || left != 0) return std::nullopt;
+    return std::string(buf, size_t(dst - buf));
+  }
+
+ private:
+  std::string name_;
+  iconv_t cd_;
+};
 
 uint32_t code_point_of(const std::string& utf8) {
   size_t i = 0;
@@ -49,12 +67,12 @@ uint32_t code_point_of(const std::string& utf8) {
 
 bool is_control(uint32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
 
-uint32_t character_of(const CodePageName& page, int byte) {
+// The character of `byte` of `page`; `to_utf8` is iconv's from the page (none for 437).
+uint32_t character_of(const CodePageName& page, const Conversion* to_utf8, int byte) {
   if (page.page == CodePage::Cp437) return cp437::glyph_code_point(uint8_t(byte));
   const bool pc_glyph = byte < 0x20 || byte == 0x7F;
   if (pc_glyph && page.page != CodePage::Latin1) return cp437::glyph_code_point(uint8_t(byte));
-  const std::optional<std::string> u =
-      convert("UTF-8", std::string(page.iconv).c_str(), std::string(1, char(byte)));
+  const std::optional<std::string> u = (*to_utf8)(std::string(1, char(byte)));
   const uint32_t cp = u ? code_point_of(*u) : ' ';
   return is_control(cp) || cp == 0xA0 ? ' ' : cp;
 }
@@ -81,12 +99,13 @@ std::string utf8_of(uint32_t cp) {
 
 // The code page 437 byte that shows `cp` or comes nearest: its own glyph, else iconv's
 // transliteration when it is one byte, else the first letter or digit of it ("(C)" as
-// C, "TH" as T), else a question mark.
-uint8_t nearest_437(uint32_t cp) {
+// C, "TH" as T), else a question mark. `translit` is iconv's from UTF-8 to
+// CP437//TRANSLIT.
+uint8_t nearest_437(uint32_t cp, const Conversion& translit) {
   if (cp == ' ') return ' ';
   const int own = cp437::byte_of(cp);
   if (own >= 0) return uint8_t(own);
-  const std::optional<std::string> t = convert("CP437//TRANSLIT", "UTF-8", utf8_of(cp));
+  const std::optional<std::string> t = translit(utf8_of(cp));
   if (t && t->size() == 1) return uint8_t((*t)[0]);
   if (t)
     for (char c : *t)
@@ -112,12 +131,23 @@ std::string literal(const std::string& utf8) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) fail("usage: zrx_code_page_gen OUT.cpp");
+  if (argc != 2) return fail("usage: zrx_code_page_gen OUT.cpp");
   // Transliteration follows the locale; C.UTF-8 gives every build the same tables.
-  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) fail("the C.UTF-8 locale is missing");
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) return fail("the C.UTF-8 locale is missing");
+  std::unique_ptr<Conversion> to_utf8[kCodePageCount];
+  for (const CodePageName& page : kCodePageNames) {
+    if (page.iconv.empty()) continue;
+    to_utf8[int(page.page)] =
+        std::make_unique<Conversion>("UTF-8", std::string(page.iconv).c_str());
+  }
+  const Conversion translit("CP437//TRANSLIT", "UTF-8");
+  for (const std::unique_ptr<Conversion>& c : to_utf8)
+    if (c && !c->opened()) return fail("iconv has no " + c->name());
+  if (!translit.opened()) return fail("iconv has no " + translit.name());
   uint32_t chars[kCodePageCount][256];
   for (const CodePageName& page : kCodePageNames)
-    for (int b = 0; b < 256; ++b) chars[int(page.page)][b] = character_of(page, b);
+    for (int b = 0; b < 256; ++b)
+      chars[int(page.page)][b] = character_of(page, to_utf8[int(page.page)].get(), b);
 
   const std::string out_path = argv[1], tmp = out_path + ".tmp";
   std::ofstream out(tmp);
@@ -152,11 +182,12 @@ int main(int argc, char** argv) {
   for (int b = 0; b < 256; b += 16) {
     out << "   ";
     for (int k = b; k < b + 16; ++k)
-      out << " " << int(nearest_437(chars[int(CodePage::Latin1)][k])) << ",";
+      out << " " << int(nearest_437(chars[int(CodePage::Latin1)][k], translit)) << ",";
     out << "\n";
   }
   out << "};\n";
   out.close();
-  if (!out || std::rename(tmp.c_str(), out_path.c_str()) != 0) fail("cannot write " + out_path);
+  if (!out || std::rename(tmp.c_str(), out_path.c_str()) != 0)
+    return fail("cannot write " + out_path);
   return 0;
 }
