@@ -28,8 +28,11 @@ class HeadlessBackend final : public ConsoleBackend {
   void present(const Frame& f, bool) override {
     HeadlessFrame shown{g_now, f.rows,
                         std::string(reinterpret_cast<const char*>(f.cells),
-                                    static_cast<size_t>(f.rows) * kRowBytes)};
-    if (g_frames.empty() || g_frames.back().cells != shown.cells) g_frames.push_back(shown);
+                                    static_cast<size_t>(f.rows) * kRowBytes),
+                        f.colours};
+    if (g_frames.empty() || g_frames.back().cells != shown.cells ||
+        g_frames.back().colours != shown.colours)
+      g_frames.push_back(shown);
   }
   void invalidate() override {}  // the page is all there is to show
   void beep() override { ++g_beeps; }
@@ -106,6 +109,10 @@ std::string HeadlessFrame::row_text(int row) const {
   std::string s;
   for (int c = 0; c < kCols; ++c) s += cells[static_cast<size_t>(cell_offset(row - 1, c))];
   return s;
+}
+
+CellColour HeadlessFrame::colour(int row, int col) const {
+  return colours.empty() ? CellColour{} : colours[static_cast<size_t>((row - 1) * kCols + col - 1)];
 }
 
 uint8_t HeadlessFrame::attr(int row, int col) const {

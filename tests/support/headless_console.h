@@ -27,14 +27,16 @@ int console_beep_count();
 // The console's clock, in milliseconds.
 int64_t console_headless_now();
 
-// A frame the display was given: when, its rows, its cells (rows x kRowBytes), with what
-// the console lays over the page (a session limit's notice).
+// A frame the display was given: when, its rows, its cells (rows x kRowBytes) and their
+// own colours, with what the console lays over the page (a session limit's notice).
 struct HeadlessFrame {
   int64_t at;
   int rows;
   std::string cells;
+  std::vector<CellColour> colours;  // the page's colours of their own, or none
   std::string row_text(int row) const;  // 1-based, kCols code page 437 bytes
   uint8_t attr(int row, int col) const;
+  CellColour colour(int row, int col) const;  // {} for the attribute's
 };
 // Every frame that differed from the one before, in order.
 const std::vector<HeadlessFrame>& console_frames();

@@ -1,7 +1,9 @@
 // view_file with --baud, wide and long pictures on the headless console: a key ends the
 // playback at once and the keys then work as usual; a wide picture pans with its keys;
 // a long picture scrolls to its own last row. On a clock of the test's own, the frames
-// of --baud: pictures of cells row by row, a board's codes acting as they arrive.
+// of --baud: pictures of cells row by row, a board's codes acting as they arrive. Cells'
+// colours of their own follow the window, give way to the record box and arrive with
+// their letters.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,6 +101,39 @@ TEST_F(ViewShapes, AWidePicturePansWithItsKeys) {
   }
 }
 
+// A picture of 200 columns with two cells in colours of their own on row 2: Y at column
+// 40, Z at column 194. The display's cells carry them where the window shows them, and
+// the record box over them shows its own colour.
+TEST_F(ViewShapes, ColoursOfTheirOwnPanWithTheWindowAndGiveWayToTheRecordBox) {
+  const CellColour kY{kOwnColour | 0x010203, 0};
+  const CellColour kZ{kOwnColour | 0xFFFFFF, kOwnColour | 0xC86432};
+  std::string text(400, '.');
+  text += std::string(40, '.') + "\x1b[38;2;1;2;3mY\x1b[0m" + std::string(153, '.') +
+          "\x1b[38;2;255;255;255;48;2;200;100;50mZ\x1b[0m" + std::string(5, '.');
+  sauce_test::Fields f;
+  f.width = 200;
+  f.title = "wide colours";
+  dir_.write("wide.ans", text + "\x1a" + sauce_test::record(f));
+
+  ASSERT_EQ(view("wide.ans", {kEsc}), -1);
+  EXPECT_EQ(row_text(4).substr(40, 1), "Y");
+  EXPECT_EQ(page_colour(console_page(), 4, 41), kY);
+  for (int c : {40, 42, 75}) EXPECT_EQ(page_colour(console_page(), 4, c), CellColour{}) << c;
+
+  ASSERT_EQ(view("wide.ans", {kEnd, kEsc}), -1);  // columns 120 to 199
+  EXPECT_EQ(row_text(4).substr(74, 1), "Z");
+  EXPECT_EQ(page_colour(console_page(), 4, 75), kZ);
+  for (int c : {41, 74, 76}) EXPECT_EQ(page_colour(console_page(), 4, c), CellColour{}) << c;
+
+  ASSERT_EQ(view("wide.ans", {"S", "x", kEsc}), -1);
+  const std::vector<HeadlessFrame>& frames = console_frames();
+  const auto boxed = std::find_if(frames.begin(), frames.end(),
+                                  [](const HeadlessFrame& fr) { return fr.attr(4, 41) == 0x1F; });
+  ASSERT_NE(boxed, frames.end()) << "no frame shows the record box over column 41";
+  EXPECT_EQ(boxed->colour(4, 41), CellColour{});
+  EXPECT_EQ(frames.back().colour(4, 41), kY) << "after the box";
+}
+
 // Page Down 250 times: the window of a 2000-row picture stops at its own last rows with
 // --long, at row 376 of the 400-row page without.
 TEST_F(ViewShapes, ALongPictureScrollsToItsOwnEnd) {
@@ -121,23 +156,28 @@ TEST_F(ViewShapes, ALongPictureScrollsToItsOwnEnd) {
 
 // --baud on a clock of the test's own: each wait of the playback shows a frame, which is
 // read then, and moves the clock on by the wait. The frames are the display's rows 2 to
-// 25 with their attributes.
+// 25 with their attributes and their cells' own colours.
 struct Frame {
   int64_t at_us;
   std::vector<std::string> rows, attrs;
+  std::vector<std::vector<CellColour>> own;
 };
 
 class BaudFrames : public ViewShapes {
  protected:
   BaudFrames() {
     st_->play_clock = {[this] { return now_; }, [this](int ms) {
-                         Frame f{now_, {}, {}};
+                         Frame f{now_, {}, {}, {}};
                          for (int r = 2; r <= 25; ++r) {
                            f.rows.push_back(row_text(r));
                            std::string a;
-                           for (int c = 1; c <= 80; ++c)
+                           std::vector<CellColour> own;
+                           for (int c = 1; c <= 80; ++c) {
                              a += char(page_attr(console_page(), r, c));
+                             own.push_back(page_colour(console_page(), r, c));
+                           }
                            f.attrs.push_back(a);
+                           f.own.push_back(own);
                          }
                          frames_.push_back(f);
                          now_ += int64_t(std::max(ms, 1)) * 1000;
@@ -228,6 +268,30 @@ TEST_F(BaudFrames, ABoardsCodesActAsTheyArrive) {
     }
     EXPECT_EQ(row_text(21).substr(0, 4), "abcd") << c.name << ": the whole at the end";
   }
+}
+
+// Colours past the sixteen arrive with their letters: every letter a frame shows has
+// the colours its sequences gave, 250,140,0 on the attribute's black for "ab", on xterm
+// entry 62 (95,95,215) for "cd".
+TEST_F(BaudFrames, ColoursPastTheSixteenArriveWithTheirLetters) {
+  const CellColour kAb{kOwnColour | 0xFA8C00, 0};
+  const CellColour kCd{kOwnColour | 0xFA8C00, kOwnColour | 0x5F5FD7};
+  std::string text;
+  for (int i = 0; i < 20; ++i) text += "\x1b[38;2;250;140;0mab\x1b[48;5;62mcd\x1b[0m\r\n";
+  dir_.write("ext.ans", text);
+  st_->baud = 1200;
+  ASSERT_EQ(view("ext.ans", {kEsc}), -1);
+  ASSERT_GE(frames_.size(), 10u) << "shown at once";
+  for (const Frame& f : frames_)
+    for (int r = 0; r < 20; ++r)
+      for (int col = 0; col < 4; ++col) {
+        const char ch = f.rows[size_t(r)][size_t(col)];
+        if (ch == '\0') continue;
+        ASSERT_EQ(ch, "abcd"[col]) << "row " << r << " at " << f.at_us;
+        EXPECT_EQ(f.own[size_t(r)][size_t(col)], col < 2 ? kAb : kCd)
+            << "row " << r << " col " << col << " at " << f.at_us;
+      }
+  EXPECT_EQ(page_colour(console_page(), 21, 4), kCd) << "the whole at the end";
 }
 
 }  // namespace
