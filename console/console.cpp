@@ -402,9 +402,14 @@ uint8_t* screen_cells() {
   return C.page.cells;
 }
 
-CellColour* screen_colours() { return C.page.colours.empty() ? nullptr : C.page.colours.data(); }
+// Once the session has ended there are none to write to, as there are no cells.
+CellColour* screen_colours() {
+  return C.ended || C.page.colours.empty() ? nullptr : C.page.colours.data();
+}
 
-void use_screen_colours(bool on) { page_use_colours(C.page, on); }
+void use_screen_colours(bool on) {
+  if (!C.ended) page_use_colours(C.page, on);
+}
 
 int screen_rows() { return C.page.rows; }
 

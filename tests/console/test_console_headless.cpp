@@ -153,6 +153,8 @@ TEST(ReadLineBreak, CtrlCWritesBreakAndEndsTheSession) {
   write_line("after");
   clear_screen();
   screen_cells()[0] = 'Z';
+  use_screen_colours(true);
+  EXPECT_EQ(screen_colours(), nullptr) << "colours to write after the end";
   EXPECT_EQ(row_text(1), "");
   EXPECT_EQ(row_text(3), "ab*Break*");
   EXPECT_EQ(console_page().row, row);
