@@ -73,6 +73,10 @@ class ConsoleBackend {
   virtual const uint8_t* high_keys() { return nullptr; }
   // The display went away while the program ran: the session ends, with status 1.
   virtual bool lost() { return false; }
+  // Ctrl+Z was typed: a display that is the user's own terminal stops the program as a
+  // shell's job until it is resumed, and the key is used up. False where there is no such
+  // stop (a door's caller, a test's display): the key is then a key like any other.
+  virtual bool stop_for_shell() { return false; }
   // Puts the display back as it was found, at the end of the session.
   virtual void end() = 0;
   // The same, with `note` written to standard error. This form writes it first, which

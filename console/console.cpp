@@ -198,6 +198,11 @@ void pump_input(int timeout_ms) {
       break;
     }
   }
+  // Ctrl+Z on the user's own terminal stops the program for the shell; elsewhere it is
+  // a key.
+  std::erase_if(codes, [](PcKey k) {
+    return k == PcKey::of_char(pckey::kCtrlZ) && C.backend->stop_for_shell();
+  });
   C.keys.insert(C.keys.end(), codes.begin(), codes.end());
 }
 

@@ -107,6 +107,7 @@ class PixelBackend final : public ConsoleBackend {
   }
 
   bool lost() override { return glyphs_->lost(); }
+  bool stop_for_shell() override { return glyphs_->stop_for_shell(); }
 
   void end() override { end_with_note({}); }
 

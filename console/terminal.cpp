@@ -132,7 +132,7 @@ void on_fatal_signal(int sig) {
   raise(sig);
 }
 
-// Ctrl+Z from outside (kill -TSTP): restore, stop, and take the terminal back on resume.
+// Ctrl+Z (typed, or kill -TSTP): restore, stop, and take the terminal back on resume.
 void on_stop_signal(int) {
   int saved_errno = errno;
   if (raw_on) {
@@ -291,6 +291,12 @@ void term_restore() {
   write_restore_bytes();
   tcsetattr(tty_fd, TCSAFLUSH, &saved_mode);
   raw_on = false;
+}
+
+bool term_stop() {
+  if (fixed_line || !raw_on) return false;
+  raise(SIGTSTP);
+  return true;
 }
 
 void term_end(std::string_view note) {

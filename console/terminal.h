@@ -44,6 +44,11 @@ void term_use_keyboard_protocol();
 // Restores the terminal: cooked mode, default colours, cursor visible. Idempotent.
 void term_restore();
 
+// Ctrl+Z typed on the user's own terminal: the program stops as a shell's job does, the
+// terminal given back until the shell resumes it (then raw again and repainted). False,
+// and nothing done, on a door's line or without raw mode: there it stays a key.
+bool term_stop();
+
 // Restores the terminal, flushes standard output and writes `note` to standard error
 // once the display is back: the end of the session.
 void term_end(std::string_view note);

@@ -106,6 +106,8 @@ class TerminalBackend final : public ConsoleBackend {
 
   bool lost() override { return term_lost(); }
 
+  bool stop_for_shell() override { return term_stop(); }
+
   void end() override { term_end({}); }
 
   void end_with_note(std::string_view note) override { term_end(note); }

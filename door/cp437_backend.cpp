@@ -104,6 +104,9 @@ class Cp437Backend final : public ConsoleBackend {
 
   bool lost() override { return term_lost(); }
 
+  // A door's line refuses (term_stop): only a local code page 437 console stops.
+  bool stop_for_shell() override { return term_stop(); }
+
   void end() override { term_end({}); }
 
   void end_with_note(std::string_view note) override { term_end(note); }

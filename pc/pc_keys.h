@@ -23,7 +23,8 @@ struct PcKey {
 namespace pckey {
 
 // Characters the programs act on.
-inline constexpr uint8_t kCtrlC = 3, kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27;
+inline constexpr uint8_t kCtrlC = 3, kBackspace = 8, kTab = 9, kEnter = 13, kCtrlZ = 26,
+                         kEsc = 27;
 
 // Keys without a character.
 enum Key : uint8_t {

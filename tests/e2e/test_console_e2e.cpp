@@ -198,6 +198,33 @@ TEST(ConsoleE2e, StopRestoresAndContinueRepaints) {
   EXPECT_EQ(h.exit_code(), 0);
 }
 
+// Ctrl+Z typed, as a plain byte or in the kitty keyboard protocol's form, stops the
+// program as kill -TSTP does (orphaned here, it goes on at once): the terminal put back,
+// then raw again and the page repainted. The key is used up: the demo, which ends on
+// any key, is still running.
+TEST(ConsoleE2e, TypedCtrlZStopsForTheShellAndIsNoKey) {
+  for (const char* ctrl_z : {"\x1a", "\x1b[122;5u"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(ctrl_z)));
+    Harness h(demo());
+    ASSERT_TRUE(shows_page(h, ColorMode::Truecolor));
+    const size_t before = h.output().size();
+    h.send(ctrl_z);
+    ASSERT_TRUE(h.wait_until([&] {
+      const size_t restored = h.output().find("\x1b[0m\x1b[?25h", before);
+      if (restored == std::string::npos) return false;
+      const size_t frame = h.output().find("\x1b[?2026h", restored);
+      return frame != std::string::npos &&
+             h.output().find("\x1b[?2026l", frame) != std::string::npos;
+    })) << "restored, then repainted";
+    ASSERT_TRUE(shows_page(h, ColorMode::Truecolor));
+    EXPECT_FALSE(h.exited()) << "Ctrl+Z was taken for a key";
+    EXPECT_FALSE(h.tty_mode().c_lflag & (ICANON | ECHO | ISIG));
+    h.send("x");
+    ASSERT_TRUE(h.wait_exit());
+    EXPECT_EQ(h.exit_code(), 0);
+  }
+}
+
 // Every way out puts the terminal back: line settings, cursor, colours.
 TEST(ConsoleE2e, TerminalIsRestoredOnEveryWayOut) {
   struct Way {

@@ -537,6 +537,21 @@ TEST(DoorLimits, StandardIoCallerWhoStopsReadingEndsAtTheIdleLimit) {
   close(unread[0]);
 }
 
+// A caller's Ctrl+Z stops nothing: a door stopped for a shell it has not got would hold
+// the node. The form goes on taking the line, and no repaint of the page follows.
+TEST(DoorKeys, CtrlZOfTheCallerStopsNothing) {
+  DoorRun run(DoorOptions{});
+  e2e::Harness& h = run.h;
+  ASSERT_TRUE(h.wait_text("Real Name"));
+  ASSERT_TRUE(h.wait_quiet(300));
+  const size_t before = h.output().size();
+  h.send("\x1a" "J");
+  ASSERT_TRUE(h.wait_until([&] { return h.cell(3, 28).glyph == "J"; })) << h.screen_text();
+  ASSERT_TRUE(h.wait_quiet(300));
+  EXPECT_LT(h.output().size() - before, 100u) << "the page was sent again";
+  EXPECT_FALSE(h.exited());
+}
+
 // The viewer as a door: a picture shows as it does locally, cell for cell.
 TEST(DoorViewer, PictureEqualsTheLocalRun) {
   const std::string picture = std::string(ZRX_SOURCE_DIR) + "/art/zyrnox.ans";
