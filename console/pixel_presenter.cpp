@@ -37,8 +37,10 @@ void move_to(std::string& out, int row, int col) {
 
 }  // namespace
 
-bool PixelPresenter::fit(TermSize size, CellPixels cell, int max_width, int max_height) {
+bool PixelPresenter::fit(TermSize size, CellPixels cell, int max_width, int max_height,
+                         int registers) {
   cell_ = cell;
+  registers_ = registers > 0 ? std::min(registers, kSixelRegisters) : kSixelRegisters;
   scale_ = rows_ = 0;
   valid_ = false;
   if (cell.width <= 0 || cell.height <= 0 || !painter_) return false;
@@ -105,13 +107,40 @@ void PixelPresenter::forget_shown() {
   status_.clear();
 }
 
+// The colours of frame row r (0 on) past the sixteen; null for the attributes'.
+const CellColour* row_colours(const std::vector<CellColour>& colours, int r) {
+  return colours.empty() ? nullptr : colours.data() + size_t(r) * kCols;
+}
+
 bool PixelPresenter::same_cells(const Frame& f, int rows) const {
-  return shown_cells_.size() == size_t(rows) * kRowBytes &&
-         std::memcmp(shown_cells_.data(), f.cells, shown_cells_.size()) == 0;
+  if (shown_cells_.size() != size_t(rows) * kRowBytes) return false;
+  for (int r = 0; r < rows; ++r)
+    if (!same_row(f, r, r)) return false;
+  return true;
+}
+
+// Frame row r shows what row shown_r of the frame shown did: cells and colours.
+bool PixelPresenter::same_row(const Frame& f, int r, int shown_r) const {
+  if (std::memcmp(f.cells + size_t(r) * kRowBytes, shown_cells_.data() + size_t(shown_r) * kRowBytes,
+                  kRowBytes) != 0)
+    return false;
+  const CellColour *a = row_colours(f.colours, r), *b = row_colours(shown_colours_, shown_r);
+  if (!a || !b) return a == b || std::all_of(a ? a : b, (a ? a : b) + kCols,
+                                              [](CellColour c) { return c == CellColour{}; });
+  return std::equal(a, a + kCols, b);
 }
 
 void PixelPresenter::keep_cells(const Frame& f, int rows) {
   shown_cells_.assign(f.cells, f.cells + size_t(rows) * kRowBytes);
+  if (f.colours.empty()) shown_colours_.clear();
+  else shown_colours_.assign(f.colours.begin(), f.colours.begin() + long(rows) * kCols);
+}
+
+// How the composed rows from `first` on are drawn: their looks and colours.
+RowOptions PixelPresenter::rows_from(int first) const {
+  return {.looks = looks_ + first,
+          .colours = colours_.empty() ? nullptr : colours_.data() + size_t(first) * kCols,
+          .max_colours = registers_};
 }
 
 // --- kitty graphics ---
@@ -160,6 +189,8 @@ bool PixelPresenter::rows_are_window(const Frame& f, int rows) const {
 // display's own. Without one, every row is the frame's in the painter's look.
 void PixelPresenter::compose(const Frame& f, int rows) {
   cells_.assign(f.cells, f.cells + size_t(rows) * kRowBytes);
+  if (f.colours.empty()) colours_.clear();
+  else colours_.assign(f.colours.begin(), f.colours.begin() + long(rows) * kCols);
   for (int r = 0; r < rows; ++r) {
     const uint8_t* page = window_row(f, r);
     if (page) std::memcpy(cells_.data() + size_t(r) * kRowBytes, page, kRowBytes);
@@ -183,7 +214,8 @@ void PixelPresenter::kitty_frame(std::string& out, const Frame& f, int rows) {
     if (!status_shown_ || std::memcmp(status_.data(), f.cells, kRowBytes) != 0) {
       status_.assign(f.cells, f.cells + kRowBytes);
       const RowLook status{f.row_pages[0], true};
-      append_kitty_upload(out, kStatusId, painter_->png(f.cells, 1, kCols, scale_, &status));
+      append_kitty_upload(out, kStatusId,
+                          painter_->png(f.cells, 1, kCols, scale_, {.looks = &status}));
       place_at(out, 0, {.id = kStatusId, .placement = kFramePlacement, .w = width,
                         .h = row_pixels()});
       status_shown_ = true;
@@ -217,7 +249,7 @@ void PixelPresenter::kitty_whole(std::string& out, int rows) {
 void PixelPresenter::add_band(std::string& out, int from, int to) {
   const uint32_t id = kBandId + next_band_++;
   const uint8_t* cells = cells_.data() + size_t(from) * kRowBytes;
-  append_kitty_upload(out, id, painter_->png(cells, to - from, kCols, scale_, looks_ + from));
+  append_kitty_upload(out, id, painter_->png(cells, to - from, kCols, scale_, rows_from(from)));
   bands_.push_back({id, from, from, to});
   place_band(out, bands_.back());
   for (int r = from; r < to; ++r) owner_[r] = id;
@@ -245,14 +277,10 @@ void PixelPresenter::place_band(std::string& out, const Band& b) const {
 // How many rows the frame's rows 2 on moved up since the one shown, as the window of a
 // picture drawing down moves: the move that leaves most rows where they were shown, or 0.
 int PixelPresenter::rows_moved_up(const Frame& f, int rows) const {
-  auto same = [&](int r, int shown_r) {
-    return std::memcmp(f.cells + size_t(r) * kRowBytes,
-                       shown_cells_.data() + size_t(shown_r) * kRowBytes, kRowBytes) == 0;
-  };
   int best = 0, best_kept = 0;
   for (int shift = 0; shift < rows - 1; ++shift) {
     int kept = 0;
-    for (int r = 1; r + shift < rows; ++r) kept += same(r, r + shift);
+    for (int r = 1; r + shift < rows; ++r) kept += same_row(f, r, r + shift);
     if (kept > best_kept) best = shift, best_kept = kept;
   }
   return best;
@@ -290,8 +318,7 @@ void PixelPresenter::kitty_changed_rows(std::string& out, const Frame& f, int ro
   auto shows = [&](int r) {
     if (owner_[r] == 0) return false;
     const int was = r == 0 ? 0 : r + shift;
-    return was < rows && std::memcmp(f.cells + size_t(r) * kRowBytes,
-                                     shown_cells_.data() + size_t(was) * kRowBytes, kRowBytes) == 0;
+    return was < rows && same_row(f, r, was);
   };
   std::vector<std::pair<int, int>> runs;
   for (int r = 0; r < rows; ++r) {
@@ -348,7 +375,10 @@ uint32_t PixelPresenter::tile_id(std::string& out, int tile) {
   const int first = tile * tile_rows();
   const int rows = std::min(tile_rows(), window_.rows - first);
   const uint8_t* cells = window_.cells + size_t(first) * size_t(window_.columns) * kCellBytes;
-  append_kitty_upload(out, id, painter_->png(cells, rows, window_.columns, scale_));
+  const CellColour* colours =
+      window_.colours ? window_.colours + size_t(first) * size_t(window_.columns) : nullptr;
+  append_kitty_upload(out, id,
+                      painter_->png(cells, rows, window_.columns, scale_, {.colours = colours}));
   tiles_[tile] = id;
   return id;
 }
@@ -358,15 +388,24 @@ uint32_t PixelPresenter::tile_id(std::string& out, int tile) {
 void PixelPresenter::sixel_frame(std::string& out, const Frame& f, int rows) {
   IndexedImage image;
   compose(f, rows);
-  painter_->draw(cells_.data(), rows, kCols, scale_, image, looks_);
+  painter_->draw(cells_.data(), rows, kCols, scale_, image, rows_from(0));
   int first = 0, last = image.height - 1;
   if (shown_.width == image.width && shown_.height == image.height) {
+    // Each image has colour registers of its own: rows compare by their colours when the
+    // registers differ.
     const size_t row = size_t(image.width);
-    while (first < image.height &&
-           std::memcmp(&image.pixels[first * row], &shown_.pixels[first * row], row) == 0)
-      ++first;
+    const bool same_registers = image.palette == shown_.palette;
+    auto same = [&](int y) {
+      const uint8_t* a = &image.pixels[size_t(y) * row];
+      const uint8_t* b = &shown_.pixels[size_t(y) * row];
+      if (same_registers) return std::memcmp(a, b, row) == 0;
+      for (size_t x = 0; x < row; ++x)
+        if (!(image.palette[a[x]] == shown_.palette[b[x]])) return false;
+      return true;
+    };
+    while (first < image.height && same(first)) ++first;
     if (first == image.height) return;
-    while (std::memcmp(&image.pixels[last * row], &shown_.pixels[last * row], row) == 0) --last;
+    while (same(last)) --last;
   } else if (shown_.height > 0) {
     out += kErase;
   }
@@ -385,6 +424,6 @@ void PixelPresenter::iterm_frame(std::string& out, const Frame& f, int rows) {
   const int w = kCols * painter_->cell_width() * scale_, h = rows * row_pixels();
   move_to(out, 1, 1);
   compose(f, rows);
-  append_iterm_image(out, painter_->png(cells_.data(), rows, kCols, scale_, looks_), w, h);
+  append_iterm_image(out, painter_->png(cells_.data(), rows, kCols, scale_, rows_from(0)), w, h);
   keep_cells(f, rows);
 }

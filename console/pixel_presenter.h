@@ -26,7 +26,9 @@ class PixelPresenter {
   // whose images are at most max_width x max_height (0: no bound): the largest whole
   // scale at which 80 x 25 cells fit, else one at which a row of 80 fits. False when not
   // even that fits; the screen is then forgotten too.
-  bool fit(TermSize size, CellPixels cell, int max_width = 0, int max_height = 0);
+  // `registers`: the sixel colour registers the terminal holds (0: not said).
+  bool fit(TermSize size, CellPixels cell, int max_width = 0, int max_height = 0,
+           int registers = 0);
   int scale() const { return scale_; }
   int rows() const { return rows_; }  // page rows that fit, at the scale
 
@@ -67,6 +69,8 @@ class PixelPresenter {
   void sixel_frame(std::string& out, const Frame& f, int rows);
   void iterm_frame(std::string& out, const Frame& f, int rows);
   bool same_cells(const Frame& f, int rows) const;
+  bool same_row(const Frame& f, int r, int shown_r) const;
+  RowOptions rows_from(int first) const;
   void keep_cells(const Frame& f, int rows);
 
   static constexpr int kWindowSlots = 2;  // a window spans at most two tiles
@@ -75,6 +79,7 @@ class PixelPresenter {
   std::shared_ptr<const RowPainter> painter_;
   CellPixels cell_;
   int scale_ = 0, rows_ = 0;
+  int registers_ = 0;
   bool valid_ = false;  // the screen holds what the last frame drew
   PixelWindow window_;
   // kitty: what is on the screen
@@ -97,7 +102,9 @@ class PixelPresenter {
   // sixel: the pixels on the screen; kitty and iTerm2: the cells of the frame image shown
   IndexedImage shown_;
   std::vector<uint8_t> shown_cells_;
+  std::vector<CellColour> shown_colours_;  // with them, the colours (none: the attributes')
   // The rows a frame is drawn from: the window's rows from the page, the others the frame's.
   std::vector<uint8_t> cells_;
+  std::vector<CellColour> colours_;
   RowLook looks_[kMaxRows];
 };

@@ -10,6 +10,7 @@
 
 #include "console/indexed_image.h"
 #include "pc/code_page_list.h"
+#include "pc/page_look.h"
 
 // How one row is drawn. A picture's row in its own look (its font, palette and colours),
 // or, when `page` is not the picture's code page, the same font and cells in that page's
@@ -21,6 +22,18 @@ struct RowLook {
   bool plain = false;
 };
 
+// What a call may add to the rows: their looks, colours past the sixteen, a bound on the
+// colours of an indexed image.
+struct RowOptions {
+  const RowLook* looks = nullptr;  // one a row; none: every row the picture's
+  // One a cell, in the order of the cells (`columns` a row); none: the attributes' colours.
+  const CellColour* colours = nullptr;
+  // draw: the palette's entries at most (a sixel terminal's colour registers). Past the
+  // sixteen the colours are taken by the cells that show them, most first (ties: the lower
+  // 0xRRGGBB), as long as there is room; any other shows as the nearest of those taken.
+  int max_colours = 256;
+};
+
 class RowPainter {
  public:
   virtual ~RowPainter() = default;
@@ -28,13 +41,12 @@ class RowPainter {
   virtual int cell_width() const = 0;
   virtual int cell_height() const = 0;
   // `rows` rows of `columns` cells (two bytes a cell, a row after the other), each dot
-  // drawn `scale` x `scale` pixels. `looks`, when given, holds the look of each row (see
-  // RowLook); none: every row is the picture's in the painter's code page.
+  // drawn `scale` x `scale` pixels, as `o` says.
   virtual void draw(const uint8_t* cells, int rows, int columns, int scale, IndexedImage& out,
-                    const RowLook* looks = nullptr) const = 0;
-  // The same as the bytes of a PNG file; empty when it cannot be made.
+                    const RowOptions& o = {}) const = 0;
+  // The same as the bytes of a PNG file, its colours exact; empty when it cannot be made.
   virtual std::string png(const uint8_t* cells, int rows, int columns, int scale,
-                          const RowLook* looks = nullptr) const = 0;
+                          const RowOptions& o = {}) const = 0;
 };
 
 // The picture a window of which the display rows from 2 on show: its cells, `columns` a
@@ -49,5 +61,6 @@ struct PixelWindow {
   uint64_t picture = 0;
   int top_row = 0, left_col = 0;
   std::optional<std::array<uint8_t, 256>> attributes{};
+  const CellColour* colours = nullptr;  // the page's colours past the sixteen, one a cell
   bool arriving = false;  // still being drawn (--baud): none of its pixels are kept
 };

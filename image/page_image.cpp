@@ -144,6 +144,21 @@ void draw_dot_row(const uint8_t* row_cells, int font_row, const ImageShape& shap
   }
 }
 
+void draw_index_row(const uint8_t* row_cells, const uint16_t* own, uint8_t offset, int font_row,
+                    const ImageShape& shape, const ImageOptions& opt, uint8_t* pixels) {
+  const Glyphs glyphs = glyphs_of(opt, shape.dots == 9);
+  const int scale = held_scale(opt);
+  const uint8_t bg_mask = opt.ice ? 0x0F : 0x07;
+  for (int c = 0; c < held_columns(opt); ++c) {
+    const uint8_t ch = row_cells[c * kCellBytes], attr = row_cells[c * kCellBytes + 1];
+    const uint16_t f = own[2 * c], b = own[2 * c + 1];
+    const uint8_t fg = f == kAttributeColour ? uint8_t(fg_index(glyphs, attr) + offset) : uint8_t(f);
+    const uint8_t bg = b == kAttributeColour ? uint8_t(((attr >> 4) & bg_mask) + offset) : uint8_t(b);
+    const unsigned bits = cell_dots(glyphs, ch, attr, font_row, shape.dots);
+    for (int d = 0; d < shape.dots; ++d) pixels = std::fill_n(pixels, scale, (bits >> (8 - d)) & 1 ? fg : bg);
+  }
+}
+
 void draw_rgb_row(const uint8_t* row_cells, const CellColour* row_colours, int font_row,
                   const ImageShape& shape, const ImageOptions& opt, uint8_t* rgb) {
   const Glyphs glyphs = glyphs_of(opt, shape.dots == 9);

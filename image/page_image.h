@@ -58,6 +58,13 @@ int font_row_of(int y, const ImageShape& shape, const ImageOptions& opt);
 void draw_dot_row(const uint8_t* row_cells, int font_row, const ImageShape& shape,
                   const ImageOptions& opt, uint8_t* pixels);
 
+// The same dot row with colours past the sixteen as indexes of a larger palette: `own`
+// holds each cell's foreground and background index (two a cell), kAttributeColour where
+// the cell shows its attribute's colour, whose index (0-15) then goes up by `offset`.
+inline constexpr uint16_t kAttributeColour = 0xFFFF;
+void draw_index_row(const uint8_t* row_cells, const uint16_t* own, uint8_t offset, int font_row,
+                    const ImageShape& shape, const ImageOptions& opt, uint8_t* pixels);
+
 // The same dot row in 24-bit colour, 3 bytes a pixel: the colours of `row_colours` (one
 // CellColour a cell; none: every cell's attribute colours) where a cell has its own.
 void draw_rgb_row(const uint8_t* row_cells, const CellColour* row_colours, int font_row,

@@ -192,18 +192,20 @@ int print_pixel_targets(const std::vector<Target>& files, const PrintOptions& op
       io.palette = own->palette;
       io.ice = io.ice || own->ice;
     }
-    // The colours past the sixteen, a cell each from the picture's first row on, reach
-    // the PNGs of kitty and iTerm2; sixel's registers show the attributes' sixteen.
-    io.colours = drawn.page.colours;
+    // The colours past the sixteen, a cell each from the picture's first row on: exact in
+    // the PNGs of kitty and iTerm2, and as sixel colour registers of their own, up to
+    // the 256 a terminal commonly holds.
+    const RowOptions colours{.colours = drawn.page.colours, .max_colours = kSixelRegisters};
     const std::shared_ptr<const RowPainter> painter = make_page_painter(io);
     const int rows = print_last_row(drawn.page, drawn.max_row) + 1;
     const int scale = std::clamp(look.scale, 1, kMaxScale);
     text.clear();
     if (protocol == PixelProtocol::Sixel) {
-      painter->draw(drawn.page.cells, rows, drawn.page.width, scale, image);
+      painter->draw(drawn.page.cells, rows, drawn.page.width, scale, image, colours);
       append_sixel(text, image, 0, image.height);
     } else {
-      const std::string png = painter->png(drawn.page.cells, rows, drawn.page.width, scale);
+      const std::string png =
+          painter->png(drawn.page.cells, rows, drawn.page.width, scale, colours);
       if (protocol == PixelProtocol::Kitty) {
         append_kitty_show(text, png);
       } else {

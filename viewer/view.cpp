@@ -169,8 +169,10 @@ PlayClock pixel_play_clock(const ViewerState& st, const PageView& page) {
   PlayClock clock = st.play_clock;
   if (!st.pixels) return clock;
   clock.wait = [&st, page, wait = st.play_clock.wait](int ms) {
-    console_show_window({page.cells, page.rows, page.width, 0, st.window.top_row,
-                         st.window.left_col, shown_attributes(page), true});
+    console_show_window({.cells = page.cells, .rows = page.rows, .columns = page.width,
+                         .top_row = st.window.top_row, .left_col = st.window.left_col,
+                         .attributes = shown_attributes(page), .colours = page.colours,
+                         .arriving = true});
     return wait(ms);
   };
   return clock;
@@ -203,8 +205,10 @@ void show_window(const Viewing& v, uint64_t picture) {
   hold_window(v.st.window, v.page);
   copy_window(v.st.window, v.page);
   if (v.st.pixels)
-    console_show_window({v.page.cells, v.page.rows, v.page.width, picture, v.st.window.top_row,
-                         v.st.window.left_col, shown_attributes(v.page)});
+    console_show_window({.cells = v.page.cells, .rows = v.page.rows, .columns = v.page.width,
+                         .picture = picture, .top_row = v.st.window.top_row,
+                         .left_col = v.st.window.left_col,
+                         .attributes = shown_attributes(v.page), .colours = v.page.colours});
 }
 
 }  // namespace

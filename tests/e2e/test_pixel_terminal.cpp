@@ -39,12 +39,13 @@ const std::string kSixelAnswers =
     "\x1b[?63;1;2;4;6;9;15;16;22;28c";
 
 // --png of `picture` in the bundled art, decoded.
-DecodedPng png_of(const std::string& picture, std::vector<std::string> extra = {}) {
+DecodedPng png_of(const std::string& picture, std::vector<std::string> extra = {},
+                  const std::string& cwd = kArt) {
   test_support::TempDir out("pixels-png");
   std::vector<std::string> args = {"--png", "--output=" + out.path()};
   args.insert(args.end(), extra.begin(), extra.end());
   args.push_back(picture);
-  const e2e::Outcome r = e2e::zyrnox_batch(kArt, args);
+  const e2e::Outcome r = e2e::zyrnox_batch(cwd, args);
   EXPECT_EQ(r.status, 0) << r.err;
   return decode_png(test_support::read_file(out.file(picture + ".png")));
 }
@@ -322,6 +323,40 @@ TEST(PixelTerminal, KittyPlaybackSendsBandsAndEndsOnTheWindow) {
     best = std::min(best, wrong);
   }
   EXPECT_EQ(best, 0);
+  h.send_esc();
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_code(), 0);
+}
+
+// A picture in 24-bit colours in a sixel terminal of 256 registers: the window's rows
+// are the colours --png draws, not the nearest of sixteen.
+TEST(PixelTerminal, SixelShowsColoursPastSixteen) {
+  test_support::TempDir dir("pixels-rgb");
+  std::string text;
+  for (int r = 0; r < 30; ++r) {
+    for (int c = 0; c < 79; ++c)
+      text += "\x1b[38;2;" + std::to_string(r * 8) + ";" + std::to_string(c % 4 * 60) + ";77m" +
+              (c % 2 ? "\xDB" : "\xB1");
+    text += "\r\n";
+  }
+  dir.write("rgb.ans", text);
+  const DecodedPng want = png_of("rgb.ans", {}, dir.path());
+  ASSERT_TRUE(want.ok);
+  e2e::Options o = viewer({"--pixels", "rgb.ans"});
+  o.cwd = dir.path();
+  e2e::Harness h(o);
+  answer_queries(h, "\x1bP>|XTerm(379)\x1b\\\x1b[6;20;10t\x1b[?1;0;256S\x1b[?2;0;1000;1000S"
+                    "\x1b[?63;1;2;4;6;9;15;16;22;28c");
+  auto whole = [&] {
+    const size_t at = h.output().find("\x1bP0;1;0q");
+    return at != std::string::npos && h.output().find("\x1b\\", at) != std::string::npos;
+  };
+  ASSERT_TRUE(h.wait_until(whole));
+  const size_t at = h.output().find("\x1bP0;1;0q");
+  const test_support::DecodedSixel got =
+      decode_sixel(h.output().substr(at, h.output().find("\x1b\\", at) + 2 - at));
+  ASSERT_TRUE(got.ok);
+  EXPECT_EQ(differing(got, kRowPixels, want, 0, 24), 0);
   h.send_esc();
   ASSERT_TRUE(h.wait_exit());
   EXPECT_EQ(h.exit_code(), 0);

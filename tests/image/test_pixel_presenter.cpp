@@ -466,4 +466,86 @@ TEST(PixelPresenter, KittySendsOneRowThatChangedAsAnImageOfThatRow) {
   EXPECT_LT(out.size(), 2000u);
 }
 
+// A picture with colours past the sixteen (one a cell, as extended ANSI and TundraDraw
+// give them), its frame carrying them as the console's page does: every protocol shows
+// them as the PNG of the page does, the window's tiles too; a sixel terminal of 16
+// registers is given no register past them.
+TEST(PixelPresenter, ColoursPastSixteenShowInEveryProtocol) {
+  constexpr int kShown = 24;
+  std::vector<uint8_t> picture(size_t(kShown) * kRowBytes);
+  std::vector<CellColour> colours(size_t(kShown) * kCols);
+  for (int r = 0; r < kShown; ++r)
+    for (int c = 0; c < kCols; ++c) {
+      const size_t k = size_t(r * kCols + c);
+      picture[2 * k] = uint8_t("\xDB\xDC\xB1Zy "[(r + c) % 6]);
+      picture[2 * k + 1] = uint8_t(r % 15 + 1);
+      // Every third cell keeps its attribute's colours; the others have their own.
+      if (c % 3 == 0) continue;
+      // 96 foregrounds and 24 backgrounds: room in 256 registers for each.
+      colours[k].fg = own_colour({uint8_t(r * 10), uint8_t(c % 4 * 60), 77});
+      if (c % 3 == 2) colours[k].bg = own_colour({31, uint8_t(200 - r * 5), 9});
+    }
+  ImageOptions with_colours;
+  with_colours.colours = colours.data();
+  const test_support::DecodedPng want = test_support::page_png(picture, kShown, with_colours);
+  ASSERT_TRUE(want.ok);
+  Frame f = frame_at(picture, 0);  // the status line, then the picture's rows
+  std::memcpy(f.cells + kRowBytes, picture.data(), picture.size());
+  f.colours.assign(size_t(kPageCells), CellColour{});
+  std::copy(colours.begin(), colours.end(), f.colours.begin() + kCols);
+  struct Protocol {
+    const char* name;
+    PixelProtocol protocol;
+    bool window;
+  };
+  const Protocol protocols[] = {{"sixel", PixelProtocol::Sixel, true},
+                                {"iTerm2", PixelProtocol::Iterm, true},
+                                {"kitty window", PixelProtocol::Kitty, true},
+                                {"kitty frame", PixelProtocol::Kitty, false}};
+  for (const Protocol& proto : protocols) {
+    SCOPED_TRACE(proto.name);
+    PixelPresenter p(proto.protocol, make_page_painter({}));
+    ASSERT_TRUE(p.fit(kTerminal, kCell));
+    if (proto.window)
+      p.show_window({.cells = picture.data(), .rows = kShown, .columns = kCols, .picture = 1,
+                     .colours = colours.data()});
+    std::string out;
+    p.next(out, f);
+    std::vector<Rgb> screen(size_t(want.width) * 25 * kRowPixels);
+    if (proto.protocol == PixelProtocol::Sixel) {
+      const test_support::DecodedSixel got = test_support::decode_sixel(out.substr(out.find("\x1bP")));
+      ASSERT_TRUE(got.ok);
+      for (int y = 0; y < 25 * kRowPixels; ++y)
+        for (int x = 0; x < want.width; ++x) screen[size_t(y * want.width + x)] = got.at(x, y);
+    } else if (proto.protocol == PixelProtocol::Iterm) {
+      const size_t from = out.find(":", out.find("\x1b]1337;")) + 1;
+      std::string bytes;
+      ASSERT_TRUE(decode_base64(std::string_view(out).substr(from, out.find('\a') - from), bytes));
+      const test_support::DecodedPng got = test_support::decode_png(bytes);
+      ASSERT_TRUE(got.ok);
+      for (int y = 0; y < 25 * kRowPixels; ++y)
+        for (int x = 0; x < want.width; ++x) screen[size_t(y * want.width + x)] = got.at(x, y);
+    } else {
+      test_support::KittyScreen kitty(want.width, 25 * kRowPixels, kCell.height);
+      kitty.feed(out);
+      screen = kitty.pixels();
+    }
+    int wrong = 0;
+    for (int y = 0; y < want.height; ++y)
+      for (int x = 0; x < want.width; ++x)
+        wrong += !near(screen[size_t((kRowPixels + y) * want.width + x)], want.at(x, y));
+    EXPECT_EQ(wrong, 0);
+  }
+  // 16 registers: no register past #15, the status line's colours still exact.
+  PixelPresenter p(PixelProtocol::Sixel, make_page_painter({}));
+  ASSERT_TRUE(p.fit(kTerminal, kCell, 0, 0, 16));
+  std::string out;
+  p.next(out, f);
+  for (size_t at = out.find('#'); at != std::string::npos; at = out.find('#', at + 1))
+    EXPECT_LT(std::stoi(out.substr(at + 1)), 16) << out.substr(at, 12);
+  const test_support::DecodedSixel got = test_support::decode_sixel(out.substr(out.find("\x1bP")));
+  ASSERT_TRUE(got.ok);
+  EXPECT_TRUE(near(got.at(0, 0), Rgb{0xAA, 0xAA, 0xAA})) << "the status line's grey";
+}
+
 }  // namespace
