@@ -14,8 +14,10 @@
 #include "tests/e2e/batch_run.h"
 #include "tests/e2e/door_session.h"
 #include "tests/e2e/harness/harness.h"
+#include "tests/e2e/pc_cells.h"
 #include "tests/support/kitty_screen.h"
 #include "tests/support/kitty_stream.h"
+#include "tests/support/page_png.h"
 #include "tests/support/png_decode.h"
 #include "tests/support/shell_run.h"
 #include "tests/support/sixel_decode.h"
@@ -357,6 +359,73 @@ TEST(PixelTerminal, SixelShowsColoursPastSixteen) {
       decode_sixel(h.output().substr(at, h.output().find("\x1b\\", at) + 2 - at));
   ASSERT_TRUE(got.ok);
   EXPECT_EQ(differing(got, kRowPixels, want, 0, 24), 0);
+  h.send_esc();
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_code(), 0);
+}
+
+// An XBin of 80 x 25 with a palette and a 256-glyph font of its own, no colour of the
+// palette a VGA one and every glyph unlike the VGA's.
+std::string own_look_xbin() {
+  std::string b("XBIN\x1a\x50\x00\x19\x00\x10\x03", 11);  // 80 x 25, 16 rows, palette, font
+  for (int i = 0; i < 16; ++i) {
+    b += char(3 + i * 3);
+    b += char(60 - i * 2);
+    b += char(i * 13 % 61 + 1);
+  }
+  for (int k = 0; k < 256 * 16; ++k) b += char((k * 97) ^ (k >> 4) * 61);
+  for (int r = 0; r < 25; ++r)
+    for (int c = 0; c < 80; ++c) {
+      b += char(r * 11 + c * 7);
+      b += char((r * 37 + c * 5) & 0x7F);
+    }
+  return b;
+}
+
+// A picture's own palette and font in the viewer's pixels: the window's rows are what
+// --png draws, the status line what the plain VGA look draws of the glyphs the terminal
+// shows on that row once Tab has switched to them.
+TEST(PixelTerminal, TheStatusLineKeepsTheVgaLookOverAPicturesOwn) {
+  test_support::TempDir dir("pixels-own");
+  dir.write("own.xb", own_look_xbin());
+  const DecodedPng want = png_of("own.xb", {}, dir.path());
+  ASSERT_TRUE(want.ok);
+  ASSERT_EQ(want.height, 25 * kRowPixels);
+  e2e::Options o = viewer({"--pixels", "own.xb"});
+  o.cwd = dir.path();
+  o.colorterm = "truecolor";  // the glyphs' colours exact, to be read back
+  e2e::Harness h(o);
+  answer_queries(h, "\x1bP>|XTerm(379)\x1b\\\x1b[6;20;10t\x1b[?1;0;256S\x1b[?2;0;1000;1000S"
+                    "\x1b[?63;1;2;4;6;9;15;16;22;28c");
+  auto whole = [&] {
+    const size_t at = h.output().find("\x1bP0;1;0q");
+    return at != std::string::npos && h.output().find("\x1b\\", at) != std::string::npos;
+  };
+  ASSERT_TRUE(h.wait_until(whole));
+  const size_t at = h.output().find("\x1bP0;1;0q");
+  const test_support::DecodedSixel got =
+      decode_sixel(h.output().substr(at, h.output().find("\x1b\\", at) + 2 - at));
+  ASSERT_TRUE(got.ok);
+  ASSERT_EQ(got.height, 25 * kRowPixels);
+  EXPECT_EQ(differing(got, kRowPixels, want, 0, 24), 0);
+  // The status line in glyphs, as cells: the byte of each glyph and its colours.
+  h.send(e2e::key::Tab);
+  ASSERT_TRUE(h.wait_text("25 LiNES [own.xb]"));
+  std::vector<uint8_t> status(kRowBytes);
+  for (int c = 0; c < 80; ++c) {
+    const e2e::Cell cell = h.cell(1, c + 1);
+    int byte = -1;
+    for (int b = 0; b < 256 && byte < 0; ++b)
+      if (cell.glyph == cp437_glyph(uint8_t(b)) || (b == ' ' && cell.erased)) byte = b;
+    const int attr = e2e::pc_attr(cell);
+    ASSERT_GE(byte, 0) << c;
+    ASSERT_GE(attr, 0) << c;
+    status[size_t(2 * c)] = uint8_t(byte);
+    status[size_t(2 * c + 1)] = uint8_t(attr);
+  }
+  const DecodedPng plain = test_support::page_png(status, 1, {});
+  ASSERT_TRUE(plain.ok);
+  EXPECT_EQ(differing(got, 0, plain, 0, 1), 0);
   h.send_esc();
   ASSERT_TRUE(h.wait_exit());
   EXPECT_EQ(h.exit_code(), 0);
