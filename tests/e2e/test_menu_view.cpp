@@ -78,4 +78,28 @@ TEST(MenuView, AChosenFileThatIsMissingEndsWithError) {
   EXPECT_FALSE(h.contains("Usage:"));
 }
 
+// Keys from a pipe that end while a picture chosen in the menu waits for a key end the
+// program there, with status 1: the picture stays on the screen (no usage screen), the
+// terminal is given back as it was found and nothing is said on standard error.
+TEST(MenuView, KeysThatEndWhileAPictureIsShownEndTheProgramThere) {
+  ArtDir dir;
+  dir.write("mv.dat", menu_e2e::list_file(kList));
+  dir.write("pic.ans", picture());
+  e2e::Options o = menu_e2e::zyrnox_in(dir);
+  o.in = e2e::Stream::Pipe;
+  o.err = e2e::Stream::Pipe;
+  Harness h(o);
+  ASSERT_TRUE(wait_list(h, kList, 0)) << list_fault(h, kList, 0);
+  h.send("P\r");
+  ASSERT_TRUE(h.wait_text("LINE 01")) << h.screen_text();
+  h.close_input();
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_code(), 1);
+  EXPECT_EQ(h.row_text(2).substr(0, 7), "LINE 01") << h.screen_text();
+  EXPECT_FALSE(h.contains("Usage:"));
+  EXPECT_TRUE(h.cursor().visible);
+  EXPECT_TRUE(e2e::same_tty_mode(h.tty_mode(), h.tty_initial()));
+  EXPECT_EQ(h.err_bytes(), "");
+}
+
 }  // namespace
