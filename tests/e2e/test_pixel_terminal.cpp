@@ -330,6 +330,22 @@ TEST(PixelTerminal, KittyPlaybackSendsBandsAndEndsOnTheWindow) {
   EXPECT_EQ(h.exit_code(), 0);
 }
 
+// xterm -ti vt340 with numColorRegisters at 256.
+const std::string kSixel256Answers =
+    "\x1bP>|XTerm(379)\x1b\\\x1b[6;20;10t\x1b[?1;0;256S\x1b[?2;0;1000;1000S"
+    "\x1b[?63;1;2;4;6;9;15;16;22;28c";
+
+// The run's first sixel image once it is whole, decoded; not ok when none came.
+test_support::DecodedSixel first_sixel(e2e::Harness& h) {
+  auto whole = [&] {
+    const size_t at = h.output().find("\x1bP0;1;0q");
+    return at != std::string::npos && h.output().find("\x1b\\", at) != std::string::npos;
+  };
+  if (!h.wait_until(whole)) return {};
+  const size_t at = h.output().find("\x1bP0;1;0q");
+  return decode_sixel(h.output().substr(at, h.output().find("\x1b\\", at) + 2 - at));
+}
+
 // A picture in 24-bit colours in a sixel terminal of 256 registers: the window's rows
 // are the colours --png draws, not the nearest of sixteen.
 TEST(PixelTerminal, SixelShowsColoursPastSixteen) {
@@ -347,16 +363,8 @@ TEST(PixelTerminal, SixelShowsColoursPastSixteen) {
   e2e::Options o = viewer({"--pixels", "rgb.ans"});
   o.cwd = dir.path();
   e2e::Harness h(o);
-  answer_queries(h, "\x1bP>|XTerm(379)\x1b\\\x1b[6;20;10t\x1b[?1;0;256S\x1b[?2;0;1000;1000S"
-                    "\x1b[?63;1;2;4;6;9;15;16;22;28c");
-  auto whole = [&] {
-    const size_t at = h.output().find("\x1bP0;1;0q");
-    return at != std::string::npos && h.output().find("\x1b\\", at) != std::string::npos;
-  };
-  ASSERT_TRUE(h.wait_until(whole));
-  const size_t at = h.output().find("\x1bP0;1;0q");
-  const test_support::DecodedSixel got =
-      decode_sixel(h.output().substr(at, h.output().find("\x1b\\", at) + 2 - at));
+  answer_queries(h, kSixel256Answers);
+  const test_support::DecodedSixel got = first_sixel(h);
   ASSERT_TRUE(got.ok);
   EXPECT_EQ(differing(got, kRowPixels, want, 0, 24), 0);
   h.send_esc();
@@ -395,16 +403,8 @@ TEST(PixelTerminal, TheStatusLineKeepsTheVgaLookOverAPicturesOwn) {
   o.cwd = dir.path();
   o.colorterm = "truecolor";  // the glyphs' colours exact, to be read back
   e2e::Harness h(o);
-  answer_queries(h, "\x1bP>|XTerm(379)\x1b\\\x1b[6;20;10t\x1b[?1;0;256S\x1b[?2;0;1000;1000S"
-                    "\x1b[?63;1;2;4;6;9;15;16;22;28c");
-  auto whole = [&] {
-    const size_t at = h.output().find("\x1bP0;1;0q");
-    return at != std::string::npos && h.output().find("\x1b\\", at) != std::string::npos;
-  };
-  ASSERT_TRUE(h.wait_until(whole));
-  const size_t at = h.output().find("\x1bP0;1;0q");
-  const test_support::DecodedSixel got =
-      decode_sixel(h.output().substr(at, h.output().find("\x1b\\", at) + 2 - at));
+  answer_queries(h, kSixel256Answers);
+  const test_support::DecodedSixel got = first_sixel(h);
   ASSERT_TRUE(got.ok);
   ASSERT_EQ(got.height, 25 * kRowPixels);
   EXPECT_EQ(differing(got, kRowPixels, want, 0, 24), 0);
