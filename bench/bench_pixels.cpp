@@ -3,7 +3,8 @@
 // art corpus (ZRX_BENCH_PICTURE, else avg-alove.ans of ../shared/art-corpus, else the
 // bundled helix; read where it is, never copied into the project; the context line names
 // it) on an 80x25 terminal of 10x20-pixel cells (scale 1, 640x400 pixels); and the
-// bytes a frame of --baud=115200 playback costs over it. Targets:
+// bytes a frame of --baud=115200 playback costs over it; scroll keys again with colours
+// past the sixteen in every cell. Targets:
 // kitty a few hundred bytes a key; a sixel frame encoded in under 5 ms. The sixel encoder
 // is measured beside libsixel's on the same 640x400 frame with the same 16 registers.
 // FirstFrameProgram: the real zyrnox --pixels in a pseudo-terminal that answers as kitty
@@ -47,25 +48,56 @@ int picture_rows() {
   return rows;
 }
 
-PixelWindow window_at(int top) {
-  return {bench_art::page().data(), kVirtualRows, kCols, 1, top, 0};
+// Colours past the sixteen for every cell of the page, as TundraDraw and 24-bit ANSI
+// give them: each side its attribute's VGA colour moved by the row, some 190 colours.
+const std::vector<CellColour>& page_colours() {
+  static const std::vector<CellColour> colours = [] {
+    std::vector<CellColour> c(size_t(kVirtualRows) * kCols);
+    auto moved = [](int vga, int row) {
+      Rgb v = vga_rgb(vga);
+      v.r = uint8_t(std::min(255, v.r + row % 8 * 4));
+      return own_colour(v);
+    };
+    for (int r = 0; r < kVirtualRows; ++r)
+      for (int k = 0; k < kCols; ++k) {
+        const uint8_t attr = bench_art::page()[size_t(cell_offset(r, k)) + 1];
+        c[size_t(r * kCols + k)] = {moved(attr & 15, r), moved(attr >> 4 & 7, r + 3)};
+      }
+    return c;
+  }();
+  return colours;
 }
 
-void run_keys(benchmark::State& state, PixelProtocol protocol) {
+PixelWindow window_at(int top, bool colours = false) {
+  return {.cells = bench_art::page().data(), .rows = kVirtualRows, .columns = kCols,
+          .picture = 1, .top_row = top, .colours = colours ? page_colours().data() : nullptr};
+}
+
+// The frame of the window at `top`, with the page's colours past the sixteen or without.
+void window_frame(Frame& frame, int top, bool colours) {
+  bench_art::window_frame(frame, top, kRows);
+  if (!colours) return;
+  frame.colours.assign(size_t(kPageCells), CellColour{});
+  for (int r = 1; r < kRows && top + r - 1 < kVirtualRows; ++r)
+    std::copy_n(page_colours().begin() + long(top + r - 1) * kCols, kCols,
+                frame.colours.begin() + long(r) * kCols);
+}
+
+void run_keys(benchmark::State& state, PixelProtocol protocol, bool colours = false) {
   const int rows = picture_rows();
   PixelPresenter presenter(protocol, make_page_painter({}));
   presenter.fit(kTerminal, kCell);
   Frame frame;
   std::string out;
   int top = 0;
-  bench_art::window_frame(frame, top, kRows);
-  presenter.show_window(window_at(top));
+  window_frame(frame, top, colours);
+  presenter.show_window(window_at(top, colours));
   presenter.next(out, frame);
   size_t bytes = 0;
   for (auto _ : state) {
     top = (top + 1) % (rows - kRows);
-    bench_art::window_frame(frame, top, kRows);
-    presenter.show_window(window_at(top));
+    window_frame(frame, top, colours);
+    presenter.show_window(window_at(top, colours));
     out.clear();
     presenter.next(out, frame);
     bytes += out.size();
@@ -137,12 +169,18 @@ void BM_PlaybackSixel(benchmark::State& s) { run_playback(s, PixelProtocol::Sixe
 void BM_ScrollKeyKitty(benchmark::State& s) { run_keys(s, PixelProtocol::Kitty); }
 void BM_ScrollKeySixel(benchmark::State& s) { run_keys(s, PixelProtocol::Sixel); }
 void BM_ScrollKeyIterm(benchmark::State& s) { run_keys(s, PixelProtocol::Iterm); }
+void BM_ScrollKeyKittyColours(benchmark::State& s) { run_keys(s, PixelProtocol::Kitty, true); }
+void BM_ScrollKeySixelColours(benchmark::State& s) { run_keys(s, PixelProtocol::Sixel, true); }
+void BM_ScrollKeyItermColours(benchmark::State& s) { run_keys(s, PixelProtocol::Iterm, true); }
 void BM_FirstFrameKitty(benchmark::State& s) { run_first_frame(s, PixelProtocol::Kitty); }
 void BM_FirstFrameSixel(benchmark::State& s) { run_first_frame(s, PixelProtocol::Sixel); }
 void BM_FirstFrameIterm(benchmark::State& s) { run_first_frame(s, PixelProtocol::Iterm); }
 BENCHMARK(BM_ScrollKeyKitty)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollKeySixel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollKeyIterm)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollKeyKittyColours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollKeySixelColours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollKeyItermColours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstFrameKitty)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstFrameSixel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstFrameIterm)->Unit(benchmark::kMicrosecond);
