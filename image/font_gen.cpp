@@ -34,7 +34,7 @@ namespace {
 
 constexpr int kGlyphs = 256;
 constexpr int kMaxDots = 9;
-constexpr int kAmigaDots = 0;  // FontSpec::dots of the Amiga's font
+constexpr int kAmigaDots = 0;  // FontWanted::dots of the Amiga's font
 
 // The Amiga font's grid at 64 pixels an em: a dot is 4 pixels wide and 8 tall, inked in
 // its top rows; it is sampled in its middle column, 2 rows down, and must be blank 7 down.
@@ -42,7 +42,7 @@ constexpr FT_UInt kAmigaPpem = 64;
 constexpr int kAmigaDotWidth = 4, kAmigaDotHeight = 8;
 constexpr int kAmigaSampleX = 2, kAmigaSampleY = 2, kAmigaGapY = 7;
 
-struct FontSpec {
+struct FontWanted {
   std::string name, file;
   int height = 0, dots = 0;
 };
@@ -72,7 +72,7 @@ bool dot(const FT_Bitmap& b, unsigned row, unsigned col) {
 
 // Sets the pixel size so that the face's line height is `height` pixels; gives the
 // baseline row, counted from the top of the cell.
-std::optional<int> size_face(FT_Face face, const FontSpec& want, Why& why) {
+std::optional<int> size_face(FT_Face face, const FontWanted& want, Why& why) {
   const long units = face->height;
   if (units <= 0 || face->units_per_EM * want.height % units != 0) {
     why = want.file + ": line height does not give whole pixels";
@@ -87,7 +87,7 @@ std::optional<int> size_face(FT_Face face, const FontSpec& want, Why& why) {
 }
 
 // Renders code point `cp`; false when the face has no glyph for it, or `why` it failed.
-bool render(FT_Face face, const FontSpec& want, uint32_t cp, Why& why) {
+bool render(FT_Face face, const FontWanted& want, uint32_t cp, Why& why) {
   const FT_UInt index = FT_Get_Char_Index(face, cp);
   if (index == 0) return false;
   if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME)) {
@@ -99,8 +99,8 @@ bool render(FT_Face face, const FontSpec& want, uint32_t cp, Why& why) {
 
 // The glyph of a pixel font, every dot a pixel; none when the face lacks the character
 // (or `why` it failed).
-std::optional<Glyph> rasterise(FT_Face face, const FontSpec& want, int baseline, uint32_t cp,
-                               Why& why) {
+std::optional<Glyph> rasterise(FT_Face face, const FontWanted& want, int baseline,
+                               uint32_t cp, Why& why) {
   Glyph g(size_t(want.height), 0);
   if (cp == ' ') return g;  // blanks, whatever byte shows them
   if (!render(face, want, cp, why)) return std::nullopt;
@@ -128,8 +128,8 @@ bool ink_at(const FT_GlyphSlot slot, int baseline, int x, int y) {
 
 // The glyph of the Amiga's font: each dot sampled near the top of its square; none as
 // rasterise gives none.
-std::optional<Glyph> sample_amiga(FT_Face face, const FontSpec& want, int baseline, uint32_t cp,
-                                  Why& why) {
+std::optional<Glyph> sample_amiga(FT_Face face, const FontWanted& want, int baseline,
+                                  uint32_t cp, Why& why) {
   Glyph g(size_t(want.height), 0);
   if (cp == ' ') return g;
   if (!render(face, want, cp, why)) return std::nullopt;
@@ -156,7 +156,7 @@ unsigned ninth_dot(int byte, unsigned row) {
 // 9th: in code page 437 exactly the display's, elsewhere blank or the 8th again (another
 // code page's letters at 0xC0-0xDF are drawn with a blank 9th column). False, with `why`,
 // where the 9th column is not that.
-bool keep_8_columns(Glyph& g, const FontSpec& want, CodePage page, int b, Why& why) {
+bool keep_8_columns(Glyph& g, const FontWanted& want, CodePage page, int b, Why& why) {
   for (unsigned& row : g) {
     const unsigned ninth = row & 1;
     const bool fits = page == CodePage::Cp437 ? ninth == ninth_dot(b, row)
@@ -171,7 +171,7 @@ bool keep_8_columns(Glyph& g, const FontSpec& want, CodePage page, int b, Why& w
 }
 
 // The baseline row of a face sized for `want`, or none with `why`.
-std::optional<int> baseline_of(FT_Face face, const FontSpec& want, Why& why) {
+std::optional<int> baseline_of(FT_Face face, const FontWanted& want, Why& why) {
   if (want.dots != kAmigaDots) return size_face(face, want, why);
   if (FT_Set_Pixel_Sizes(face, 0, kAmigaPpem)) {
     why = want.file + ": cannot set the size";
@@ -181,7 +181,8 @@ std::optional<int> baseline_of(FT_Face face, const FontSpec& want, Why& why) {
 }
 
 // The glyphs of every code page `want` is made for, from an opened face; none with `why`.
-std::optional<std::vector<PageGlyphs>> glyphs_of(FT_Face face, const FontSpec& want, Why& why) {
+std::optional<std::vector<PageGlyphs>> glyphs_of(FT_Face face, const FontWanted& want,
+                                                 Why& why) {
   const bool amiga = want.dots == kAmigaDots;
   const std::optional<int> found = baseline_of(face, want, why);
   if (!found) return std::nullopt;
@@ -215,7 +216,8 @@ std::optional<std::vector<PageGlyphs>> glyphs_of(FT_Face face, const FontSpec& w
 }
 
 // The font of `want`, or none with `why`.
-std::optional<std::vector<PageGlyphs>> load_font(FT_Library lib, const FontSpec& want, Why& why) {
+std::optional<std::vector<PageGlyphs>> load_font(FT_Library lib, const FontWanted& want,
+                                                 Why& why) {
   FT_Face face;
   if (FT_New_Face(lib, want.file.c_str(), 0, &face)) {
     why = want.file + ": cannot open";
@@ -226,7 +228,7 @@ std::optional<std::vector<PageGlyphs>> load_font(FT_Library lib, const FontSpec&
   return pages;
 }
 
-void write_glyphs(std::ofstream& out, const FontSpec& want, const PageGlyphs& p) {
+void write_glyphs(std::ofstream& out, const FontWanted& want, const PageGlyphs& p) {
   char hex[8];
   for (int b = 0; b < kGlyphs; ++b) {
     out << "    {";
@@ -247,7 +249,7 @@ void write_lacks(std::ofstream& out, const PageGlyphs& p) {
   }
 }
 
-void write_font(std::ofstream& out, const FontSpec& want, const std::vector<PageGlyphs>& pages) {
+void write_font(std::ofstream& out, const FontWanted& want, const std::vector<PageGlyphs>& pages) {
   const std::string h = std::to_string(want.height);
   if (want.dots == kAmigaDots) {
     out << "\nconst uint8_t " << want.name << "[256][" << h << "] = {\n";
@@ -273,37 +275,37 @@ void write_font(std::ofstream& out, const FontSpec& want, const std::vector<Page
 }
 
 // The fonts the command line asks for; none with `why`.
-std::optional<std::vector<FontSpec>> specs_of(int argc, char** argv, Why& why) {
-  std::vector<FontSpec> specs;
+std::optional<std::vector<FontWanted>> fonts_asked(int argc, char** argv, Why& why) {
+  std::vector<FontWanted> wanted;
   for (int i = 2; i + 3 < argc; i += 4) {
     const std::string dots = argv[i + 3];
-    FontSpec s{argv[i], argv[i + 1], std::atoi(argv[i + 2]),
+    FontWanted s{argv[i], argv[i + 1], std::atoi(argv[i + 2]),
                dots == "amiga" ? kAmigaDots : std::atoi(dots.c_str())};
     const bool fits = s.dots == kAmigaDots ? s.height == 8 : s.dots == 8 || s.dots == 9;
     if (s.height < 1 || s.height > 32 || !fits) {
       why = "bad height or dots for " + s.name;
       return std::nullopt;
     }
-    specs.push_back(s);
+    wanted.push_back(s);
   }
-  if (specs.empty() || (argc - 2) % 4 != 0) {
+  if (wanted.empty() || (argc - 2) % 4 != 0) {
     why = "usage: zrx_font_gen OUT.cpp NAME FILE.ttf HEIGHT DOTS...";
     return std::nullopt;
   }
-  return specs;
+  return wanted;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Why why;
-  const std::optional<std::vector<FontSpec>> asked = specs_of(argc, argv, why);
+  const std::optional<std::vector<FontWanted>> asked = fonts_asked(argc, argv, why);
   if (!asked) return fail(why);
-  const std::vector<FontSpec>& specs = *asked;
+  const std::vector<FontWanted>& wanted = *asked;
   FT_Library lib;
   if (FT_Init_FreeType(&lib)) return fail("cannot start FreeType");
   std::vector<std::vector<PageGlyphs>> fonts;
-  for (const FontSpec& s : specs) {
+  for (const FontWanted& s : wanted) {
     std::optional<std::vector<PageGlyphs>> font = load_font(lib, s, why);
     if (!font) break;
     fonts.push_back(std::move(*font));
@@ -316,7 +318,7 @@ int main(int argc, char** argv) {
   out << "// Generated by zrx_font_gen from the fonts of the fonts-pc package (CC BY-SA 4.0)\n"
          "// and of the fonts-amiga package (OFL 1.1); not to be edited.\n"
          "#include \"image/font_tables.h\"\n";
-  for (size_t i = 0; i < specs.size(); ++i) write_font(out, specs[i], fonts[i]);
+  for (size_t i = 0; i < wanted.size(); ++i) write_font(out, wanted[i], fonts[i]);
   out.close();
   if (!out || std::rename(tmp.c_str(), out_path.c_str()) != 0)
     return fail("cannot write " + out_path);
