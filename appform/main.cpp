@@ -13,6 +13,7 @@
 #include "appform/form.h"
 #include "console/console.h"
 #include "console/console_options.h"
+#include "console/terminal.h"
 #include "door/door.h"
 #include "pc/visible_text.h"
 
@@ -98,12 +99,21 @@ int close_console(const ConsoleEnd& program_end) {
   return console_close(end);
 }
 
+// What standard output could not take (--help or --version into a full disk) is said,
+// and fails the run.
+int output_checked(int status) {
+  const std::string problem = term_stdout_problem();
+  if (problem.empty()) return status;
+  std::fprintf(stderr, "zrx_app: standard output: %s\n", problem.c_str());
+  return status == 0 ? 1 : status;
+}
+
 }  // namespace
 
 // Without a display the console stops at the first thing drawn: say so, status 1.
 int main(int argc, char** argv) {
   const Command command = command_of(argc, argv);
-  if (command.end_status) return *command.end_status;
+  if (command.end_status) return output_checked(*command.end_status);
   const ConsoleStart start = console_start(Flavor::Form, command.options);
   if (!start.ready()) {
     if (!start.message.empty())

@@ -379,6 +379,14 @@ void term_write_stdout(const std::string& bytes) {
   }
 }
 
+std::string term_stdout_problem() {
+  const bool failed_before = std::ferror(stdout) != 0;
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !failed_before) return {};
+  // A write that failed earlier keeps no reason; the flush gives one when it fails too.
+  return errno != 0 ? std::strerror(errno) : "a write failed";
+}
+
 bool term_take_repaint() {
   if (!repaint_flag) return false;
   repaint_flag = 0;

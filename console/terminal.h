@@ -79,5 +79,9 @@ bool term_take_repaint();
 // drops the rest.
 void term_write_stdout(const std::string& bytes);
 
+// Standard output flushed at the end of a run: "" when everything stdio was given went
+// out, else why it did not (a full disk, a closed descriptor), for the program to say.
+std::string term_stdout_problem();
+
 bool term_stdin_is_tty();
 bool term_stdout_is_tty();

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/terminal.h"
 #include "console/console_options.h"
 #include "door/door.h"
 #include "image/page_painter.h"
@@ -344,6 +345,15 @@ int close_console(const ConsoleEnd& program_end) {
   return console_close(end);
 }
 
+// What standard output could not take (--print, --index, --help... into a full disk) is
+// said once, at the end, and fails the run.
+int output_checked(int status) {
+  const std::string problem = term_stdout_problem();
+  if (problem.empty()) return status;
+  std::fprintf(stderr, "zyrnox: standard output: %s\n", problem.c_str());
+  return status == 0 ? kFailedStatus : status;
+}
+
 }  // namespace
 
 // Without a display the console stops at the first thing drawn: say so, status 1.
@@ -354,6 +364,6 @@ int main(int argc, char** argv) {
   if (std::getenv("TZ") == nullptr) setenv("TZ", ":/etc/localtime", 0);
   console_init(Flavor::Viewer);
   const RunEnd end = run(argc, argv);
-  if (const int* status = std::get_if<int>(&end)) return *status;
-  return close_console(std::get<ConsoleEnd>(end));
+  const int* status = std::get_if<int>(&end);
+  return output_checked(status ? *status : close_console(std::get<ConsoleEnd>(end)));
 }

@@ -128,6 +128,36 @@ TEST(ViewerUsage, Options) {
   }
 }
 
+// Standard output that takes nothing (a full disk): every run that writes text there
+// says so on standard error and fails, --help and --version too, and so does zrx_app's.
+TEST(ViewerUsage, OutputThatCannotBeWrittenIsSaidAndFails) {
+  const struct {
+    const char* program;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"zyrnox", {"--version"}},           {"zyrnox", {"--help"}},
+      {"zyrnox", {"--print", "pic.ans"}},  {"zyrnox", {"--info", "pic.ans"}},
+      {"zyrnox", {"--index", "."}},        {"zyrnox", {"--find=format=ansi", "."}},
+      {"zyrnox", {"--make-menu", "."}},    {"zrx_app", {"--help"}},
+      {"zrx_app", {"--version"}},
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.program) + " " + c.args[0];
+    ArtDir dir;
+    dir.write("pic.ans", "PICTURE\r\n");
+    e2e::Options o = zyrnox(dir, c.args);
+    o.program = std::string(ZRX_BINARY_DIR "/") + c.program;
+    o.out = Stream::File;
+    o.out_file = "/dev/full";
+    o.err = Stream::Pipe;
+    Harness h(o);
+    ASSERT_TRUE(h.wait_exit()) << what;
+    EXPECT_EQ(h.exit_code(), 1) << what;
+    EXPECT_EQ(h.err_bytes().find(std::string(c.program) + ": standard output: "), 0u)
+        << what << ": " << h.err_bytes();
+  }
+}
+
 // After "--" an argument that starts with '-' is a pattern.
 TEST(ViewerUsage, DoubleDashEndsTheOptions) {
   ArtDir dir;
