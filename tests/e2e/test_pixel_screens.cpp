@@ -1,7 +1,8 @@
 // zyrnox --pixels in real terminals under an X server of the test's own (Xvfb): xterm
 // started as a VT340 (sixel) and kitty (its graphics protocol, drawn by Mesa's software
 // renderer). A screenshot of the screen (xwd, ImageMagick) must show, pixel for pixel,
-// the rows that --png draws of the same picture, before and after a scroll key.
+// the rows that --png draws of the same picture, before and after a scroll key; in
+// xterm a picture of colours past the sixteen as well.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -143,13 +144,15 @@ struct Terminal {
   int slack;  // how far a colour may be off (see same)
 };
 
-void screens_match_png(const Terminal& t) {
+// `picture` in the folder `folder`: the bundled logo unless a test says otherwise.
+void screens_match_png(const Terminal& t, const std::string& folder = kArt,
+                       const std::string& picture = "zyrnox.ans") {
   for (const char* tool : t.tools)
     if (!have(tool)) GTEST_SKIP() << tool << " is not installed (make test installs it)";
   test_support::TempDir dir("pixel-screens");
-  const e2e::Outcome png_run = e2e::zyrnox_batch(kArt, {"--png", "--output=" + dir.path(), "zyrnox.ans"});
+  const e2e::Outcome png_run = e2e::zyrnox_batch(folder, {"--png", "--output=" + dir.path(), picture});
   ASSERT_EQ(png_run.status, 0) << png_run.err;
-  const DecodedPng png = decode_png(test_support::read_file(dir.file("zyrnox.ans.png")));
+  const DecodedPng png = decode_png(test_support::read_file(dir.file(picture + ".png")));
   ASSERT_TRUE(png.ok);
   ASSERT_GE(png.height, (kWindowRows + 1) * kRowPixels) << "a picture of 25 rows at least";
 
@@ -162,7 +165,8 @@ void screens_match_png(const Terminal& t) {
   argv.push_back("bash");
   argv.push_back("-c");
   argv.push_back("s=$(stty -g); stty -icanon -echo; printf '\\033[c'; IFS= read -r -d c -t 30 _; "
-                 "stty \"$s\"; cd '" + kArt + "' && exec '" ZRX_BINARY_DIR "/zyrnox' --pixels zyrnox.ans");
+                 "stty \"$s\"; cd '" + folder + "' && exec '" ZRX_BINARY_DIR "/zyrnox' --pixels '" +
+                 picture + "'");
   std::vector<std::string> env = t.env;
   env.push_back("DISPLAY=" + x.display());
   const Child terminal(argv, env);
@@ -192,6 +196,26 @@ TEST(PixelScreens, XtermAsAVt340ShowsThePngsRowsBeforeAndAfterAScroll) {
                      {"xterm", "-ti", "vt340", "-geometry", "130x40", "-e"},
                      {},
                      2});
+}
+
+// 30 rows of 24-bit colours: a colour for every row and every fourth column, some 120,
+// each a colour register of the image's own (this xterm says it holds 1024).
+TEST(PixelScreens, XtermShowsColoursPastSixteenExact) {
+  test_support::TempDir dir("pixel-screens-rgb");
+  std::string text;
+  for (int r = 0; r < 30; ++r) {
+    for (int c = 0; c < 79; ++c)
+      text += "\x1b[38;2;" + std::to_string(r * 8) + ";" + std::to_string(c % 4 * 60) + ";77m" +
+              (c % 2 ? "\xDB" : "\xB1");
+    text += "\r\n";
+  }
+  dir.write("rgb.ans", text);
+  screens_match_png({"xterm -ti vt340",
+                     {"Xvfb", "xterm", "xwd", "convert", "xdotool"},
+                     {"xterm", "-ti", "vt340", "-geometry", "130x40", "-e"},
+                     {},
+                     2},
+                    dir.path(), "rgb.ans");
 }
 
 TEST(PixelScreens, KittyShowsThePngsRowsBeforeAndAfterAScroll) {
