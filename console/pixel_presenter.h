@@ -1,9 +1,11 @@
 // The pixel presenter: from the screen a terminal that shows images holds to the next
 // frame, the bytes to send. Pure: no I/O, the caller writes the result in one write.
 // kitty graphics: each picture is uploaded once, in tiles, and every scroll is a
-// placement of a part of it; the status line and any other frame are images of their
-// own. Sixel: the rows from the first terminal row that changed, the palette as the
-// colour registers. iTerm2: a PNG of the frame whenever it changes.
+// placement of a part of it below the status line, an image of its own; any other frame
+// is kept as bands of rows, each changed row sent again as a band laid over the old and
+// the rows that moved up moved with placements (playback). Sixel: the rows from the
+// first terminal row that changed, the colours as registers of the image's own. iTerm2:
+// a PNG of the frame whenever it changes.
 #pragma once
 #include <cstdint>
 #include <map>
