@@ -47,8 +47,6 @@ struct FindTerm {
 // The term written "author=NAME", "width=80", "width=81-160", "year=1994-1996"...;
 // none for an unknown field, an empty value or a range that is not one.
 std::optional<FindTerm> find_term_named(std::string_view text);
-inline constexpr std::string_view kFindTakes =
-    "FIELD=VALUE, FIELD author, group, title, year, format, width or words";
 // True when the row matches the term: a text field holds the value (letters A to Z
 // compared without case); every word of a words term is in the title, author, group or a
 // comment; the year of the record's date and the width lie in the range; the format is

@@ -165,7 +165,8 @@ const std::vector<ViewerOption> kOptions = {
           "tsv or json"),
     takes(row("--find", "=FIELD=VALUE", "the pictures whose FIELD holds VALUE (see the manual)",
               take_find, "author=zyx"),
-          "one whose FIELD is author, group, title, year, format, width or words"),
+          "author, group, title or words=TEXT; year or width=N, N-M, N- or -M; "
+          "format=ansi, bin, xbin, adf, idf, tundra, pcboard or avatar"),
     takes(row("--slideshow", "[=SECONDS]", "each picture scrolled, held SECONDS (5), then the next",
               take_slideshow, "2"),
           "1 to 3600"),

@@ -133,6 +133,9 @@ TEST(CommandLine, RequestsAndEndings) {
       {{"--charset=latin1"}, Outcome::Refused, "--charset=latin1",
        "CS must be cp437, utf-8 or ascii"},
       {{"--door="}, Outcome::Refused, "--door=", "FILE must be the drop file's path"},
+      {{"--find=year=abc"}, Outcome::Refused, "--find=year=abc",
+       "FIELD=VALUE must be author, group, title or words=TEXT; year or width=N, N-M, N- or "
+       "-M; format=ansi, bin, xbin, adf, idf, tundra, pcboard or avatar"},
   };
   for (const Case& c : cases) {
     const CommandLine cl = read(c.args);
