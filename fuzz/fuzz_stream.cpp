@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the interpreter over a page of the width the first byte
-// picks (80 to 255) and with the cursor the second picks (16 or 32 bits), once in one
+// picks (80 to 255) and with the cursor and the reading the second picks (16 or 32 bits;
+// the 1994 reading, or a board's with Avatar's own sequences acting), once in one
 // render and once in steps of sizes taken from the input, and checks that both end with
 // the same page, cursor, max_row and saved cursor, and that the page after a step is the
 // render of the prefix fed so far. AddressSanitizer guards the edges of the page, which
@@ -45,13 +46,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2 || size > 70000) return 0;
   const int width = data[0] < 128 ? 80 : 81 + data[0] % 175;  // 80 half the time
   const bool wide_cursor = data[1] & 1;
+  const bool board = data[1] & 2;  // the reading of an Avatar picture's translation
+  auto reading = [&](AnsiStream& s) {
+    s.wide_cursor = wide_cursor;
+    s.extended = s.clears = s.avatar = board;
+  };
   const uint8_t* text = data + 2;
   const int length = int(size - 2);
 
   std::vector<uint8_t> whole(size_t(width) * kRows * 2, 0);
   PageCursor whole_saved{int32_t(size % 90), int32_t(size % 450) - 25};
   AnsiStream one;
-  one.wide_cursor = wide_cursor;
+  reading(one);
   ansi_finish(one, text, length, {whole.data(), width, kRows}, whole_saved);
   // The quick look never rules out a text that holds a sequence of the extended reading.
   check(may_hold_extended_colours(text, length) || !has_extended_colours(text, length),
@@ -60,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> stepped(whole.size(), 0);
   PageCursor saved{int32_t(size % 90), int32_t(size % 450) - 25};
   AnsiStream s;
-  s.wide_cursor = wide_cursor;
+  reading(s);
   const PageView page{stepped.data(), width, kRows};
   // Step sizes from the text itself; one step is checked against a render of its prefix.
   int fed = 0;
@@ -71,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::vector<uint8_t> prefix(whole.size(), 0);
       PageCursor prefix_saved{int32_t(size % 90), int32_t(size % 450) - 25};
       AnsiStream p;
-      p.wide_cursor = wide_cursor;
+      reading(p);
       std::vector<uint8_t> copy(text, text + fed);  // exactly the prefix, nothing after it
       ansi_finish(p, copy.data(), fed, {prefix.data(), width, kRows}, prefix_saved);
       check(prefix == stepped, "page after a step");
@@ -83,6 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(s.cursor.col == one.cursor.col && s.cursor.row == one.cursor.row, "cursor");
   check(s.max_row == one.max_row && s.max_row >= 0, "max_row");
   check(saved.col == whole_saved.col && saved.row == whole_saved.row, "saved cursor");
-  if (width == 80 && !wide_cursor && length <= kTextBytes) check_classic(text, length);
+  if (width == 80 && !wide_cursor && !board && length <= kTextBytes) check_classic(text, length);
   return 0;
 }

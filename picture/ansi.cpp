@@ -23,6 +23,7 @@ struct ClassicGeometry {
   int text_size() const { return length; }
   static constexpr bool stops_at_cut() { return false; }
   static constexpr bool kExtended = false;
+  static constexpr bool kAvatar = false;
   uint8_t* cells() const { return page; }
   const uint8_t* text() const { return text_bytes; }
   int16_t& saved_col() { return saved[0]; }

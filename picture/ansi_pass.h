@@ -4,17 +4,19 @@
 // has all of that fixed at compile time, so its pass compiles as if written for it alone;
 // wide, long and played pictures take their sizes at run time.
 //
-// Only viewer/*.cpp include this; everything here is internal to the interpreter.
+// Only the interpreter's own files include this; everything here is internal to it.
 #pragma once
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "pc/page_look.h"
 #include "pc/palette.h"
 #include "pc/pc.h"
+#include "picture/ansi_stream.h"
 
 namespace ansi_pass {
 
@@ -113,6 +115,8 @@ struct Cursor {
 //     CellColour* colours() const;         a colour a cell, or none
 //     bool clears() const;                 ESC[2J clears the page (a board's screen)
 //     Sum drawn_until() const;             the byte offset after the furthest cell drawn
+//   static constexpr bool kAvatar;         Avatar's own sequences act (avatar_seq), and then
+//     bool& inserting();                   Avatar's insert mode
 template <class G>
 struct Pass {
   using Coord = typename G::Coord;
@@ -319,9 +323,8 @@ struct Pass {
     return attr;
   }
 
-  Sequence read_extended(int esc_index, uint8_t attr) {
+  Sequence read_extended(int esc_index, uint8_t attr, Numbers& n) {
     Sequence s;
-    Numbers n;
     int index = esc_index + 2;
     uint8_t b = text_at(index);
     bool colon = false;
@@ -345,6 +348,73 @@ struct Pass {
     if (b == 't' && n.count == 4 && (n.value[0] == 0 || n.value[0] == 1))
       set_rgb(n.value[0] == 1, {channel(n.value[1]), channel(n.value[2]), channel(n.value[3])});
     return s;
+  }
+
+  // Avatar's own commands (avatar_seq). The blanks they leave are spaces in the current
+  // attribute and colours; what moves takes its colours along.
+  uint8_t* cell_at(Sum row, Sum col) const {
+    return g.cells() + (row * g.width() + col) * kCellBytes;
+  }
+  void move_cells(Sum to_row, Sum to_col, Sum from_row, Sum from_col, Sum count) const {
+    std::memmove(cell_at(to_row, to_col), cell_at(from_row, from_col),
+                 static_cast<size_t>(count) * kCellBytes);
+    if (CellColour* colours = g.colours())
+      std::memmove(colours + to_row * g.width() + to_col, colours + from_row * g.width() + from_col,
+                   static_cast<size_t>(count) * sizeof(CellColour));
+    g.note_drawn((to_row * g.width() + to_col + count) * kCellBytes);
+  }
+  void blank_cells(Sum row, Sum col, Sum count, uint8_t attr) const {
+    const Sum from = (row * g.width() + col) * kCellBytes, to = from + count * kCellBytes;
+    for (Sum o = from; o < to; o += kCellBytes) g.cells()[o] = ' ', g.cells()[o + 1] = shown(attr);
+    colour_cells(from, to);
+    g.note_drawn(to);
+  }
+  bool in_page(const C& c) const {
+    return static_cast<UCoord>(c.col) < static_cast<UCoord>(g.width()) &&
+           static_cast<UCoord>(c.row) < static_cast<UCoord>(g.rows());
+  }
+
+  // Insert mode: the cells from the cursor on move right, the last one falls off the row.
+  void insert_cell(uint8_t b, C& c, uint8_t attr) const {
+    if (in_page(c)) move_cells(c.row, c.col + 1, c.row, c.col, g.width() - 1 - c.col);
+    draw_cell(b, c, attr);
+  }
+
+  void delete_cell(const C& c, uint8_t attr) const {
+    if (!in_page(c)) return;
+    move_cells(c.row, c.col, c.row, c.col + 1, g.width() - 1 - c.col);
+    blank_cells(c.row, g.width() - 1, 1, attr);
+  }
+
+  // Rows of the area (corners 1-based on the screen that "H" counts in, cut to the page)
+  // move `lines` up or down; the rows they leave are blanked.
+  void scroll_area(bool up, const Numbers& n, const C& c, uint8_t attr) const {
+    if (n.count != 5) return;
+    const Sum base = c.row < kScreenRows ? 0 : static_cast<Sum>(c.row) - (kScreenRows - 1);
+    const Sum top = std::max<Sum>(base + n.value[1] - 1, 0);
+    const Sum left = std::max<Sum>(n.value[2] - 1, 0);
+    const Sum bottom = std::min<Sum>(base + n.value[3] - 1, g.rows() - 1);
+    const Sum right = std::min<Sum>(n.value[4] - 1, g.width() - 1);
+    if (top > bottom || left > right || n.value[0] <= 0) return;
+    const Sum lines = std::min<Sum>(n.value[0], bottom - top + 1), cols = right - left + 1;
+    if (up) {
+      for (Sum r = top; r + lines <= bottom; ++r) move_cells(r, left, r + lines, left, cols);
+      for (Sum r = bottom - lines + 1; r <= bottom; ++r) blank_cells(r, left, cols, attr);
+    } else {
+      for (Sum r = bottom; r - lines >= top; --r) move_cells(r, left, r - lines, left, cols);
+      for (Sum r = top; r < top + lines; ++r) blank_cells(r, left, cols, attr);
+    }
+  }
+
+  void avatar_command(uint8_t final_byte, const Numbers& n, const C& c, uint8_t attr) {
+    switch (final_byte) {
+      case avatar_seq::kInsertOn: g.inserting() = true; break;
+      case avatar_seq::kInsertOff: g.inserting() = false; break;
+      case avatar_seq::kDelete: delete_cell(c, attr); break;
+      case avatar_seq::kScrollUp: scroll_area(true, n, c, attr); break;
+      case avatar_seq::kScrollDown: scroll_area(false, n, c, attr); break;
+      default: break;
+    }
   }
 
   // Clears the page as far as anything was drawn; past that it is still clear.
@@ -378,10 +448,19 @@ struct Pass {
   // esc_index when the geometry stops at a cut and the final byte lies at or past `end`.
   int run_sequence(int esc_index, int end, C& c, uint8_t& attr) {
     Sequence s;
-    if constexpr (G::kExtended)
-      s = read_extended(esc_index, attr);
-    else
+    if constexpr (G::kExtended) {
+      Numbers n;
+      s = read_extended(esc_index, attr, n);
+      if (g.stops_at_cut() && s.next > end) return esc_index;
+      if constexpr (G::kAvatar) {
+        if (text_at(esc_index + 1) == avatar_seq::kMark) {
+          avatar_command(s.final_byte, n, c, attr);
+          return s.next;
+        }
+      }
+    } else {
       s = read_sequence(esc_index, attr);
+    }
     if (g.stops_at_cut() && s.next > end) return esc_index;
     const FinalByte& f = kFinalByte[s.final_byte];
     const Coord last_col = static_cast<Coord>(g.width() - 1);
@@ -418,6 +497,12 @@ struct Pass {
     while (i < end) {
       const ByteClass k = kByteClass[text_at(i)];
       if (k == ByteClass::Draw) {
+        if constexpr (G::kAvatar) {
+          if (g.inserting()) {
+            insert_cell(text_at(i++), c, shown(attr));
+            continue;
+          }
+        }
         i = draw_run(i, limit, c, shown(attr));
       } else if (k == ByteClass::Escape) {
         const int next = run_sequence(i, end, c, attr);

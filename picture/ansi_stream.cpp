@@ -10,11 +10,12 @@ namespace {
 
 // A page whose sizes are known at run time; Coord is the cursor's integer, Sum the one
 // its sums are taken in.
-template <class CoordT, class SumT, bool Extended>
+template <class CoordT, class SumT, bool Extended, bool Avatar>
 struct FlexGeometry {
   using Coord = CoordT;
   using Sum = SumT;
   static constexpr bool kExtended = Extended;
+  static constexpr bool kAvatar = Avatar;  // only with Extended
   PageView page;
   const uint8_t* text_bytes;
   int readable;  // bytes of the text that may be read; past them reads 0
@@ -22,11 +23,13 @@ struct FlexGeometry {
   Coord saved[2];
   Sum drawn_end;
   bool clears_page = false;
+  bool insert_on = false;
   uint32_t fg = 0, bg = 0;
   uint8_t fg_near = 0, bg_near = 0;
 
   CellColour* colours() const { return page.colours; }
   bool clears() const { return clears_page; }
+  bool& inserting() { return insert_on; }
   Sum drawn_until() const { return drawn_end; }
   int width() const { return page.width; }
   int rows() const { return page.rows; }
@@ -40,14 +43,15 @@ struct FlexGeometry {
   void note_drawn(Sum end) { drawn_end = std::max(drawn_end, end); }
 };
 
-template <class Coord, class Sum, bool Extended>
+template <class Coord, class Sum, bool Extended, bool Avatar = false>
 [[gnu::flatten]] void step(AnsiStream& s, const uint8_t* text, int end, bool final,
                            PageView page, PageCursor& saved) {
-  using Geometry = FlexGeometry<Coord, Sum, Extended>;
+  using Geometry = FlexGeometry<Coord, Sum, Extended, Avatar>;
   using Pass = ansi_pass::Pass<Geometry>;
   Geometry g{page, text, end, !final,
              {static_cast<Coord>(saved.col), static_cast<Coord>(saved.row)}, s.drawn_end};
   g.clears_page = s.clears;
+  g.insert_on = s.inserting;
   g.fg = s.fg, g.bg = s.bg, g.fg_near = s.fg_near, g.bg_near = s.bg_near;
   typename Pass::C c{static_cast<Coord>(s.cursor.col), static_cast<Coord>(s.cursor.row),
                      static_cast<Coord>(s.max_row)};
@@ -57,6 +61,7 @@ template <class Coord, class Sum, bool Extended>
   s.max_row = c.max_row;
   s.attr = attr;
   s.drawn_end = static_cast<int>(g.drawn_end);
+  s.inserting = g.insert_on;
   s.fg = g.fg, s.bg = g.bg, s.fg_near = g.fg_near, s.bg_near = g.bg_near;
   saved.col = g.saved[0], saved.row = g.saved[1];
 }
@@ -64,7 +69,12 @@ template <class Coord, class Sum, bool Extended>
 void step(AnsiStream& s, const uint8_t* text, int end, bool final, PageView page,
           PageCursor& saved) {
   if (s.next >= end && !final) return;
-  if (s.extended) {
+  if (s.extended && s.avatar) {  // only Avatar's translation reads its own sequences
+    if (s.wide_cursor)
+      step<int32_t, long long, true, true>(s, text, end, final, page, saved);
+    else
+      step<int16_t, int, true, true>(s, text, end, final, page, saved);
+  } else if (s.extended) {
     if (s.wide_cursor)
       step<int32_t, long long, true>(s, text, end, final, page, saved);
     else

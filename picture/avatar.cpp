@@ -1,17 +1,57 @@
-// Avatar's control codes (AVT/0 and AVT/0+) as ANSI text.
+// Avatar's control codes (AVT/0 and AVT/0+) as ANSI text, and as the interpreter's
+// Avatar sequences where ANSI has no words for them.
+#include <algorithm>
+#include <array>
 #include <string>
 
+#include "picture/ansi_stream.h"
 #include "picture/stream_formats.h"
 
 namespace {
 
 constexpr uint8_t kClear = 0x0C, kRepeat = 0x19, kCommand = 0x16, kReturn = 0x0D, kEnd = 0x1A;
 
+// The bytes that are codes; every other byte is text.
+constexpr std::array<bool, 256> kCode = [] {
+  std::array<bool, 256> t{};
+  for (uint8_t c : {kClear, kRepeat, kCommand, kReturn, kEnd}) t[c] = true;
+  return t;
+}();
+
 struct Writer {
   std::vector<uint8_t> out;
   uint8_t attr = 7;  // the interpreter's start colour, until the picture sets its own
+  bool inserting = false;
 
   void text(const std::string& s) { out.insert(out.end(), s.begin(), s.end()); }
+  // A byte of the picture's own. After an ESC the interpreter skips a byte unread, so a
+  // mark there becomes another byte that reads the same, and only our own sequences
+  // hold ESC and the mark.
+  void byte(uint8_t c) {
+    out.push_back(c == avatar_seq::kMark && !out.empty() && out.back() == 27 ? '[' : c);
+  }
+  // `count` copies of the picture's bytes [from, to).
+  void repeat(const uint8_t* from, const uint8_t* to, int count) {
+    if (std::find(from, to, avatar_seq::kMark) == to) {  // the usual repeat, in one go
+      if (to - from == 1) out.insert(out.end(), size_t(count), *from);
+      else for (int k = 0; k < count; ++k) out.insert(out.end(), from, to);
+      return;
+    }
+    for (int k = 0; k < count; ++k)
+      for (const uint8_t* p = from; p < to; ++p) byte(*p);
+  }
+  // One of the interpreter's Avatar sequences. An ESC of the picture's own right before
+  // it starts nothing (an Avatar command came instead) and is left out, so that it
+  // cannot take our ESC as the byte it skips.
+  void avatar(const std::string& numbers, uint8_t final) {
+    if (!out.empty() && out.back() == 27) out.pop_back();
+    text(std::string("\x1b") + char(avatar_seq::kMark) + numbers + char(final));
+  }
+  // Insert mode lasts until an Avatar command other than itself and the repeats.
+  void command() {
+    if (inserting) avatar("", avatar_seq::kInsertOff);
+    inserting = false;
+  }
   void csi(int n, char final) { text("\x1b[" + std::to_string(n) + final); }
   void colour(uint8_t a) {
     attr = a;
@@ -60,15 +100,18 @@ std::vector<uint8_t> avatar_to_ansi(std::span<const uint8_t> b) {
     if (c == kReturn) {
       ++i;
     } else if (c == kClear) {
+      w.command();
       w.text("\x1b[2J");
       ++i;
     } else if (c == kRepeat) {
       if (i + 2 >= n) break;
-      w.out.insert(w.out.end(), size_t(b[i + 2]), b[i + 1]);
+      w.repeat(&b[i + 1], &b[i + 2], b[i + 2]);
       i += 3;
-    } else if (c != kCommand) {
-      w.out.push_back(c);
-      ++i;
+    } else if (c != kCommand) {  // a run of plain bytes, up to the next code
+      size_t k = i + 1;
+      while (k < n && !kCode[b[k]]) ++k;
+      w.out.insert(w.out.end(), b.begin() + long(i), b.begin() + long(k));
+      i = k;
     } else {
       if (i + 1 >= n) break;
       const uint8_t cmd = b[i + 1];
@@ -76,19 +119,19 @@ std::vector<uint8_t> avatar_to_ansi(std::span<const uint8_t> b) {
         if (i + 2 >= n) break;
         const size_t len = b[i + 2];
         if (i + 3 + len >= n) break;
-        for (int k = 0; k < b[i + 3 + len]; ++k)
-          w.out.insert(w.out.end(), b.begin() + long(i + 3), b.begin() + long(i + 3 + len));
+        w.repeat(&b[i + 3], &b[i + 3 + len], b[i + 3 + len]);
         i += 4 + len;
         continue;
       }
       const int size = command_size(cmd);
       if (size < 0) {  // not a command: the byte shows as it stands
-        w.out.push_back(c);
+        w.byte(c);
         ++i;
         continue;
       }
       if (i + 2 + size_t(size) > n) break;
       const uint8_t* a = &b[i + 2];
+      if (cmd != 0x09) w.command();
       switch (cmd) {
         case 0x01: w.colour(a[0]); break;
         case 0x02: w.colour(uint8_t(w.attr | 0x80)); break;
@@ -100,7 +143,17 @@ std::vector<uint8_t> avatar_to_ansi(std::span<const uint8_t> b) {
         case 0x08: w.text("\x1b[" + std::to_string(a[0]) + ";" + std::to_string(a[1]) + "H"); break;
         case 0x0C: w.area(a[0], ' ', a[1], a[2]); break;
         case 0x0D: w.area(a[0], a[1], a[2], a[3]); break;
-        default: break;  // insert mode, scrolled areas, deleted characters: not drawn
+        case 0x09:
+          if (!w.inserting) w.avatar("", avatar_seq::kInsertOn);
+          w.inserting = true;
+          break;
+        case 0x0A: case 0x0B:
+          w.avatar(std::to_string(a[0]) + ";" + std::to_string(a[1]) + ";" + std::to_string(a[2]) +
+                       ";" + std::to_string(a[3]) + ";" + std::to_string(a[4]),
+                   cmd == 0x0A ? avatar_seq::kScrollUp : avatar_seq::kScrollDown);
+          break;
+        case 0x0E: w.avatar("", avatar_seq::kDelete); break;
+        default: break;
       }
       i += 2 + size_t(size);
     }

@@ -56,6 +56,7 @@ DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, VirtualScr
   s.wide_cursor = shape.long_rows;
   s.extended = extended;
   s.clears = board;
+  s.avatar = pic.format.format == PictureFormat::Avatar;
   if (own_colours) store.add_colours();
   // The saved cursor goes on from picture to picture in the classic page's 16 bits.
   ansi_finish(s, text.data(), int(text.size()), store.view(), saved);

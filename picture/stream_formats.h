@@ -17,6 +17,8 @@ std::vector<uint8_t> pcboard_to_ansi(std::span<const uint8_t> text);
 
 // Avatar (AVT/0 and AVT/0+), from the file's bytes as they are: 0x0C clears, 0x19 repeats
 // a character, 0x16 starts a command (attribute, blink, moves, clear to the end of the row,
-// position; the areas, the pattern repeat). Carriage returns are dropped, a Ctrl-Z ends
-// the text, and a command cut off by the end is left out.
+// position; the areas, the pattern repeat). Insert mode, a deleted character and the
+// scrolled areas become the interpreter's Avatar sequences (avatar_seq), which act when
+// AnsiStream::avatar is set. Carriage returns are dropped, a Ctrl-Z ends the text, and a
+// command cut off by the end is left out.
 std::vector<uint8_t> avatar_to_ansi(std::span<const uint8_t> bytes);

@@ -376,6 +376,71 @@ TEST(Formats, AvatarCodes) {
   }
 }
 
+// AVT/0+ insert mode, a deleted character and scrolled areas, each on a small picture
+// whose rows are written out here: "." is a cell nothing was drawn in, and `blank` the
+// attribute that the cells a command blanked (spaces) must have.
+TEST(Formats, AvatarInsertDeleteAndScrolledAreas) {
+  const Bytes rows4 = "11111\n22222\n33333\n44444";  // four rows to scroll in
+  auto at = [](int row, int col) { return Bytes("\x16\x08", 2) + char(row) + char(col); };
+  const Bytes attr_4e("\x16\x01\x4e", 3), insert("\x16\x09", 2), del("\x16\x0e", 2);
+  auto scroll = [](char cmd, int lines, int top, int left, int bottom, int right) {
+    return Bytes("\x16", 1) + cmd + char(lines) + char(top) + char(left) + char(bottom) + char(right);
+  };
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    std::string name;
+    std::vector<Bytes> rows;  // the first columns of the first rows
+    uint8_t blank;
+  } cases[] = {
+      {"insert pushes the row right", "abcd" + at(1, 2) + insert + "XY", "a.avt", {"aXYbcd", "."}, 0},
+      {"insert stays on through itself and the repeats, until another command",
+       "abcd" + at(1, 1) + insert + "X" + insert + "Y" + Bytes("\x19-\x02", 3) + Bytes("\x16\x01\x07", 3) +
+           "Z",
+       "a.avt", {"XY--Zbcd", "."}, 0},
+      {"insert ends at a clear", "ab" + at(1, 1) + insert + "\x0c" + "cd" + at(1, 1) + "X", "a.avt",
+       {"Xd."}, 0},
+      {"delete moves the rest left", "abcdef" + at(1, 2) + attr_4e + del, "a.avt",
+       {"acdef.", "."}, 0x4e},
+      {"scroll an area up a line", rows4 + attr_4e + scroll('\x0a', 1, 2, 2, 3, 4), "a.avt",
+       {"11111.", "23332.", "3   3.", "44444."}, 0x4e},
+      {"scroll an area down a line", rows4 + attr_4e + scroll('\x0b', 1, 2, 2, 3, 4), "a.avt",
+       {"11111.", "2   2.", "32223.", "44444."}, 0x4e},
+      {"scroll up two of three rows", rows4 + attr_4e + scroll('\x0a', 2, 2, 2, 4, 4), "a.avt",
+       {"11111.", "24442.", "3   3.", "4   4."}, 0x4e},
+      {"scroll further than the area is high", rows4 + attr_4e + scroll('\x0b', 9, 2, 2, 3, 4),
+       "a.avt", {"11111.", "2   2.", "3   3.", "44444."}, 0x4e},
+      {"an area past the right edge ends there", "ab" + attr_4e + scroll('\x0a', 1, 1, 2, 1, 200),
+       "a.avt", {"a" + Bytes(79, ' ')}, 0x4e},
+      {"the mark after the picture's own ESC is no command", "abcd" + at(1, 2) + "\x1b\x16P",
+       "a.avt", {"abcd."}, 0},
+      {"the Avatar sequences do not act in PCBoard", "abcd\x1b[3D\x1b\x16P", "a.pcb", {"abcd."}, 0},
+  };
+  for (const Case& c : cases) {
+    const Drawn d = draw(c.bytes, c.name);
+    for (size_t r = 0; r < c.rows.size(); ++r) {
+      Bytes row;
+      for (size_t col = 0; col < c.rows[r].size(); ++col) {
+        const uint8_t ch = d.ch(int(r), int(col));
+        row += ch == 0 ? '.' : char(ch);
+        if (ch != 0) {  // blanks in `blank`, the rest as drawn in light grey
+          EXPECT_EQ(d.attr(int(r), int(col)), ch == ' ' ? c.blank : 0x07) << c.what << " row " << r;
+        }
+      }
+      EXPECT_EQ(row, c.rows[r]) << c.what << " row " << r;
+    }
+  }
+  // The last cell of the row falls off in insert mode, and delete blanks it.
+  const Drawn full = draw(Bytes("\x19z\x50", 3) + at(1, 1) + insert + "A", "a.avt");
+  EXPECT_EQ(full.ch(0, 0), 'A');
+  EXPECT_EQ(full.ch(0, 79), 'z');
+  EXPECT_EQ(full.ch(1, 0), 0);  // the 80th z is gone, not on the next row
+  const Drawn deleted = draw(Bytes("\x19z\x50", 3) + at(1, 1) + del, "a.avt");
+  EXPECT_EQ(deleted.ch(0, 78), 'z');
+  EXPECT_EQ(deleted.ch(0, 79), ' ');
+  EXPECT_EQ(deleted.attr(0, 79), 0x07);
+}
+
 // The first sign wins: --format, the record, a header, the extension, then ANSI.
 TEST(Formats, TheFormatIsChosenInOrder) {
   const Bytes xb = as_xbin();
