@@ -3,8 +3,10 @@
 // width; the rest is the file. (--long's pages of 100000 rows are fuzz_stream's: here
 // their allocation alone would slow every run.) Checks that the page stays within its
 // bounds whatever a header claims, that a refused picture has no rows, and prints the
-// page in 24-bit colour and in 16 colours, which reads every cell and colour it has.
+// page in 24-bit colour and in 16 colours, which reads every cell and colour it has. A
+// TundraDraw picture fed in steps (as --baud plays it) must end as the loader drew it.
 // AddressSanitizer guards the page, its colours and the bytes read.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,6 +46,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string out;
     append_print_picture(out, d.page, d.max_row, ColorMode::Truecolor, false);
     append_print_picture(out, d.page, d.max_row, ColorMode::Colors16, true);
+  }
+  if (pic->format.format == PictureFormat::Tundra && d.page.rows > 0 &&
+      int64_t(d.page.rows) * d.page.width <= 20000) {
+    const std::span<const uint8_t> bytes = pic->content();
+    PageStore frames;
+    frames.reset(d.page.width, d.page.rows);
+    TundraStream s;
+    for (size_t fed = 0, k = 0; fed < bytes.size(); ++k) {
+      fed = std::min(bytes.size(), fed + 1 + data[k % size] % 61);
+      tundra_feed(s, bytes, fed, frames);
+    }
+    const PageView f = frames.view();
+    const size_t cells = size_t(f.width) * size_t(f.rows);
+    check(std::equal(f.cells, f.cells + cells * 2, d.page.cells), "stepped cells");
+    check((f.colours == nullptr) == (d.page.colours == nullptr), "stepped colours or none");
+    if (f.colours) check(std::equal(f.colours, f.colours + cells, d.page.colours), "stepped colours");
   }
   return 0;
 }

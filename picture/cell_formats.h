@@ -32,6 +32,20 @@ CellLoad load_idf(std::span<const uint8_t> bytes, PageStore& page);
 // TundraDraw: a stream of positions, characters and 24-bit colours over rows of `width`.
 CellLoad load_tundra(std::span<const uint8_t> bytes, int width, PageStore& page);
 
+// TundraDraw in steps, as --baud brings it: each feed draws the commands that the bytes
+// fed so far hold whole, in file order, into a page of load_tundra's shape; a command
+// cut off by `fed` waits for the next. The position is where the stream has left it.
+struct TundraStream {
+  size_t next = 0;          // the next byte to read (the header's are skipped)
+  int64_t row = 0, col = 0;  // where the next character goes
+  uint32_t fg = own_colour(vga_rgb(7)), bg = own_colour(vga_rgb(0));
+  uint8_t attr = 0x07;  // the nearest of the PC's colours to fg and bg
+  CellColour own;       // fg and bg where they are not the attribute's own
+};
+// Draws bytes [stream.next, fed) of `bytes` (those before the SAUCE record); the page
+// gets its colours with the first cell that needs them.
+void tundra_feed(TundraStream& stream, std::span<const uint8_t> bytes, size_t fed, PageStore& page);
+
 // Shared by the loaders: makes the page of `width` cells and `rows` rows, held within
 // kLongRows and kMaxCellPageBytes (what is cut is said in `load.missing`). False when
 // the width is past kMaxPageColumns (`load.refused` says so) or memory is short.

@@ -72,27 +72,34 @@ CellLoad load_tundra(std::span<const uint8_t> b, int width, PageStore& page) {
   if (cut) note_missing(load, "the rest of its last command");
   if (below) note_missing(load, "its characters past row " + std::to_string(kLongRows));
   if (!make_cell_page(page, width, rows, load)) return load;
-  // The colours change far less often than the cells: their nearest of the PC's is
-  // worked out again only when they do.
-  // The stream drawn in one loop whose state stays in locals. A colour that is the VGA's
-  // colour of its nearest is the attribute's own and needs no colour of the cell's; the
-  // page gets its colours with the first that does.
-  uint8_t* const cells = page.view().cells;
-  CellColour* colours = nullptr;
-  const int64_t shown_rows = load.rows;
+  TundraStream stream;
+  tundra_feed(stream, b, b.size(), page);
+  return load;
+}
+
+// The stream drawn in one loop whose state stays in locals. The colours change far less
+// often than the cells: their nearest of the PC's is worked out again only when they do.
+// A colour that is the VGA's colour of its nearest is the attribute's own and needs no
+// colour of the cell's; the page gets its colours with the first that does.
+void tundra_feed(TundraStream& s, std::span<const uint8_t> b, size_t fed, PageStore& page) {
+  const PageView view = page.view();
+  uint8_t* const cells = view.cells;
+  CellColour* colours = view.colours;
+  const int64_t width = view.width, shown_rows = view.rows;
   const uint8_t* p = b.data();
-  const size_t n = b.size();
-  int64_t row = 0, col = 0;
-  uint32_t fg = own_colour(vga_rgb(7)), bg = own_colour(vga_rgb(0));
-  uint8_t attr = 0x07;
-  CellColour own;
-  for (size_t i = kHeaderBytes; i < n;) {
+  const size_t n = std::min(fed, b.size());
+  size_t i = std::max(s.next, kHeaderBytes);
+  int64_t row = s.row, col = s.col;
+  uint32_t fg = s.fg, bg = s.bg;
+  uint8_t attr = s.attr;
+  CellColour own = s.own;
+  while (i < n) {
     uint8_t ch = p[i];
     const size_t args = kArgs[ch];
     if (args == 0) {
       ++i;
     } else {
-      if (i + 1 + args > n) break;
+      if (i + 1 + args > n) break;  // the rest of the command has not come
       const uint8_t* a = p + i + 1;
       const uint8_t command = ch;
       i += 1 + args;
@@ -117,5 +124,7 @@ CellLoad load_tundra(std::span<const uint8_t> b, int width, PageStore& page) {
     }
     if (++col >= width) col = 0, ++row;
   }
-  return load;
+  s.next = i;
+  s.row = row, s.col = col;
+  s.fg = fg, s.bg = bg, s.attr = attr, s.own = own;
 }

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "picture/ansi_stream.h"
+#include "picture/page_store.h"
 #include "viewer/window.h"
 
 // The playback's clock: microseconds since any fixed start, and the wait of `ms` that
@@ -27,6 +28,7 @@ struct Playback {
   PageCursor saved;        // the saved cursor as the picture starts
   bool extended = false;     // the interpreter's extended reading (see AnsiStream)
   bool clears = false;       // ESC[2J clears (a board's text)
+  bool avatar = false;       // Avatar's own sequences act (see AnsiStream)
 };
 
 // Plays the text into `frame` (a cleared page of the picture's shape), copying the
@@ -39,3 +41,10 @@ bool play_picture(const Playback& p, PageView frame, Window& w, const PlayClock&
 // the rows that have arrived show, the window following them down. Returns as
 // play_picture does.
 bool play_rows(const PageView& page, int baud, Window& w, const PlayClock& clock);
+
+// Plays a TundraDraw picture's bytes (those before its record) into `frames`, a cleared
+// page of the shape load_tundra gave it, in file order at `baud`: its characters as they
+// come, its position commands moving the drawing on; the window follows the drawing's row.
+// Returns as play_picture does.
+bool play_tundra(std::span<const uint8_t> bytes, int baud, PageStore& frames, Window& w,
+                 const PlayClock& clock);

@@ -183,15 +183,23 @@ PlayClock pixel_play_clock(const ViewerState& st, const PageView& page) {
 // The session's end, where one came instead of the key that stops the playing.
 Ended play(ViewerState& st, const Viewing& v, const PictureShape& shape, PageCursor saved) {
   const PictureFormat f = st.picture.format.format;
+  PageStore frames;
+  if (f == PictureFormat::Tundra) {  // a stream of cells: in the order of its bytes
+    frames.reset(v.page.width, v.page.rows);
+    if (v.page.colours) frames.add_colours();  // before the clock takes the frames' view
+    play_tundra(st.picture.content(), st.baud, frames, st.window,
+                pixel_play_clock(st, frames.view()));
+    return console_ended();
+  }
   if (is_cell_format(f)) {
     play_rows(v.page, st.baud, st.window, pixel_play_clock(st, v.page));
     return console_ended();
   }
-  PageStore frames;
   frames.reset(shape.width, v.page.rows);
   if (v.page.colours) frames.add_colours();
   Playback p{st.picture.ansi_text(), st.baud, shape.long_rows, {saved.col, saved.row}};
   p.clears = f == PictureFormat::PcBoard || f == PictureFormat::Avatar;
+  p.avatar = f == PictureFormat::Avatar;
   p.extended = v.page.colours != nullptr || p.clears;
   show_cursor(false);  // the frames of the drawing would otherwise trail the cursor
   play_picture(p, frames.view(), st.window, pixel_play_clock(st, frames.view()));

@@ -206,8 +206,6 @@ TEST_F(BaudFrames, APictureOfCellsArrivesRowByRow) {
       {"pic.bin", "", 160, 10},  // BIN: rows of 160 cells, nothing else
       // ADF: a version byte, a palette of 64 RGB entries, a font of 256 x 16 bytes.
       {"pic.adf", "\x01" + std::string(192 + 4096, '\0'), 80, 15},
-      // TundraDraw: 0x18, "TUNDRA24", then characters (and commands) filling rows of 80.
-      {"pic.tnd", "\x18TUNDRA24", 80, 12, "A"},
       // iCE Draw: 0x04, "1.4", the corners x1, y1, x2, y2; the cells; a font and palette.
       {"pic.idf", "\x04" "1.4" + u16(0) + u16(0) + u16(79) + u16(9), 80, 10, "A\x07",
        std::string(4096 + 48, '\0')},
@@ -229,6 +227,42 @@ TEST_F(BaudFrames, APictureOfCellsArrivesRowByRow) {
     }
     EXPECT_EQ(row_text(2 + c.rows - 1).substr(0, 1), "A") << c.name << ": the whole at the end";
   }
+}
+
+// TundraDraw is a stream: its bytes arrive in file order at the line's pace (at 2400 baud
+// 240 a second), each character shows once it has come and a position command moves the
+// drawing as it arrives. The file by its layout: 0x18 "TUNDRA24"; 0x01 and the row and
+// column (32-bit big-endian); 0x02, a character and its colour (0, R, G, B).
+TEST_F(BaudFrames, TundraDrawArrivesInFileOrder) {
+  auto position = [](int row, int col) {
+    return std::string("\x01\0\0\0", 4) + char(row) + std::string("\0\0\0", 3) + char(col);
+  };
+  std::string bytes = "\x18TUNDRA24";          // bytes 0-8
+  bytes += position(3, 70);                     // 9-17
+  bytes += "abcdefghijklmn";                    // 18-31: row 3 from column 70, wrapping
+  bytes += position(0, 5);                      // 32-40
+  bytes += std::string("\x02Q\0\xff\0\0", 6);  // 41-46: Q in red at row 0, column 5
+  bytes += std::string(150, 'z');               // 47-196: from row 0, column 6 on
+  dir_.write("pic.tnd", bytes);
+  struct Cell {
+    int row, col;
+    char ch;
+    int64_t byte;  // the byte after the last of its command
+  };
+  std::vector<Cell> cells = {{3, 70, 'a', 19}, {3, 79, 'j', 28}, {4, 0, 'k', 29},
+                             {4, 3, 'n', 32},  {0, 5, 'Q', 47},  {0, 6, 'z', 48},
+                             {0, 79, 'z', 121}, {1, 0, 'z', 122}, {1, 75, 'z', 197}};
+  st_->baud = 2400;
+  ASSERT_EQ(view("pic.tnd", {kEsc}), -1);
+  ASSERT_GE(frames_.size(), 20u) << "shown at once";
+  for (const Frame& f : frames_) {
+    const int64_t arrived = f.at_us * 240 / 1000000;
+    for (const Cell& c : cells)
+      EXPECT_EQ(f.rows[c.row][c.col], arrived >= c.byte ? c.ch : '\0')
+          << "row " << c.row << " col " << c.col << " at " << f.at_us << " us, " << arrived
+          << " bytes";
+  }
+  EXPECT_EQ(row_text(5).substr(70, 10), "abcdefghij") << "the whole at the end";
 }
 
 // A board's text arrives as it is read, its colour codes acting as they come: no frame
@@ -292,6 +326,30 @@ TEST_F(BaudFrames, ColoursPastTheSixteenArriveWithTheirLetters) {
             << "row " << r << " col " << col << " at " << f.at_us;
       }
   EXPECT_EQ(page_colour(console_page(), 21, 4), kCd) << "the whole at the end";
+}
+
+// Avatar's own commands act as they arrive too: "ab" inserted before "cd" never
+// overwrites it, in any frame. Lines after it keep the playback going.
+TEST_F(BaudFrames, AvatarInsertModeActsAsItArrives) {
+  std::string text = std::string("cd\x16\x08\x01\x01\x16\x09" "ab\x16\x01\x07", 12) + "\r\n";
+  for (int i = 0; i < 20; ++i) text += "line\r\n";
+  dir_.write("ins.avt", text);
+  st_->baud = 1200;
+  ASSERT_EQ(view("ins.avt", {kEsc}), -1);
+  ASSERT_GE(frames_.size(), 10u) << "shown at once";
+  std::vector<std::string> seen;
+  for (const Frame& f : frames_) {
+    const std::string row0 = f.rows[0].substr(0, f.rows[0].find('\0'));
+    if (seen.empty() || seen.back() != row0) seen.push_back(row0);
+  }
+  // Each frame shows one of these, in this order (a frame may carry more than one step).
+  const std::vector<std::string> steps = {"", "c", "cd", "acd", "abcd"};
+  size_t at = 0;
+  for (const std::string& row : seen) {
+    while (at < steps.size() && steps[at] != row) ++at;
+    ASSERT_LT(at, steps.size()) << "a frame shows \"" << row << "\"";
+  }
+  EXPECT_EQ(seen.back(), "abcd");
 }
 
 }  // namespace
