@@ -181,5 +181,20 @@ extern "C" NO_PROBES int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size
   check(saved.col == model.saved_col && saved.row == model.saved_row, "saved cursor");
   check(std::memcmp(page.data(), model.page, kVirtualBytes) == 0, "page");
   check(length == 0 || std::memcmp(text.get(), copy.data(), length) == 0, "text changed");
+
+  // The render that says how far it drew: the same page, and past its end nothing drawn.
+  static VirtualScreen over;
+  over.fill(0);
+  PageCursor saved_again{static_cast<int16_t>(size % 80),
+                         static_cast<int16_t>(static_cast<int>(size % 450) - 25)};
+  int32_t drawn_end = -1;
+  const RenderResult reach = render_ansi_reach({text.get(), length}, over, saved_again, drawn_end);
+  check(drawn_end >= 0 && drawn_end <= kVirtualBytes, "reach: end outside the page");
+  check(reach.max_row == result.max_row && reach.cursor.col == result.cursor.col &&
+            reach.cursor.row == result.cursor.row && saved_again.col == saved.col &&
+            saved_again.row == saved.row,
+        "reach: cursor, max_row or saved cursor");
+  check(over == page, "reach: page");
+  for (int i = drawn_end; i < kVirtualBytes; ++i) check(page[size_t(i)] == 0, "reach: drawn past its end");
   return 0;
 }

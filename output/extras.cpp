@@ -259,7 +259,8 @@ std::string sauce_info_text(const SauceRecord& rec, const TextOptions& text, boo
 std::string drawn_info_text(const Picture& pic, const DrawnPage& drawn) {
   std::string s;
   add_line(s, "Format", std::string(format_title(pic.format.format)) + ", " + pic.format.reason);
-  const int rows = print_last_row(drawn.page, drawn.max_row) + 1;
+  const int drawn_rows = drawn.drawn_rows < 0 ? drawn.page.rows : drawn.drawn_rows;
+  const int rows = print_last_row(drawn.page, drawn.max_row, drawn_rows) + 1;
   add_line(s, "Size", std::to_string(drawn.page.width) + " x " + std::to_string(rows) + " cells");
   const PageLook* look = drawn.page.look;
   std::string font = "no", palette = "no";
@@ -279,9 +280,13 @@ int info_targets(const std::vector<Target>& files, std::FILE* out, std::FILE* er
   auto page = std::make_unique<VirtualScreen>();
   PageStore store;
   PageCursor saved;
+  // Only the size is read of the classic page: it is cleared as far as the last picture
+  // drew on it, and read back as far as this one did.
+  int32_t classic_drawn = kVirtualBytes;
   bool first = true;
   auto text_of = [&](const std::string& name, PictureSource& source) {
-    const DrawnPage drawn = load_and_draw(source, opt, *picture, *page, store, saved, name);
+    const DrawnPage drawn =
+        load_and_draw(source, opt, *picture, *page, store, saved, name, &classic_drawn);
     std::string text = first ? "" : "\n";
     first = false;
     add_line(text, "File", visible_text(name));

@@ -122,8 +122,12 @@ size_t row_room(int width) {
 }  // namespace
 
 int print_last_row(const PageView& page, int max_row) {
+  return print_last_row(page, max_row, page.rows);
+}
+
+int print_last_row(const PageView& page, int max_row, int drawn_rows) {
   const int row_bytes = page.width * kCellBytes;
-  int last = page.rows - 1;
+  int last = std::clamp(drawn_rows, 0, page.rows) - 1;
   while (last >= 0 && row_is_zero(page.cells + int64_t(last) * row_bytes, page.width)) --last;
   return std::min(std::max(last, max_row - 1), page.rows - 1);
 }

@@ -27,3 +27,9 @@ struct RenderResult {
 // counts). Never writes outside `page` and never reads outside `text`: a sequence cut
 // off by its end reads zeros past it.
 RenderResult render_ansi(std::span<const uint8_t> text, VirtualScreen& page, PageCursor& saved);
+
+// render_ansi that also says how far it drew: `drawn_end` is the byte offset after the
+// furthest cell drawn (0: none). Past it nothing was drawn; erasing there only cleared
+// characters, so a page clear past it before is clear past it after.
+RenderResult render_ansi_reach(std::span<const uint8_t> text, VirtualScreen& page,
+                               PageCursor& saved, int32_t& drawn_end);

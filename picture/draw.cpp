@@ -34,10 +34,20 @@ DrawnPage draw_cells(const Picture& pic, PictureShape shape, PageStore& store) {
   return {page, page.rows, shape, load.missing, load.refused};
 }
 
+// The classic page cleared as far as the picture before drew, drawn, and how far this
+// one drew: past it the page is blank, as erasing only ever clears.
+DrawnPage measure_classic(std::span<const uint8_t> text, const PictureShape& shape,
+                          VirtualScreen& classic, PageCursor& saved, int32_t& drawn) {
+  std::fill_n(classic.begin(), std::clamp(drawn, 0, kVirtualBytes), uint8_t{0});
+  const RenderResult r = render_ansi_reach(text, classic, saved, drawn);
+  const int32_t rows = (drawn + kCols * kCellBytes - 1) / (kCols * kCellBytes);
+  return {classic_view(classic), r.max_row, shape, {}, {}, rows};
+}
+
 }  // namespace
 
 DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, VirtualScreen& classic,
-                       PageStore& store, PageCursor& saved) {
+                       PageStore& store, PageCursor& saved, int32_t* classic_drawn) {
   if (is_cell_format(pic.format.format)) return draw_cells(pic, shape, store);
   const std::span<const uint8_t> text = pic.ansi_text();
   const bool board = pic.format.format == PictureFormat::PcBoard ||
@@ -47,6 +57,7 @@ DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, VirtualScr
                            has_extended_colours(text.data(), int(text.size()));
   const bool extended = board || own_colours;  // a board's clear needs the extended reading
   if (shape.classic() && !extended) {
+    if (classic_drawn) return measure_classic(text, shape, classic, saved, *classic_drawn);
     classic.fill(0);
     const RenderResult drawn = render_ansi(text, classic, saved);
     return {classic_view(classic), drawn.max_row, shape, {}, {}};
@@ -68,8 +79,8 @@ DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, VirtualScr
 
 DrawnPage load_and_draw(PictureSource& src, const ShapeOptions& opt, Picture& pic,
                         VirtualScreen& classic, PageStore& store, PageCursor& saved,
-                        std::string_view name) {
+                        std::string_view name, int32_t* classic_drawn) {
   load_picture(src, pic, text_cap(opt), reads_raw_bytes({}, name, opt.format));
   choose_picture_format(pic, name, opt.format, opt.dos);
-  return draw_picture(pic, shape_of(opt, pic), classic, store, saved);
+  return draw_picture(pic, shape_of(opt, pic), classic, store, saved, classic_drawn);
 }

@@ -316,6 +316,42 @@ TEST_F(PrintFiles, InfoOfEachFile) {
   EXPECT_EQ(err(), "zyrnox: " + dir_.path() + "/gone.ans: No such file or directory\n");
 }
 
+// The size --info gives each of several pictures, in an order where each would inherit
+// rows from the one before if its page kept them: a tall picture, then shorter ones; rows
+// reached by the cursor alone; a far cell; an erased row, which still holds its colour;
+// and the saved cursor, which goes on from picture to picture as in the viewer.
+TEST_F(PrintFiles, InfoSizesOfPicturesOneAfterAnother) {
+  std::string tall;
+  for (int r = 0; r < 300; ++r) tall += "row\r\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* size;
+  } kPictures[] = {
+      {"tall.ans", tall, "80 x 300 cells"},
+      // Black on black at row 201, its character then erased: a cell all zero, as never
+      // drawn, and the rows the cursor reached.
+      {"black.ans", "\x1b[0;30;40m\x1b[201;1Hx\x1b[D\x1b[K", "80 x 200 cells"},
+      {"short.ans", "one\r\ntwo\r\n", "80 x 2 cells"},
+      {"saves.ans", "\x1b[5;10H\x1b[s", "80 x 4 cells"},           // reached, not drawn
+      {"far.ans", "\x1b[200Bx", "80 x 201 cells"},                 // one cell, far down
+      {"erased.ans", "\x1b[44mblue\x1b[1;1H\x1b[K", "80 x 1 cells"},  // attributes stay
+      {"restores.ans", "\x1b[u*", "80 x 5 cells"},                 // row 5 of the saved
+      {"empty.ans", "", "80 x 0 cells"},
+      {"again.ans", "A", "80 x 1 cells"},
+  };
+  std::vector<std::string> files;
+  for (const auto& p : kPictures) files.push_back(write(p.name, p.bytes));
+  ASSERT_EQ(run_info(files, out_, err_), 0);
+  std::vector<std::string> sizes;
+  const std::string text = out();
+  for (size_t at = 0; (at = text.find("Size:        ", at)) != std::string::npos; ++at)
+    sizes.push_back(text.substr(at + 13, text.find('\n', at) - at - 13));
+  std::vector<std::string> want;
+  for (const auto& p : kPictures) want.push_back(p.size);
+  EXPECT_EQ(sizes, want);
+}
+
 // A member is read 1 MiB deep: one of exactly 1 MiB is whole, its record read; one a
 // byte longer loses its record, and --info and --print say so on standard error, --info
 // also in its text.
