@@ -325,8 +325,6 @@ RunEnd run(int argc, char** argv) {
     for (size_t i = 0; i < targets.size(); ++i) {
       std::string problem;
       std::unique_ptr<PictureSource> source = reader.open(i, problem);
-      if (source && source->cut_short())
-        notes.push_back(targets[i].name + ": " + cut_short_problem(budget));
       if (Ended end = view_opened(*st, targets[i], std::move(source), problem)) return *end;
       notes.insert(notes.end(), st->notes.begin(), st->notes.end());
       st->notes.clear();

@@ -16,6 +16,7 @@
 #include "output/png_export.h"
 #include "picture/draw.h"
 #include "picture/picture.h"
+#include "sources/pack_problem.h"
 #include "viewer/playback.h"
 #include "viewer/record_box.h"
 #include "viewer/window.h"
@@ -259,6 +260,7 @@ DrawnPage draw_target(ViewerState& st, const Target& target, std::unique_ptr<Pic
                              problem + "\r\n";
   MemorySource reason_source(reinterpret_cast<const uint8_t*>(reason.data()), reason.size());
   before = st.saved;
+  const bool cut_short = source && source->cut_short();
   DrawnPage drawn = load_and_draw(source ? *source : reason_source, st.shape, st.picture,
                                   st.page, st.store, st.saved, target.name);
   if (!drawn.refused.empty()) {  // a picture past the widest page shows why, in one line
@@ -270,11 +272,11 @@ DrawnPage draw_target(ViewerState& st, const Target& target, std::unique_ptr<Pic
   // without --ice.
   set_ice_colours(ice_of(st.ice, st.shape, st.picture) || (drawn.page.look && drawn.page.look->ice));
   // Said once however often the picture comes round (a slideshow, the menu).
-  if (!drawn.missing.empty()) {
-    std::string note = target.name + ": shown without " + drawn.missing;
-    if (std::find(st.notes.begin(), st.notes.end(), note) == st.notes.end())
-      st.notes.push_back(std::move(note));
-  }
+  auto note = [&](const std::string& text) {
+    if (std::find(st.notes.begin(), st.notes.end(), text) == st.notes.end()) st.notes.push_back(text);
+  };
+  if (cut_short) note(target.name + ": " + cut_short_problem(member_budget(text_cap(st.shape))));
+  if (!drawn.missing.empty()) note(target.name + ": shown without " + drawn.missing);
   repaint_display();  // a screen damaged on the last picture is whole again on this one
   st.window = {};
   st.window.code_page = code_page_of(st.shape, st.picture);

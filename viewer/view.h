@@ -31,8 +31,8 @@
 // The picture of `target` (`source`, or none with `problem`) drawn into the state's pages
 // as the viewer draws it: a member that cannot be read, or a picture past the widest
 // page, as a line saying why; its colours set, the window at its top. `before` gets the
-// saved cursor it started from. What a cut or damaged picture lacked is added to
-// `st.notes`, once for each picture however often it is drawn.
+// saved cursor it started from. What a cut or damaged picture lacked, and a member read
+// only as far as the budget, are added to `st.notes`, once however often it is drawn.
 DrawnPage draw_target(ViewerState& st, const Target& target, std::unique_ptr<PictureSource> source,
                       const std::string& problem, PageCursor& before);
 // Notes for standard error, a line each: "zyrnox: " and the note, shown only as glyphs.

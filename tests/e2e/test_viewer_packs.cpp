@@ -149,6 +149,32 @@ TEST(ViewerPacks, AMemberPastTheReadIsSaid) {
       << h.screen_text();
 }
 
+// The same member opened twice from the mv.dat menu: standard error says it once, after
+// the screen.
+TEST(ViewerPacks, AMemberPastTheReadIsSaidAfterTheMenuOnce) {
+  ArtDir dir;
+  const std::string text = "FILE BIG.ANS\r\n";
+  const std::string big = text + std::string((1 << 20) + 1 - text.size(), ' ');
+  dir.write("big.zip", build_pack(PackForm::ZipDeflated, {{"BIG.ANS", big}}));
+  dir.write("mv.dat", "big.zip/BIG.ANS The big one\r\n*\r\n");
+  e2e::Options o = menu_e2e::zyrnox_in(dir);
+  o.err = Stream::Pipe;
+  Harness h(o);
+  for (int k = 0; k < 2; ++k) {
+    ASSERT_TRUE(h.wait_text("The big one")) << h.screen_text();
+    h.send("\r");
+    ASSERT_TRUE(h.wait_until([&] { return h.contains("[big.zip/BIG.ANS]"); })) << h.screen_text();
+    h.send_esc();
+  }
+  ASSERT_TRUE(h.wait_text("The big one")) << h.screen_text();
+  h.send_esc();
+  ASSERT_TRUE(h.wait_exit()) << h.screen_text();
+  EXPECT_EQ(h.exit_code(), 0);
+  EXPECT_EQ(h.err_bytes(),
+            "zyrnox: big.zip/BIG.ANS: larger than 1 MiB; read only that far, without its SAUCE "
+            "record\n");
+}
+
 e2e::Options piped(const ArtDir& dir, std::vector<std::string> args) {
   e2e::Options o = zyrnox(dir, std::move(args));
   o.out = Stream::Pipe;
