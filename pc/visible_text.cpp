@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "pc/cp437.h"
+
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
@@ -60,6 +62,24 @@ std::string visible_text(std::string_view bytes) {
       append_hex(out, b);
       ++i;
     }
+  }
+  return out;
+}
+
+std::string page_name(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (size_t i = 0; i < name.size();) {
+    const size_t n = at(name, i) < 0x80 ? 0 : printable_utf8_length(name, i);
+    if (n == 0) {
+      out += name[i++];
+      continue;
+    }
+    size_t next = i;
+    const int byte = cp437_from_unicode(static_cast<uint32_t>(cp437::utf8_next(name, next)));
+    // The glyphs of the control bytes stay '?': a line feed written would move the text.
+    out += byte >= 0x80 ? static_cast<char>(byte) : '?';
+    i += n;
   }
   return out;
 }

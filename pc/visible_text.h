@@ -10,3 +10,10 @@
 // (overlong forms, surrogates, stray or missing continuation bytes) a hex escape per byte
 // ("\x9b", "\xc2\x9b"), and a backslash is doubled so that an escape is never ambiguous.
 std::string visible_text(std::string_view bytes);
+
+// A name from outside (a file's, a pack member's, an mv.dat entry's) as code page 437
+// bytes for the page: each well-formed UTF-8 character beyond ASCII becomes the byte
+// whose glyph it is, or '?' where code page 437 has none above 0x7F (the glyphs of the
+// control bytes included); ASCII and every byte that is no part of a UTF-8 character (a
+// DOS name's own code page 437 bytes) stay as they are.
+std::string page_name(std::string_view name);

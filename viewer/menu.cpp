@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "pc/visible_text.h"
 #include "viewer/menu_background.h"
 #include "viewer/menu_reader.h"
 #include "viewer/usage.h"
@@ -56,7 +57,7 @@ void draw_row(int row, const MenuEntry* entry) {
   write_text(kDescriptionBlank);
   if (entry == nullptr) return;
   move_cursor(row, kNameCol);
-  write_text(std::string_view(entry->name, strnlen(entry->name, sizeof entry->name)));
+  write_text(page_name(std::string_view(entry->name, strnlen(entry->name, sizeof entry->name))));
   move_cursor(row, kDescriptionCol);
   write_text(description_text(*entry));  // its line feed only moves the cursor down
 }

@@ -1,6 +1,8 @@
 // --slideshow: the pictures one after another on the clock of a SlidePlan.
 #include "viewer/slideshow.h"
 
+#include "pc/visible_text.h"
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -9,6 +11,7 @@
 #include "console/console.h"
 #include "output/print.h"
 #include "pc/pc_keys.h"
+#include "pc/visible_text.h"
 #include "viewer/slide_plan.h"
 #include "viewer/view.h"
 #include "viewer/window.h"
@@ -34,7 +37,8 @@ constexpr SlideRule kSlideRules[] = {
 
 // Row 1: "NUMBER/COUNT NAME", and "(paused)" while it is.
 void write_slide_status(size_t number, size_t count, const std::string& name, bool paused) {
-  std::string text = " " + std::to_string(number) + "/" + std::to_string(count) + "  " + name;
+  std::string text =
+      " " + std::to_string(number) + "/" + std::to_string(count) + "  " + page_name(name);
   if (paused) text += "  (paused)";
   uint8_t* row = screen_cells();
   for (int i = 0; i < kCols; ++i) {

@@ -98,9 +98,12 @@ void write_runs(Banner banner) {
 constexpr char kCutMark = '\xAE';  // "«": the name went on to the left of it
 
 // The figure `head` `name` `tail` within the 80 columns of row 1: a name that does not
-// fit keeps its end (the file's own name and extension), after the cut mark.
-std::string status_figure(std::string_view head, std::string_view name,
+// fit keeps its end (the file's own name and extension), after the cut mark. A UTF-8
+// name shows its characters in code page 437.
+std::string status_figure(std::string_view head, std::string_view utf8_name,
                           std::string_view tail) {
+  const std::string shown = page_name(utf8_name);
+  const std::string_view name = shown;
   const size_t room = kCols - head.size() - tail.size();
   std::string figure(head);
   if (name.size() <= room) {

@@ -45,4 +45,23 @@ TEST(VisibleText, ControlsAndMalformedBytesBecomeEscapes) {
   }
 }
 
+// Names on the page: UTF-8 characters as the code page 437 bytes of the PC's table
+// (é 0x82, ï 0x8B, Ä 0x8E, Ö 0x99, Ü 0x9A, ░ 0xB0), '?' for one the table lacks and for
+// the glyphs of control bytes; ASCII and a DOS name's own bytes as they are.
+TEST(PageName, Utf8CharactersBecomeTheirCodePage437Bytes) {
+  const Case cases[] = {
+      {"pic.ans", "pic.ans"},
+      {"caf\xC3\xA9.ans", "caf\x82.ans"},
+      {"\xC3\x84\xC3\x96\xC3\x9C.ANS", "\x8E\x99\x9A.ANS"},
+      {"na\xC3\xAFve \xE2\x96\x91.ans", "na\x8Bve \xB0.ans"},
+      {"\xE2\x82\xAC \xF0\x9F\x8E\xA8.ans", "? ?.ans"},  // euro sign, an emoji
+      {"\xE2\x98\xBA\xE2\x97\x99.ans", "??.ans"},       // the glyphs of 0x01 and 0x0A
+      {"CAF\x90.ANS", "CAF\x90.ANS"},                    // code page 437's É, no UTF-8
+      {"a\nb.ans", "a\nb.ans"},
+      {"cut\xC3", "cut\xC3"},
+      {"c\xC2\x9b" "31m", "c\xC2\x9b" "31m"},              // C1: no glyph to stand for
+  };
+  for (const Case& c : cases) EXPECT_EQ(page_name(c.in), c.out) << c.in;
+}
+
 }  // namespace

@@ -137,6 +137,19 @@ TEST_F(Menu, ControlBytesInADescriptionShowAsGlyphs) {
   EXPECT_EQ(ch(18, 17), ' ');
 }
 
+// A name as --make-menu writes it from a UTF-8 folder shows its letters in code page
+// 437 (é is 0x82); the name of a list made on the PC keeps its own bytes (0x90, É).
+TEST_F(Menu, Utf8NamesShowTheirLetters) {
+  write_list("caf\xC3\xA9.ans Paris\nCAF\x90.ANS DOS\n*\n");
+  console_init_headless(Flavor::Viewer, {});
+  EXPECT_EQ(run(), 1);
+  const std::string names[] = {"caf\x82.ans ", "CAF\x90.ANS "};
+  for (int k = 0; k < 2; ++k)
+    for (size_t i = 0; i < names[k].size(); ++i)
+      EXPECT_EQ(ch(17 + k, 17 + static_cast<int>(i)), static_cast<uint8_t>(names[k][i]))
+          << "row " << 17 + k << " character " << i;
+}
+
 TEST_F(Menu, LongestFieldsReachColumns30And69) {
   const std::string desc = " " + std::string(37, 'd');
   write_list("abcdefghijklmnopq.ans" + desc + "tail\n*\n");

@@ -163,6 +163,9 @@ TEST_F(View, StatusLineStaysOnRowOne) {
       {deep, {kEsc}, "2 LiNES [\xAE" + tail(deep, 69) + "]"},
       {"a\nb.ans", {kEsc}, status_row(kEntryBanner, "2 LiNES [a\nb.ans]")},
       {"a\nb.ans", {"M", "m", kEsc}, status_row(kBanner109, "-22 Lines \"a\nb.ans\"")},
+      // A UTF-8 name shows its letters: é is code page 437's 0x82.
+      {"caf\xC3\xA9.ans", {kEsc}, status_row(kEntryBanner, "2 LiNES [caf\x82.ans]")},
+      {"caf\xC3\xA9.ans", {"M", "m", kEsc}, status_row(kBanner109, "-22 Lines \"caf\x82.ans\"")},
   };
   for (const Case& c : cases) {
     write(c.name, "A\nB\n");
