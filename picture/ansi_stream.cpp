@@ -107,15 +107,8 @@ int32_t render_page(const uint8_t* text, int length, PageView page, PageCursor& 
 }
 
 // The look runs through blocks of bytes without a branch a byte, which the compiler turns
-// into vector compares; on x86-64 GCC adds a copy for AVX2, chosen when the processor has
-// it (clang 14 names the copies so that other files do not find them).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define ZRX_VECTOR_CLONES [[gnu::target_clones("avx2", "default")]]
-#else
-#define ZRX_VECTOR_CLONES
-#endif
-
-ZRX_VECTOR_CLONES bool may_hold_extended_colours(const uint8_t* text, int length) {
+// into vector compares.
+bool may_hold_extended_colours(const uint8_t* text, int length) {
   constexpr int kBlock = 256;
   for (int start = 2; start < length; start += kBlock) {
     const int end = std::min(length, start + kBlock);
