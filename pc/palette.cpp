@@ -145,7 +145,15 @@ struct Sequence {
     std::memcpy(at, s, size_t(n));
     at += n;
   }
-  void add(const ColourParams& p) { add(p.text, p.len); }
+  // A colour's parameters in one move of all 16 bytes, the shorter ones with the zeros
+  // after them, which what follows writes over: the longest sequence ends with both
+  // sides of 16 and "m", so no move reaches past kMaxSgrBytes.
+  void add(const ColourParams& p) {
+    if (!first) *at++ = ';';
+    first = false;
+    std::memcpy(at, p.text, sizeof p.text);
+    at += p.len;
+  }
 };
 
 }  // namespace
@@ -195,6 +203,15 @@ char* write_sides(char* at, SgrState& state, int fg, int bg, int blink, const Co
   bool need_bg = colours && state.bg != bg;
   bool need_blink = state.blink != blink;
   if (!need_fg && !need_bg && !need_blink) return at;
+  if (!need_blink) {  // the usual change: a colour or both
+    Sequence seq(at);
+    if (need_fg) seq.add(*fgp);
+    if (need_bg) seq.add(*bgp);
+    *seq.at++ = 'm';
+    state.fg = fg;
+    state.bg = bg;
+    return seq.at;
+  }
 
   // The changed parameters, or "0" (blink off, both colours to the defaults) and both
   // colours after it where that is shorter.

@@ -92,6 +92,11 @@ TEST(Sgr, SendsOnlyWhatChangesInOneSequence) {
       {"no colours", kGreyOnBlack, 0x1E, ColorMode::None, ""},
       {"no colours, blink", kGreyOnBlack, 0x9E, ColorMode::None, "\x1b[5m"},
       {"no colours, unknown", kUnknown, 0x1E, ColorMode::None, "\x1b[0m"},
+      // The longest there is: blink on and both sides of 16 characters.
+      {"longest, 24-bit", kUnknown, 0xFF, ColorMode::Truecolor,
+       "\x1b[5;38;2;255;255;255;48;2;170;170;170m"},
+      {"blink off, both of 16 characters", SgrState{0, 0, 1}, 0x7F, ColorMode::Truecolor,
+       "\x1b[0;38;2;255;255;255;48;2;170;170;170m"},
   };
   expect_sgr_cases(cases, false);
 }
