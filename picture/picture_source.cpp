@@ -9,15 +9,24 @@
 #include <cerrno>
 #include <cstring>
 
-int open_for_reading(const char* path) {
+namespace {
+
+// open_for_reading, with what fstat told of the file.
+int open_and_stat(const char* path, struct stat& st) {
   int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -1;
-  struct stat st;
   int error = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
   if (error == 0) return fd;
   close(fd);
   errno = error;
   return -1;
+}
+
+}  // namespace
+
+int open_for_reading(const char* path) {
+  struct stat st;
+  return open_and_stat(path, st);
 }
 
 bool file_opens(const char* path) {
@@ -27,13 +36,14 @@ bool file_opens(const char* path) {
   return true;
 }
 
-FileSource::FileSource(const char* path) : fd_(open_for_reading(path)) {
+FileSource::FileSource(const char* path) {
+  struct stat st;
+  fd_ = open_and_stat(path, st);
   if (fd_ < 0) {
     error_ = errno;
     return;
   }
-  struct stat st;
-  if (fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) size_ = uint64_t(st.st_size);
+  if (S_ISREG(st.st_mode)) size_ = uint64_t(st.st_size);
 }
 
 FileSource::~FileSource() {

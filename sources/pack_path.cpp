@@ -18,8 +18,7 @@ bool same_folded(std::string_view a, std::string_view b) {
 
 bool has_wildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
-bool is_regular_file(const std::string& path) {
-  struct stat st;
+bool is_regular_file(const std::string& path, struct stat& st) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -55,9 +54,10 @@ std::optional<PackRef> pack_ref_of(std::string_view name, PackShelf* shelf) {
   for (size_t from = 0;;) {
     size_t end = name.find('/', from);
     std::string part(name.substr(0, end));
-    if (!part.empty() && is_regular_file(part)) {
+    struct stat st;
+    if (!part.empty() && is_regular_file(part, st)) {
       std::string problem;
-      std::shared_ptr<const PackListing> listing = pack_listing(part, problem, shelf);
+      std::shared_ptr<const PackListing> listing = pack_listing(part, problem, shelf, &st);
       if (!listing) return std::nullopt;
       std::string inner = end == std::string_view::npos ? "" : std::string(name.substr(end + 1));
       return PackRef{std::move(part), std::move(inner), std::move(listing)};

@@ -16,9 +16,12 @@ bool same_time(const timespec& a, const timespec& b) {
 }  // namespace
 
 std::shared_ptr<const PackListing> PackShelf::listing(const std::string& path,
-                                                      std::string& problem) {
+                                                      std::string& problem,
+                                                      const struct stat* known) {
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) {
+  if (known) {
+    st = *known;
+  } else if (stat(path.c_str(), &st) != 0) {
     problem = std::strerror(errno);
     return nullptr;
   }
@@ -40,8 +43,8 @@ std::shared_ptr<const PackListing> PackShelf::listing(const std::string& path,
 }
 
 std::shared_ptr<const PackListing> pack_listing(const std::string& path, std::string& problem,
-                                                PackShelf* shelf) {
-  if (shelf) return shelf->listing(path, problem);
+                                                PackShelf* shelf, const struct stat* known) {
+  if (shelf) return shelf->listing(path, problem, known);
   auto listing = std::make_shared<PackListing>();
   if (!list_pack(path.c_str(), *listing)) {
     problem = listing->problem;

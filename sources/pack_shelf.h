@@ -2,6 +2,7 @@
 // read through one walk kept open, so that viewing, printing or a menu's choices in the
 // pack's order cost one listing and one pass, whatever the number of members.
 #pragma once
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -20,7 +21,9 @@ class PackShelf {
  public:
   // The listing of the pack at `path`, as list_pack gives it; none when it is no pack,
   // with `problem` saying why. A pack changed on disk since its listing is listed again.
-  std::shared_ptr<const PackListing> listing(const std::string& path, std::string& problem);
+  // `known`: what stat has just told of `path`, so that it is not asked again.
+  std::shared_ptr<const PackListing> listing(const std::string& path, std::string& problem,
+                                             const struct stat* known = nullptr);
 
   // As read_pack_members, through the walk kept open (see PackReader).
   void read(const std::string& path, std::span<const PackMember> wanted, size_t budget,
@@ -43,4 +46,5 @@ class PackShelf {
 
 // The listing of `path` from `shelf` when there is one, else listed afresh.
 std::shared_ptr<const PackListing> pack_listing(const std::string& path, std::string& problem,
-                                                PackShelf* shelf);
+                                                PackShelf* shelf,
+                                                const struct stat* known = nullptr);
