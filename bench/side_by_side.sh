@@ -6,6 +6,9 @@
 #   --png of each ANSI picture against ansilove (one run a picture each), and their bytes;
 #   --version against an empty C program.
 # The names are hard links to the pictures of ART_DIR, made in a temporary folder.
+# Both sides of a --print or --version pair run on the same processor (taskset,
+# ZRX_BENCH_CORE or the last one), so that a loaded machine slows both alike; besides the ratio of the mean times
+# the line gives that of their medians and of their processor time (user + system).
 set -eu
 zyrnox=$(readlink -f "$1")
 art=$(readlink -f "$2")
@@ -41,19 +44,28 @@ cd "$dir" && exec "$@" *
 EOF
 chmod +x "$work/each"
 
+pin=
+if command -v taskset > /dev/null; then
+  pin="taskset -c ${ZRX_BENCH_CORE:-$(($(nproc) - 1))}"
+fi
+
 # PAIR LABEL TARGET ZYRNOX_COMMAND OTHER_NAME OTHER_COMMAND [RUNS]: both timed in one
-# hyperfine run, then the line with the ratio of the means.
+# hyperfine run, then the line with the ratios of the means, the medians and the
+# processor times.
 pair() {
-  hyperfine -N --style none --warmup 3 --runs "${6:-30}" --output=null \
+  $pin hyperfine -N --style none --warmup 3 --runs "${6:-30}" --output=null \
     --export-csv "$work/times.csv" -n zyrnox "$3" -n "$4" "$5" > /dev/null 2>&1 ||
     { echo "$1: hyperfine failed"; return; }
+  # The columns: command, mean, stddev, median, user, system, min, max.
   awk -F, -v label="$1" -v target="$2" -v other="$4" '
-    NR == 2 { z = $2 } NR == 3 { o = $2 }
-    END { printf "%-44s zyrnox %8.2f ms  %-9s %8.2f ms  ratio %5.2f (at most %s)\n",
-                 label, z * 1000, other, o * 1000, z / o, target }' "$work/times.csv"
+    NR == 2 { z = $2; zm = $4; zc = $5 + $6 } NR == 3 { o = $2; om = $4; oc = $5 + $6 }
+    END { printf "%-44s zyrnox %8.2f ms  %-9s %8.2f ms  ratio %5.2f (at most %s)" \
+                 "  median %5.2f  cpu %5.2f\n",
+                 label, z * 1000, other, o * 1000, z / o, target, zm / om, zc / oc }' \
+    "$work/times.csv"
 }
 
-echo "Whole runs side by side (hyperfine), art from $art:"
+echo "Whole runs side by side (hyperfine${pin:+, $pin}), art from $art:"
 pair "--print, one file ($largest)" 1.3 \
   "$zyrnox --print $art/$largest" iconv "iconv -f CP437 -t UTF-8 $art/$largest" 100
 pair "--print, 950 names from the shell" 1.2 \
@@ -78,8 +90,11 @@ while read -r p; do
 done < "$work/ansi"
 EOF
   chmod +x "$work/png_each"
+  # The PNG encoder may use more than one processor: this pair runs where it likes.
+  pinned=$pin; pin=
   pair "--png, each ANSI picture in a run of its own" 0.5 \
     "$work/png_each zyrnox" ansilove "$work/png_each ansilove" 10
+  pin=$pinned
   zbytes=$(cat "$work"/zpng/*.png | wc -c)
   abytes=$(cat "$work"/apng/*.png | wc -c)
   awk -v z="$zbytes" -v a="$abytes" 'BEGIN {
