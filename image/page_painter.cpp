@@ -48,8 +48,9 @@ ColourIndex take_colours(const CellColour* colours, int rows, int columns,
   ColourIndex index;
   std::vector<std::pair<int, uint32_t>> rest;
   for (const auto& [rgb, n] : cells) {
+    const uint32_t key = rgb;  // clang 14 takes no structured binding into a lambda
     const auto at = std::find_if(palette.begin(), palette.end(),
-                                 [&](Rgb c) { return rgb_key(c) == rgb; });
+                                 [&](Rgb c) { return rgb_key(c) == key; });
     if (at != palette.end()) index[rgb] = uint16_t(at - palette.begin());
     else rest.push_back({-n, rgb});
   }
