@@ -96,6 +96,7 @@ GlyphSet utf8_glyph_set() { return GlyphSet{}; }
 GlyphSet ascii_glyph_set() {
   GlyphSet set;
   set.utf8 = false;
+  set.glyphs.resize(256);
   for (int b = 0; b < 256; ++b) set.glyphs[b] = std::string(1, ascii_look_alike(uint8_t(b)));
   return set;
 }

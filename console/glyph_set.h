@@ -8,12 +8,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/presenter.h"
 
 struct GlyphSet {
   bool utf8 = true;  // the glyphs go out as the table's UTF-8
-  std::array<std::string, 256> glyphs;  // otherwise: the bytes for each code page 437 byte
+  // Otherwise: the bytes for each code page 437 byte, 256 of them; none for UTF-8, so that
+  // the usual set costs nothing to make or move at start-up.
+  std::vector<std::string> glyphs;
   // The codeset's typed bytes from 128 up as code page 437 bytes (0: none); null for
   // UTF-8 input (also with the ASCII set).
   std::optional<std::array<uint8_t, 128>> high_keys;
