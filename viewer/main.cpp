@@ -263,6 +263,9 @@ void start_pixels(const Request& req, ViewerState& st) {
 
 // --slideshow over the places on the command line, then the exit screen.
 ConsoleEnd slideshow(const Request& req, ViewerState& st) {
+  if (req.patterns.empty())
+    return ConsoleEnd(kUnknownOptionStatus,
+                      "zyrnox: --slideshow needs a folder, a pack or a file name\n");
   std::vector<std::string> notes;
   const std::vector<Target> targets = collection_targets(
       {req.patterns.begin(), req.patterns.end()}, [&](const std::string& n) { notes.push_back(n); });

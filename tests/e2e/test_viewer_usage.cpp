@@ -158,6 +158,29 @@ TEST(ViewerUsage, OutputThatCannotBeWrittenIsSaidAndFails) {
   }
 }
 
+// A mode that works on places or files, given none: one line naming the option, status 2,
+// and nothing drawn.
+TEST(ViewerUsage, ModesWithoutAPlaceAreRefused) {
+  const std::vector<std::string> modes[] = {
+      {"--print"}, {"--info"},  {"--png"},          {"--index"},     {"--find=author=zyx"},
+      {"--sheet"}, {"--menu"},  {"--make-menu"},    {"--slideshow"}, {"--slideshow=2", "--shuffle"},
+  };
+  for (const std::vector<std::string>& args : modes) {
+    ArtDir dir;
+    dir.write("pic.ans", "not shown");
+    e2e::Options o = zyrnox(dir, args);
+    o.err = Stream::Pipe;
+    Harness h(o);
+    ASSERT_TRUE(h.wait_exit()) << args[0];
+    EXPECT_EQ(h.exit_code(), 2) << args[0];
+    const std::string& err = h.err_bytes();
+    const std::string option = args[0].substr(0, args[0].find('='));
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << args[0] << ": " << err;
+    EXPECT_NE(err.find(option), std::string::npos) << args[0] << ": " << err;
+    EXPECT_FALSE(h.contains("not shown")) << args[0];
+  }
+}
+
 // After "--" an argument that starts with '-' is a pattern.
 TEST(ViewerUsage, DoubleDashEndsTheOptions) {
   ArtDir dir;
