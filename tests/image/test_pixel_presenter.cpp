@@ -353,6 +353,7 @@ TEST(PixelPresenter, TheStatusRowHasTheVgaLookAndTheWindowThePicturesOwn) {
       test_support::DecodedSixel sixel;
       test_support::DecodedPng png;
       test_support::KittyScreen kitty(want_rows.width, 25 * row_px, kCell.height);
+      std::vector<Rgb> kitty_pixels;
       if (proto.protocol == PixelProtocol::Sixel) {
         sixel = test_support::decode_sixel(out.substr(out.find("\x1bP")));
         ASSERT_TRUE(sixel.ok);
@@ -366,7 +367,8 @@ TEST(PixelPresenter, TheStatusRowHasTheVgaLookAndTheWindowThePicturesOwn) {
         at = [&](int x, int y) { return png.at(x, y); };
       } else {
         kitty.feed(out);
-        at = [&](int x, int y) { return kitty.at(x, y); };
+        kitty_pixels = kitty.pixels();
+        at = [&](int x, int y) { return kitty_pixels[size_t(y * want_rows.width + x)]; };
       }
       int wrong_status = 0, wrong_box = 0, wrong_rows = 0;
       for (int x = 0; x < want_rows.width; ++x) {

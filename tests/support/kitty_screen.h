@@ -1,7 +1,8 @@
 // The pixels a kitty terminal shows after a stream of graphics commands: images uploaded
 // (a=t), placed at the cursor with a source rectangle and an offset in the cell (a=p),
 // replaced by a placement of the same ids, taken off (a=d,d=i) or deleted (a=d,d=I).
-// Images of the same z-index overlap as kitty draws them: the one of the higher id on top.
+// Images of the same z-index overlap as kitty (0.26) draws them, tried under Xvfb: the one
+// uploaded later on top, whatever the ids and the order of the placements.
 #pragma once
 #include <algorithm>
 #include <map>
@@ -37,31 +38,26 @@ class KittyScreen {
     }
   }
 
-  // The colour at pixel x, y of the screen; black where no image is.
-  Rgb at(int x, int y) const {
-    Rgb c{0, 0, 0};
-    for (const auto& [key, p] : placements_) {  // by image id: the higher on top
-      const auto image = images_.find(key.first);
-      if (image == images_.end() || !image->second.ok) continue;
-      const int dx = x - p.left, dy = y - p.top;
-      if (dx < 0 || dy < 0 || dx >= p.w || dy >= p.h) continue;
-      const int sx = p.x + dx, sy = p.y + dy;
-      if (sx < image->second.width && sy < image->second.height) c = image->second.at(sx, sy);
-    }
-    return c;
-  }
 
-  // Every pixel of the screen, row after row: what at() gives, made in one pass.
+  // Every pixel of the screen, row after row; black where no image is.
   std::vector<Rgb> pixels() const {
     std::vector<Rgb> px(size_t(width_) * size_t(height_), Rgb{0, 0, 0});
-    for (const auto& [key, p] : placements_) {  // by image id: the higher drawn later
+    // The placements by the upload of their image: the later drawn over the earlier.
+    std::vector<std::pair<const Image*, const Placement*>> order;
+    for (const auto& [key, p] : placements_) {
       const auto image = images_.find(key.first);
-      if (image == images_.end() || !image->second.ok) continue;
+      if (image != images_.end() && image->second.png.ok) order.push_back({&image->second, &p});
+    }
+    std::sort(order.begin(), order.end(),
+              [](const auto& a, const auto& b) { return a.first->upload < b.first->upload; });
+    for (const auto& [image, placement] : order) {
+      const Placement& p = *placement;
+      const DecodedPng& png = image->png;
       for (int dy = 0; dy < p.h && p.top + dy < height_; ++dy)
         for (int dx = 0; dx < p.w && p.left + dx < width_; ++dx) {
           const int sx = p.x + dx, sy = p.y + dy;
-          if (p.top + dy >= 0 && sx < image->second.width && sy < image->second.height)
-            px[size_t(p.top + dy) * size_t(width_) + size_t(p.left + dx)] = image->second.at(sx, sy);
+          if (p.top + dy >= 0 && sx < png.width && sy < png.height)
+            px[size_t(p.top + dy) * size_t(width_) + size_t(p.left + dx)] = png.at(sx, sy);
         }
     }
     return px;
@@ -73,6 +69,10 @@ class KittyScreen {
   size_t images() const { return images_.size(); }
 
  private:
+  struct Image {
+    DecodedPng png;
+    int upload = 0;  // the how-manieth upload it was
+  };
   struct Placement {
     int left = 0, top = 0;  // on the screen, in pixels
     int x = 0, y = 0, w = 0, h = 0;
@@ -114,8 +114,8 @@ class KittyScreen {
       p.top = row_ * cell_height_ + number(c, "Y");
       p.x = number(c, "x");
       p.y = number(c, "y");
-      p.w = number(c, "w", image == images_.end() ? 0 : image->second.width);
-      p.h = number(c, "h", image == images_.end() ? 0 : image->second.height);
+      p.w = number(c, "w", image == images_.end() ? 0 : image->second.png.width);
+      p.h = number(c, "h", image == images_.end() ? 0 : image->second.png.height);
       placements_[{id, number(c, "p")}] = p;
     } else if (a->second == "d") {
       const int id = number(c, "i");
@@ -131,7 +131,7 @@ class KittyScreen {
 
   void finish_upload() {
     std::string png;
-    images_[upload_id_] = decode_base64(base64_, png) ? decode_png(png) : DecodedPng{};
+    images_[upload_id_] = {decode_base64(base64_, png) ? decode_png(png) : DecodedPng{}, ++uploads_};
     uploading_ = false;
   }
 
@@ -140,7 +140,8 @@ class KittyScreen {
   bool uploading_ = false;
   int upload_id_ = 0;
   std::string base64_;
-  std::map<int, DecodedPng> images_;
+  int uploads_ = 0;
+  std::map<int, Image> images_;
   std::map<std::pair<int, int>, Placement> placements_;
 };
 
