@@ -16,7 +16,8 @@ constexpr int kScreenRows = 25;  // the scale is chosen for the 25-line mode
 constexpr uint32_t kIdBase = 0x5A590000;
 constexpr uint32_t kStatusId = kIdBase + 1;
 // The bands of a frame that is no window of a picture: ids rising from the last time the
-// frame was sent whole, so that a later band lies over an earlier one.
+// frame was sent whole. kitty draws the image uploaded later over the earlier, and a band
+// is uploaded as it comes, so a later band lies over an earlier one.
 constexpr uint32_t kBandId = kIdBase + 0x10000;
 constexpr uint32_t kBandIds = 0xFFFF;
 // Bands on the screen at most before the frame is sent whole again: each moves with a

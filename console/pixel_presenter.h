@@ -91,7 +91,7 @@ class PixelPresenter {
   uint32_t slots_[kWindowSlots] = {};  // the tile each window placement shows, 0 none
   bool status_shown_ = false;
   // A frame that is no window: bands of its rows, each an image placed over those before
-  // it (a later band has a higher id), and the band each screen row shows (0 none).
+  // it (uploaded later), and the band each screen row shows (0 none).
   struct Band {
     uint32_t id;
     int top;       // the screen row of the band's first row, above the screen once moved
