@@ -49,20 +49,32 @@ if command -v taskset > /dev/null; then
   pin="taskset -c ${ZRX_BENCH_CORE:-$(($(nproc) - 1))}"
 fi
 
-# PAIR LABEL TARGET ZYRNOX_COMMAND OTHER_NAME OTHER_COMMAND [RUNS]: both timed in one
-# hyperfine run, then the line with the ratios of the means, the medians and the
-# processor times.
+# PAIR LABEL TARGET ZYRNOX_COMMAND OTHER_NAME OTHER_COMMAND [RUNS]: the runs split into
+# five hyperfine runs of both, the first side going first and last by turns, so that
+# a load that comes and goes weighs on both alike; then the line with the ratios of the
+# means, the medians (the mean of each round's) and the processor times.
 pair() {
-  $pin hyperfine -N --style none --warmup 3 --runs "${6:-30}" --output=null \
-    --export-csv "$work/times.csv" -n zyrnox "$3" -n "$4" "$5" > /dev/null 2>&1 ||
-    { echo "$1: hyperfine failed"; return; }
+  rounds=5
+  per=$(( (${6:-30} + rounds - 1) / rounds ))
+  : > "$work/times.all"
+  r=0
+  while [ $r -lt $rounds ]; do
+    if [ $((r % 2)) -eq 0 ]; then a_name=zyrnox a_cmd=$3 b_name=$4 b_cmd=$5
+    else a_name=$4 a_cmd=$5 b_name=zyrnox b_cmd=$3; fi
+    $pin hyperfine -N --style none --warmup 1 --runs "$per" --output=null \
+      --export-csv "$work/times.csv" -n "$a_name" "$a_cmd" -n "$b_name" "$b_cmd" > /dev/null 2>&1 ||
+      { echo "$1: hyperfine failed"; return; }
+    tail -n +2 "$work/times.csv" >> "$work/times.all"
+    r=$((r + 1))
+  done
   # The columns: command, mean, stddev, median, user, system, min, max.
   awk -F, -v label="$1" -v target="$2" -v other="$4" '
-    NR == 2 { z = $2; zm = $4; zc = $5 + $6 } NR == 3 { o = $2; om = $4; oc = $5 + $6 }
+    $1 == "zyrnox" { z += $2; zm += $4; zc += $5 + $6; next }
+    { o += $2; om += $4; oc += $5 + $6; n++ }
     END { printf "%-44s zyrnox %8.2f ms  %-9s %8.2f ms  ratio %5.2f (at most %s)" \
                  "  median %5.2f  cpu %5.2f\n",
-                 label, z * 1000, other, o * 1000, z / o, target, zm / om, zc / oc }' \
-    "$work/times.csv"
+                 label, z * 1000 / n, other, o * 1000 / n, z / o, target, zm / om, zc / oc }' \
+    "$work/times.all"
 }
 
 echo "Whole runs side by side (hyperfine${pin:+, $pin}), art from $art:"
