@@ -81,16 +81,6 @@ std::string png_path_of(const PngRequest& req, const std::string& png_name) {
   return req.output_dir + (req.output_dir.ends_with('/') ? "" : "/") + png_name;
 }
 
-// The folder must be one that new files can be made in; else why not, for the one line.
-std::optional<std::string> folder_problem(const PngRequest& req) {
-  const std::string dir = req.output_dir.empty() ? "." : req.output_dir;
-  struct stat st{};
-  if (stat(dir.c_str(), &st) != 0) return std::strerror(errno);
-  if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
-  if (access(dir.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
-  return std::nullopt;
-}
-
 // True when `png_path` names the file at `path` itself (the same file under another
 // name, or by a link), which writing the PNG would destroy.
 bool is_same_file(const std::string& path, const std::string& png_path) {
@@ -250,6 +240,15 @@ class Encoders {
 
 }  // namespace
 
+std::optional<std::string> output_folder_problem(const std::string& output_dir) {
+  const std::string dir = output_dir.empty() ? "." : output_dir;
+  struct stat st{};
+  if (stat(dir.c_str(), &st) != 0) return std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
+  if (access(dir.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+  return std::nullopt;
+}
+
 std::string png_file_name(std::string_view picture, std::string_view archive) {
   if (archive.empty()) return last_part(picture) + ".png";
   while (picture.starts_with('/')) picture.remove_prefix(1);
@@ -287,7 +286,7 @@ std::vector<PngInput> png_inputs_of_targets(const std::vector<Target>& targets) 
 }
 
 int run_png(const std::vector<PngInput>& inputs, const PngRequest& req, std::FILE* err) {
-  if (const auto problem = folder_problem(req)) {
+  if (const auto problem = output_folder_problem(req.output_dir)) {
     report(err, req.output_dir.empty() ? "." : req.output_dir, *problem);
     return 1;
   }

@@ -36,6 +36,10 @@ struct PngInput {
   std::string path;  // the file on the disk (a member's archive), which its PNG must not replace
 };
 
+// Why the folder of --output (the current one for "") cannot take new files, or none
+// when it can: said once for the folder, before anything is drawn for it.
+std::optional<std::string> output_folder_problem(const std::string& output_dir);
+
 // Loose files and pack members (see targets.h).
 std::vector<PngInput> png_inputs_of_targets(const std::vector<Target>& targets);
 

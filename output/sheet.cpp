@@ -244,6 +244,12 @@ std::string sheet_file_name(const std::string& group, size_t part) {
 }
 
 int run_sheets(const std::vector<std::string>& places, const SheetRequest& req, std::FILE* err) {
+  if (const auto problem = output_folder_problem(req.output_dir)) {
+    std::fprintf(err, "zyrnox: %s: %s\n",
+                 visible_text(req.output_dir.empty() ? "." : req.output_dir).c_str(),
+                 problem->c_str());
+    return 1;
+  }
   Sheets sheets(req, err);
   auto visit = [&](const CollectionItem& item) { sheets.add(item); };
   auto note = [&](const std::string& n) { sheets.say(n); };

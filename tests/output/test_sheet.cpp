@@ -3,6 +3,8 @@
 // them, the first screen scaled to 160 x 100, the name's band, and sheets split.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -153,17 +155,31 @@ TEST_F(SheetRun, AFolderOfMoreThanASheetHoldsGetsMoreSheets) {
   EXPECT_TRUE(same(second.at(tile_x(0) + 5, tile_y(0) + 5), kMagenta));
 }
 
+// A place that cannot be read is said and the others' sheets are written; a folder of
+// --output that cannot take files is said once, for itself, before anything is drawn.
 TEST_F(SheetRun, WhatCannotBeWrittenOrReadIsSaid) {
-  SheetRequest req;
-  req.output_dir = "no-such-folder";
-  std::FILE* e = std::tmpfile();
-  EXPECT_EQ(run_sheets({"art", "missing"}, req, e), 1);
-  std::rewind(e);
-  char buf[2048] = {};
-  const std::string err(buf, std::fread(buf, 1, sizeof buf - 1, e));
-  std::fclose(e);
-  EXPECT_NE(err.find("zyrnox: no-such-folder/art.sheet.png: "), std::string::npos) << err;
-  EXPECT_NE(err.find("zyrnox: missing: "), std::string::npos) << err;
+  const struct {
+    const char* output_dir;
+    std::string err;
+    bool written;
+  } cases[] = {
+      {"out", "zyrnox: missing: no folder, pack or picture of that name\n", true},
+      {"no-such-folder", "zyrnox: no-such-folder: No such file or directory\n", false},
+      {"art/b0.ans", "zyrnox: art/b0.ans: Not a directory\n", false},
+  };
+  for (const auto& c : cases) {
+    SheetRequest req;
+    req.output_dir = c.output_dir;
+    std::FILE* e = std::tmpfile();
+    EXPECT_EQ(run_sheets({"art", "missing"}, req, e), 1) << c.output_dir;
+    std::rewind(e);
+    char buf[2048] = {};
+    const std::string err(buf, std::fread(buf, 1, sizeof buf - 1, e));
+    std::fclose(e);
+    EXPECT_EQ(err, c.err) << c.output_dir;
+    EXPECT_EQ(access("out/art.sheet.png", F_OK) == 0, c.written) << c.output_dir;
+    unlink("out/art.sheet.png");
+  }
 }
 
 }  // namespace
