@@ -177,8 +177,8 @@ class PixelBackend final : public ConsoleBackend {
   }
 
   void fit() {
-    if (pixels_)
-      pixels_->fit(term_size(), cell(), replies_.max_width, replies_.max_height, replies_.registers);
+    const ImageBound bound = image_bound_of(replies_);
+    if (pixels_) pixels_->fit(term_size(), cell(), bound.width, bound.height, replies_.registers);
   }
 
   void switch_to_pixels(bool on) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -282,6 +283,39 @@ TEST(PixelTerminal, SixelGetsTheRowsAKeyChanges) {
   got = decode_sixel(image);
   ASSERT_TRUE(got.ok);
   EXPECT_EQ(differing(got, kRowPixels, want, 1, 24), 0);
+  h.send_esc();
+  ASSERT_TRUE(h.wait_exit());
+  EXPECT_EQ(h.exit_code(), 0);
+}
+
+// The widths of the sixel images sent from `from` on, from their raster attributes.
+std::vector<int> sixel_widths(const std::string& out, size_t from) {
+  std::vector<int> widths;
+  for (size_t at = out.find("\x1bP0;1;0q\"1;1;", from); at != std::string::npos;
+       at = out.find("\x1bP0;1;0q\"1;1;", at + 1))
+    widths.push_back(std::atoi(out.c_str() + at + 13));
+  return widths;
+}
+
+// foot answers the largest image with its window's own pixels (the same as CSI 14 t),
+// a bound that grows with the window: once the window is large enough for twice the
+// pixels, the picture is drawn twice as large, as it is when the program starts there.
+TEST(PixelTerminal, AWindowThatGrowsGetsTheLargerScaleWhereTheBoundIsTheWindow) {
+  // foot 1.13 in a window of 80x24 cells of 10x20 pixels.
+  const std::string foot_answers =
+      "\x1bP>|foot(1.13.1)\x1b\\\x1b[6;20;10t\x1b[4;480;800t\x1b[8;24;80t\x1b[?1;0;1024S"
+      "\x1b[?2;0;800;480S\x1b[?62;4;22c";
+  e2e::Harness h(viewer({"--pixels", "zyrnox.ans"}));
+  answer_queries(h, foot_answers);
+  ASSERT_TRUE(h.wait_until([&] { return !sixel_widths(h.output(), 0).empty(); }));
+  h.wait_quiet();
+  EXPECT_EQ(sixel_widths(h.output(), 0).front(), 640);
+  // 160x50 cells: 1600x1000 pixels, room for 1280x800.
+  const size_t mark = h.output().size();
+  h.resize(50, 160);
+  ASSERT_TRUE(h.wait_until([&] { return !sixel_widths(h.output(), mark).empty(); }));
+  h.wait_quiet();
+  EXPECT_EQ(sixel_widths(h.output(), mark).front(), 1280);
   h.send_esc();
   ASSERT_TRUE(h.wait_exit());
   EXPECT_EQ(h.exit_code(), 0);
