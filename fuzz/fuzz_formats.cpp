@@ -4,7 +4,9 @@
 // their allocation alone would slow every run.) Checks that the page stays within its
 // bounds whatever a header claims, that a refused picture has no rows, and prints the
 // page in 24-bit colour and in 16 colours, which reads every cell and colour it has. A
-// TundraDraw picture fed in steps (as --baud plays it) must end as the loader drew it.
+// TundraDraw picture fed in steps (as --baud plays it) must end as the loader drew it;
+// the places of a board's codes must give, byte by byte of the file, a translation that
+// only grows and ends whole.
 // AddressSanitizer guards the page, its colours and the bytes read.
 #include <algorithm>
 #include <cstdint>
@@ -46,6 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string out;
     append_print_picture(out, d.page, d.max_row, ColorMode::Truecolor, false);
     append_print_picture(out, d.page, d.max_row, ColorMode::Colors16, true);
+  }
+  if (!pic->translated_codes.empty()) {
+    const std::span<const TextCode> codes = pic->translated_codes;
+    const size_t text = pic->translated.size(), file = source_of(codes, text);
+    size_t before = 0;
+    for (size_t fed = 0; fed <= file; ++fed) {
+      const size_t now = translated_of(codes, text, fed);
+      check(now >= before && now <= text, "the translation paced by the file only grows");
+      before = now;
+    }
+    check(before == text, "the whole file gives the whole translation");
   }
   if (pic->format.format == PictureFormat::Tundra && d.page.rows > 0 &&
       int64_t(d.page.rows) * d.page.width <= 20000) {

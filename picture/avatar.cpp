@@ -90,12 +90,18 @@ int command_size(uint8_t command) {
 
 }  // namespace
 
-std::vector<uint8_t> avatar_to_ansi(std::span<const uint8_t> b) {
+std::vector<uint8_t> avatar_to_ansi(std::span<const uint8_t> b, std::vector<TextCode>* codes) {
   Writer w;
   w.out.reserve(b.size());
   const size_t n = b.size();
-  for (size_t i = 0; i < n;) {
+  size_t code = 0, to = 0;  // where the last code began, in the file and in the text
+  auto note = [&](size_t end) {
+    if (codes && end > code)
+      codes->push_back({uint32_t(code), uint32_t(end), uint32_t(to), uint32_t(w.out.size())});
+  };
+  for (size_t i = 0; i < n; note(i)) {
     const uint8_t c = b[i];
+    code = i, to = w.out.size();
     if (c == kEnd) break;
     if (c == kReturn) {
       ++i;
@@ -112,6 +118,7 @@ std::vector<uint8_t> avatar_to_ansi(std::span<const uint8_t> b) {
       while (k < n && !kCode[b[k]]) ++k;
       w.out.insert(w.out.end(), b.begin() + long(i), b.begin() + long(k));
       i = k;
+      code = i;  // plain text is no code
     } else {
       if (i + 1 >= n) break;
       const uint8_t cmd = b[i + 1];

@@ -45,23 +45,29 @@ const std::string& sgr_table(uint8_t attr) {
 
 std::string sgr_of_attribute(uint8_t attr) { return sgr_table(attr); }
 
-std::vector<uint8_t> pcboard_to_ansi(std::span<const uint8_t> t) {
+std::vector<uint8_t> pcboard_to_ansi(std::span<const uint8_t> t, std::vector<TextCode>* codes) {
   std::vector<uint8_t> out;
   out.reserve(t.size() * 2);
+  auto note = [&](size_t from, size_t from_end, size_t to) {
+    if (codes) codes->push_back({uint32_t(from), uint32_t(from_end), uint32_t(to), uint32_t(out.size())});
+  };
   for (size_t i = 0; i < t.size();) {
     const uint8_t* at = static_cast<const uint8_t*>(std::memchr(t.data() + i, '@', t.size() - i));
     const size_t next = at ? size_t(at - t.data()) : t.size();
     out.insert(out.end(), t.begin() + long(i), t.begin() + long(next));  // the text before it
     i = next;
     if (i >= t.size()) break;
+    const size_t to = out.size();
     if (i + 3 < t.size() && (t[i + 1] == 'X' || t[i + 1] == 'x') && hex_value(t[i + 2]) >= 0 &&
         hex_value(t[i + 3]) >= 0) {
       const std::string& sgr = sgr_table(uint8_t(hex_value(t[i + 2]) << 4 | hex_value(t[i + 3])));
       out.insert(out.end(), sgr.begin(), sgr.end());
+      note(i, i + 4, to);
       i += 4;
     } else if (at_word(t, i, "@CLS@")) {
       const char clear[] = "\x1b[2J";
       out.insert(out.end(), clear, clear + 4);
+      note(i, i + 5, to);
       i += 5;
     } else {
       out.push_back(t[i++]);

@@ -100,6 +100,8 @@ void choose_picture_format(Picture& pic, std::string_view name,
     pic.text.resize(length);
   }
   pic.text_pending = false;
-  if (pic.format.format == PictureFormat::PcBoard) pic.translated = pcboard_to_ansi(pic.text);
-  if (pic.format.format == PictureFormat::Avatar) pic.translated = avatar_to_ansi(pic.content());
+  pic.translated_codes.clear();
+  if (f == PictureFormat::PcBoard) pic.translated = pcboard_to_ansi(pic.text, &pic.translated_codes);
+  if (f == PictureFormat::Avatar)
+    pic.translated = avatar_to_ansi(pic.content(), &pic.translated_codes);
 }

@@ -10,6 +10,7 @@
 #include "picture/format.h"
 #include "picture/picture_source.h"
 #include "picture/sauce.h"
+#include "picture/stream_formats.h"
 
 struct Picture {
   // The text under the DOS text rules, as far as its cap (60000 characters, more with
@@ -22,8 +23,10 @@ struct Picture {
   std::vector<uint8_t> raw;
   size_t content_size = 0;
   FormatChoice format;  // ANSI until choose_picture_format says otherwise
-  // PCBoard and Avatar pictures as the ANSI text the interpreter draws.
+  // PCBoard and Avatar pictures as the ANSI text the interpreter draws, and where their
+  // codes stand in it (for --baud, which paces the file's bytes).
   std::vector<uint8_t> translated;
+  std::vector<TextCode> translated_codes;
   // A picture read whole gets its text from `raw` once its format asks for one.
   bool text_pending = false;
   size_t text_cap = kTextBytes;

@@ -2,10 +2,35 @@
 // into the ANSI text that the interpreter draws (with ESC[2J clearing the page, as on a
 // board's screen). ANSI escapes mixed in pass as they are.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
+
+// A code of a board's text and what it became: the file's bytes [from, from_end) gave
+// bytes [to, to_end) of the ANSI text. Between two codes both go on byte for byte.
+struct TextCode {
+  uint32_t from, from_end, to, to_end;
+};
+
+// The bytes of the ANSI text (of `size` bytes) that the first `fed` bytes of the file
+// give: a code counts once all of it has come.
+inline size_t translated_of(std::span<const TextCode> codes, size_t size, size_t fed) {
+  const auto after = std::upper_bound(codes.begin(), codes.end(), fed,
+                                      [](size_t f, const TextCode& c) { return f < c.from; });
+  const size_t next = after == codes.end() ? size : after->to;  // where the next code starts
+  if (after == codes.begin()) return std::min(fed, next);
+  const TextCode& c = *(after - 1);
+  if (fed < c.from_end) return std::min<size_t>(c.to, size);
+  return std::min({c.to_end + (fed - c.from_end), next, size});
+}
+
+// The file's bytes the ANSI text of `size` bytes was made of.
+inline size_t source_of(std::span<const TextCode> codes, size_t size) {
+  if (codes.empty()) return size;
+  return codes.back().from_end + (size - std::min<size_t>(size, codes.back().to_end));
+}
 
 // The SGR sequence that sets attribute byte `attr` whatever the state before:
 // ESC[0;1;5;3F;4Bm with the 1 and the 5 only where they are set.
@@ -13,7 +38,9 @@ std::string sgr_of_attribute(uint8_t attr);
 
 // PCBoard: "@X" and two hex digits (background, foreground; either case) set the colour,
 // "@CLS@" clears the screen; other @ texts are the board's own and show as they stand.
-std::vector<uint8_t> pcboard_to_ansi(std::span<const uint8_t> text);
+// Each code's place goes into `codes` when given.
+std::vector<uint8_t> pcboard_to_ansi(std::span<const uint8_t> text,
+                                     std::vector<TextCode>* codes = nullptr);
 
 // Avatar (AVT/0 and AVT/0+), from the file's bytes as they are: 0x0C clears, 0x19 repeats
 // a character, 0x16 starts a command (attribute, blink, moves, clear to the end of the row,
@@ -21,4 +48,5 @@ std::vector<uint8_t> pcboard_to_ansi(std::span<const uint8_t> text);
 // scrolled areas become the interpreter's Avatar sequences (avatar_seq), which act when
 // AnsiStream::avatar is set. Carriage returns are dropped, a Ctrl-Z ends the text, and a
 // command cut off by the end is left out.
-std::vector<uint8_t> avatar_to_ansi(std::span<const uint8_t> bytes);
+std::vector<uint8_t> avatar_to_ansi(std::span<const uint8_t> bytes,
+                                    std::vector<TextCode>* codes = nullptr);

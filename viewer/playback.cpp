@@ -51,8 +51,9 @@ bool play_picture(const Playback& p, PageView frame, Window& w, const PlayClock&
   stream.clears = p.clears;
   stream.avatar = p.avatar;
   PageCursor saved = p.saved;
-  return play_arriving(int64_t(p.text.size()), p.baud, w, clock, [&](int64_t fed) {
-    ansi_feed(stream, p.text.data(), int(fed), frame, saved);
+  const size_t size = p.text.size();
+  return play_arriving(int64_t(source_of(p.codes, size)), p.baud, w, clock, [&](int64_t fed) {
+    ansi_feed(stream, p.text.data(), int(translated_of(p.codes, size, size_t(fed))), frame, saved);
     return Arrived{frame, stream.cursor.row};
   });
 }

@@ -9,6 +9,7 @@
 
 #include "picture/ansi_stream.h"
 #include "picture/page_store.h"
+#include "picture/stream_formats.h"
 #include "viewer/window.h"
 
 // The playback's clock: microseconds since any fixed start, and the wait of `ms` that
@@ -29,6 +30,9 @@ struct Playback {
   bool extended = false;     // the interpreter's extended reading (see AnsiStream)
   bool clears = false;       // ESC[2J clears (a board's text)
   bool avatar = false;       // Avatar's own sequences act (see AnsiStream)
+  // A board's codes in `text`: the file's bytes are paced, each code drawn once it has
+  // come whole (none: the text's own bytes are).
+  std::span<const TextCode> codes;
 };
 
 // Plays the text into `frame` (a cleared page of the picture's shape), copying the

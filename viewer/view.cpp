@@ -201,9 +201,14 @@ Ended play(ViewerState& st, const Viewing& v, const PictureShape& shape, PageCur
   }
   frames.reset(shape.width, v.page.rows);
   if (v.page.colours) frames.add_colours();
-  Playback p{st.picture.ansi_text(), st.baud, shape.long_rows, {saved.col, saved.row}};
+  Playback p;
+  p.text = st.picture.ansi_text();
+  p.baud = st.baud;
+  p.wide_cursor = shape.long_rows;
+  p.saved = {saved.col, saved.row};
   p.clears = f == PictureFormat::PcBoard || f == PictureFormat::Avatar;
   p.avatar = f == PictureFormat::Avatar;
+  p.codes = st.picture.translated_codes;
   p.extended = v.page.colours != nullptr || p.clears;
   show_cursor(false);  // the frames of the drawing would otherwise trail the cursor
   play_picture(p, frames.view(), st.window, pixel_play_clock(st, frames.view()));

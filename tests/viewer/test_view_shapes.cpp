@@ -328,6 +328,37 @@ TEST_F(BaudFrames, ColoursPastTheSixteenArriveWithTheirLetters) {
   EXPECT_EQ(page_colour(console_page(), 21, 4), kCd) << "the whole at the end";
 }
 
+// A board's file is paced as the line carried it, not its translation: at 1200 baud 120
+// bytes a second, a code shows once its last byte has come. Avatar's ^Y x 80 (3 bytes)
+// fills the row at once; after PCBoard's @X1F (4 bytes) "a" is the 5th byte, "h" the 12th.
+TEST_F(BaudFrames, ABoardsFileIsPacedAsItsBytesCome) {
+  std::string lines;
+  for (int i = 0; i < 20; ++i) lines += "line\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::pair<int, int64_t>> cells;  // a column of row 0 and its byte's number
+    char ch;                                     // what those cells show
+  } cases[] = {
+      {"rep.avt", "\x19x\x50\r\n" + lines, {{0, 3}, {40, 3}, {79, 3}}, 'x'},
+      {"col.pcb", "@X1Fhhhhhhhh\r\n" + lines, {{0, 5}, {3, 8}, {7, 12}}, 'h'},
+  };
+  for (const Case& c : cases) {
+    dir_.write(c.name, c.bytes);
+    frames_.clear();
+    now_ = 0;
+    st_->baud = 1200;
+    ASSERT_EQ(view(c.name, {kEsc}), -1) << c.name;
+    ASSERT_GE(frames_.size(), 10u) << c.name << ": shown at once";
+    for (const Frame& f : frames_) {
+      const int64_t arrived = f.at_us * 120 / 1000000;
+      for (const auto& [col, byte] : c.cells)
+        EXPECT_EQ(f.rows[0][size_t(col)], arrived >= byte ? c.ch : '\0')
+            << c.name << " col " << col << " at " << f.at_us << " us, " << arrived << " bytes";
+    }
+  }
+}
+
 // Avatar's own commands act as they arrive too: "ab" inserted before "cd" never
 // overwrites it, in any frame. Lines after it keep the playback going.
 TEST_F(BaudFrames, AvatarInsertModeActsAsItArrives) {
