@@ -57,7 +57,7 @@ void draw_row(int row, const MenuEntry* entry) {
   write_text(kDescriptionBlank);
   if (entry == nullptr) return;
   move_cursor(row, kNameCol);
-  write_text(page_name(std::string_view(entry->name, strnlen(entry->name, sizeof entry->name))));
+  write_text(std::string_view(entry->name, strnlen(entry->name, sizeof entry->name)));
   move_cursor(row, kDescriptionCol);
   write_text(description_text(*entry));  // its line feed only moves the cursor down
 }
@@ -131,6 +131,10 @@ ConsoleEnd run_menu(ViewerState& st) {
   auto list = std::make_unique<MenuList>();
   list->count = load_menu(kListFile, list->entries, &list->opens);
   if (list->count < 0) return usage_and_end();  // gone since the probe: as if never there
+  // The names shown: the first 14 characters of each whole word, in code page 437.
+  for (int i = 0; i < list->count; ++i)
+    copy_text(list->entries[i].name, sizeof list->entries[i].name,
+              page_name(list->opens[i]).substr(0, sizeof list->entries[i].name - 1));
   return run_menu(st, *list, {});
 }
 

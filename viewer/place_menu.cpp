@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "pc/visible_text.h"
 #include "sources/collection.h"
 #include "sources/find.h"
 #include "sources/member_kind.h"
@@ -29,7 +30,7 @@ std::string base_name(const std::string& path) {
 }
 
 PlaceEntry entry_of(std::string path, const std::optional<SauceRecord>& rec) {
-  std::string name = base_name(path).substr(0, kPlaceNameChars);
+  std::string name = page_name(base_name(path)).substr(0, kPlaceNameChars);
   return {std::move(path), std::move(name), place_description(rec)};
 }
 

@@ -24,7 +24,7 @@ inline constexpr size_t kPlaceWordSlack = 10;
 
 struct PlaceEntry {
   std::string path;         // the picture to open: "DIR/LOGO.ANS", "PACK.ZIP/LOGO.ANS"
-  std::string name;         // its file name, at most 14 characters
+  std::string name;         // its file name, at most 14 characters, in code page 437
   std::string description;  // at most 31 characters, no control bytes
 };
 

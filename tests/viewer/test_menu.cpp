@@ -140,11 +140,12 @@ TEST_F(Menu, ControlBytesInADescriptionShowAsGlyphs) {
 // A name as --make-menu writes it from a UTF-8 folder shows its letters in code page
 // 437 (é is 0x82); the name of a list made on the PC keeps its own bytes (0x90, É).
 TEST_F(Menu, Utf8NamesShowTheirLetters) {
-  write_list("caf\xC3\xA9.ans Paris\nCAF\x90.ANS DOS\n*\n");
+  write_list("caf\xC3\xA9.ans Paris\nCAF\x90.ANS DOS\n\xC3\xA9t\xC3\xA9_\xC3\xA0_la_plage.ans\n*\n");
   console_init_headless(Flavor::Viewer, {});
   EXPECT_EQ(run(), 1);
-  const std::string names[] = {"caf\x82.ans ", "CAF\x90.ANS "};
-  for (int k = 0; k < 2; ++k)
+  // The third: its first 14 characters, though their UTF-8 is longer than 14 bytes.
+  const std::string names[] = {"caf\x82.ans ", "CAF\x90.ANS ", "\x82t\x82_\x85_la_plage"};
+  for (int k = 0; k < 3; ++k)
     for (size_t i = 0; i < names[k].size(); ++i)
       EXPECT_EQ(ch(17 + k, 17 + static_cast<int>(i)), static_cast<uint8_t>(names[k][i]))
           << "row " << 17 + k << " character " << i;

@@ -133,6 +133,17 @@ TEST_F(PlaceDir, MenuOfAFolder) {
             (std::vector<std::string>{"nothing-here: no folder, pack or picture of that name"}));
 }
 
+// A UTF-8 file name is shown by its first 14 characters in code page 437 (é 0x82, à
+// 0x85), however many bytes they take; the entry opens the name as it is.
+TEST_F(PlaceDir, Utf8NameShowsItsFirstFourteenLetters) {
+  ASSERT_EQ(mkdir("art", 0755), 0);
+  const std::string name = "\xC3\xA9t\xC3\xA9_\xC3\xA0_la_plage.ans";
+  test_support::write_file("art/" + name, "x");
+  PlaceMenu menu;
+  ASSERT_TRUE(build_place_menu("art", menu));
+  EXPECT_EQ(rows_of(menu), (std::vector<Row>{{"art/" + name, "\x82t\x82_\x85_la_plage", ""}}));
+}
+
 // More pictures than the menu holds: the first 99 in order, and the count of the rest.
 TEST_F(PlaceDir, NinetyNineEntriesAtMost) {
   std::vector<test_support::PackFile> files;
