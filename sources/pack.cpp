@@ -168,9 +168,9 @@ class Walk {
     out.bytes.clear();
     out.whole = false;
     old_method_ = false;
-    std::vector<uint8_t> chunk(std::min(kChunkBytes, limit + 1));
+    const size_t want = std::min(kChunkBytes, limit + 1);
     while (true) {
-      la_ssize_t n = archive_read_data(a_, chunk.data(), chunk.size());
+      la_ssize_t n = archive_read_data(a_, chunk_.data(), want);
       if (n < 0) {
         out.problem = data_problem(archive_error_string(a_));
         old_method_ = unzip_may_read(archive_error_string(a_));
@@ -184,7 +184,7 @@ class Walk {
         return;
       }
       size_t room = limit - out.bytes.size();
-      out.bytes.insert(out.bytes.end(), chunk.begin(), chunk.begin() + std::min(size_t(n), room));
+      out.bytes.insert(out.bytes.end(), chunk_.data(), chunk_.data() + std::min(size_t(n), room));
       if (size_t(n) > room) return;
     }
   }
@@ -207,9 +207,8 @@ class Walk {
   }
 
   bool unpack_rest(std::string& problem) {
-    std::vector<uint8_t> chunk(kChunkBytes);
     while (passed() <= kPackPassBudget) {
-      la_ssize_t n = archive_read_data(a_, chunk.data(), chunk.size());
+      la_ssize_t n = archive_read_data(a_, chunk_.data(), chunk_.size());
       if (n <= 0) return true;  // the end, or damage that the next header reports
       unpacked_ += size_t(n);
     }
@@ -218,6 +217,8 @@ class Walk {
   }
 
   archive* a_;
+  // Room for what each read unpacks, made once for the walk rather than for each member.
+  std::vector<uint8_t> chunk_ = std::vector<uint8_t>(kChunkBytes);
   size_t unpacked_ = 0;
   bool rest_unread_ = false;
   bool old_method_ = false;
