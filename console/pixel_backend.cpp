@@ -95,6 +95,7 @@ class PixelBackend final : public ConsoleBackend {
     ice_ = ice_colours;
     if (on_ && term_take_repaint()) {  // resized or resumed
       glyphs_->invalidate();
+      ask_image_bound();
       fit();
     }
     too_small_ = too_small_ || (on_ && !shown());
@@ -136,21 +137,8 @@ class PixelBackend final : public ConsoleBackend {
       return;
     }
     term_write(kPixelQueries.data(), kPixelQueries.size());
-    ReplyReader& reader = reader_;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerWaitMs);
-    uint8_t buf[256];
-    while (!reader.got.answered) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) break;
-      const int n = glyphs_->read_keys(buf, sizeof buf, int(left.count()));
-      if (n < 0) break;
-      for (int i = 0; i < n; ++i) reply_feed(reader, buf[i], keys_);
-    }
-    reply_flush(reader, keys_);
-    asking_ = !reader.got.answered;
-    replies_ = reader.got;
+    wait_answers();
+    replies_ = reader_.got;
     const PixelProtocol protocol =
         pixel_protocol_of(opt_.wish, replies_, std::getenv("TERM_PROGRAM"));
     if (protocol == PixelProtocol::None) {
@@ -167,6 +155,35 @@ class PixelBackend final : public ConsoleBackend {
     }
   }
 
+  // Reads answers until the device attributes come, for at most kAnswerWaitMs; keys
+  // typed meanwhile are kept for read_keys, later answers taken by it.
+  void wait_answers() {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerWaitMs);
+    uint8_t buf[256];
+    while (!reader_.got.answered) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      const int n = glyphs_->read_keys(buf, sizeof buf, int(left.count()));
+      if (n < 0) break;
+      for (int i = 0; i < n; ++i) reply_feed(reader_, buf[i], keys_);
+    }
+    reply_flush(reader_, keys_);
+    asking_ = !reader_.got.answered;
+  }
+
+  // The largest image the terminal takes now, asked again after a resize; the one known
+  // stays when no new one comes.
+  void ask_image_bound() {
+    if (asking_) return;  // the last answers are still on their way
+    reader_.got.answered = false;
+    term_write(kImageBoundQuery.data(), kImageBoundQuery.size());
+    wait_answers();
+    replies_.max_width = reader_.got.max_width;
+    replies_.max_height = reader_.got.max_height;
+  }
+
   // A cell's pixels: the window's own (TIOCGWINSZ) once it has them, as after a resize,
   // else the terminal's answer.
   CellPixels cell() const {
@@ -177,8 +194,8 @@ class PixelBackend final : public ConsoleBackend {
   }
 
   void fit() {
-    const ImageBound bound = image_bound_of(replies_);
-    if (pixels_) pixels_->fit(term_size(), cell(), bound.width, bound.height, replies_.registers);
+    if (pixels_)
+      pixels_->fit(term_size(), cell(), replies_.max_width, replies_.max_height, replies_.registers);
   }
 
   void switch_to_pixels(bool on) {

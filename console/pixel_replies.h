@@ -13,6 +13,10 @@ inline constexpr std::string_view kPixelQueries =
     "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
     "\x1b[>0q\x1b[16t\x1b[14t\x1b[18t\x1b[?1;1;0S\x1b[?2;1;0S\x1b[c";
 
+// The largest image again, then the device attributes: xterm and foot answer with their
+// window's pixels (up to a limit of their own), which a resize changes.
+inline constexpr std::string_view kImageBoundQuery = "\x1b[?2;1;0S\x1b[c";
+
 struct PixelReplies {
   bool answered = false;  // the device attributes came back: the terminal is done
   bool kitty = false;     // the kitty graphics query was answered OK

@@ -65,11 +65,6 @@ CellPixels cell_pixels_of(const PixelReplies& got, int xpixel, int ypixel, int r
   return {};
 }
 
-ImageBound image_bound_of(const PixelReplies& got) {
-  if (got.max_width == got.window_width && got.max_height == got.window_height) return {};
-  return {got.max_width, got.max_height};
-}
-
 int whole_scale(int width, int height, int room_width, int room_height) {
   if (width <= 0 || height <= 0) return 0;
   return std::clamp(std::min(room_width / width, room_height / height), 0, kMaxWholeScale);

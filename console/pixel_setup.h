@@ -31,14 +31,6 @@ struct CellPixels {
 // ypixel, rows, cols). Unknown when none gives both.
 CellPixels cell_pixels_of(const PixelReplies& got, int xpixel, int ypixel, int rows, int cols);
 
-struct ImageBound {
-  int width = 0, height = 0;  // 0: no bound
-};
-// The largest image the terminal takes (XTSMGRAPHICS), as a bound for the whole run:
-// none when that is its window's own pixels (CSI 14 t, as foot answers), a bound that
-// grows and shrinks with the window, where the room of its cells holds anyway.
-ImageBound image_bound_of(const PixelReplies& got);
-
 // The largest whole factor, at most 8, at which an image of width x height pixels fits in
 // room_width x room_height; 0 when it does not fit even at 1.
 int whole_scale(int width, int height, int room_width, int room_height);

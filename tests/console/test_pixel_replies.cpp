@@ -164,28 +164,6 @@ TEST(PixelSetup, TheCellSizeFromTheBestSourceThereIs) {
   }
 }
 
-TEST(PixelSetup, TheLargestImageBoundsTheRunUnlessItIsTheWindow) {
-  struct Case {
-    const char* terminal;
-    int max_width, max_height, window_width, window_height;
-    ImageBound want;
-  };
-  const Case cases[] = {
-      {"xterm: its resource", 1000, 1000, 800, 500, {1000, 1000}},
-      {"foot: its window", 693, 462, 693, 462, {0, 0}},
-      {"a window as wide as the bound", 1000, 1000, 1000, 600, {1000, 1000}},
-      {"no answer", 0, 0, 800, 500, {0, 0}},
-  };
-  for (const Case& c : cases) {
-    PixelReplies got;
-    got.max_width = c.max_width, got.max_height = c.max_height;
-    got.window_width = c.window_width, got.window_height = c.window_height;
-    const ImageBound bound = image_bound_of(got);
-    EXPECT_EQ(bound.width, c.want.width) << c.terminal;
-    EXPECT_EQ(bound.height, c.want.height) << c.terminal;
-  }
-}
-
 TEST(PixelSetup, TheLargestWholeScaleThatFits) {
   struct Case {
     int width, height, room_width, room_height, want;

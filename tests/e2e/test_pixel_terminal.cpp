@@ -297,28 +297,52 @@ std::vector<int> sixel_widths(const std::string& out, size_t from) {
   return widths;
 }
 
-// foot answers the largest image with its window's own pixels (the same as CSI 14 t),
-// a bound that grows with the window: once the window is large enough for twice the
-// pixels, the picture is drawn twice as large, as it is when the program starts there.
-TEST(PixelTerminal, AWindowThatGrowsGetsTheLargerScaleWhereTheBoundIsTheWindow) {
-  // foot 1.13 in a window of 80x24 cells of 10x20 pixels.
-  const std::string foot_answers =
-      "\x1bP>|foot(1.13.1)\x1b\\\x1b[6;20;10t\x1b[4;480;800t\x1b[8;24;80t\x1b[?1;0;1024S"
-      "\x1b[?2;0;800;480S\x1b[?62;4;22c";
-  e2e::Harness h(viewer({"--pixels", "zyrnox.ans"}));
-  answer_queries(h, foot_answers);
-  ASSERT_TRUE(h.wait_until([&] { return !sixel_widths(h.output(), 0).empty(); }));
-  h.wait_quiet();
-  EXPECT_EQ(sixel_widths(h.output(), 0).front(), 640);
-  // 160x50 cells: 1600x1000 pixels, room for 1280x800.
-  const size_t mark = h.output().size();
-  h.resize(50, 160);
-  ASSERT_TRUE(h.wait_until([&] { return !sixel_widths(h.output(), mark).empty(); }));
-  h.wait_quiet();
-  EXPECT_EQ(sixel_widths(h.output(), mark).front(), 1280);
-  h.send_esc();
-  ASSERT_TRUE(h.wait_exit());
-  EXPECT_EQ(h.exit_code(), 0);
+// xterm and foot answer the largest image with their window's pixels, up to a limit of
+// their own (xterm's maxGraphicSize, 1000x1000 unless set): asked again once the window
+// grows, the answer tells whether twice the pixels fit now.
+TEST(PixelTerminal, AWindowThatGrowsIsAskedAgainForTheLargestImage) {
+  // Both in a window of 80x24 cells of 10x20 pixels, then of 160x50 (1600x1000 pixels,
+  // room for 1280x800).
+  const struct {
+    const char* terminal;
+    std::string answers;
+    std::string answer_when_grown;
+    int width_when_grown;
+  } kCases[] = {
+      {"foot 1.13",
+       "\x1bP>|foot(1.13.1)\x1b\\\x1b[6;20;10t\x1b[4;480;800t\x1b[8;24;80t\x1b[?1;0;1024S"
+       "\x1b[?2;0;800;480S\x1b[?62;4;22c",
+       "\x1b[?2;0;1600;1000S\x1b[?62;4;22c", 1280},
+      {"xterm -ti vt340",
+       "\x1bP>|XTerm(379)\x1b\\\x1b[?1;0;1024S\x1b[?2;0;800;480S"
+       "\x1b[?63;1;2;4;6;9;15;16;22;28c",
+       "\x1b[?2;0;1000;1000S\x1b[?63;1;2;4;6;9;15;16;22;28c", 640},
+      {"xterm -ti vt340 -xrm 'XTerm*maxGraphicSize: 2000x2000'",
+       "\x1bP>|XTerm(379)\x1b\\\x1b[?1;0;1024S\x1b[?2;0;800;480S"
+       "\x1b[?63;1;2;4;6;9;15;16;22;28c",
+       "\x1b[?2;0;1600;1000S\x1b[?63;1;2;4;6;9;15;16;22;28c", 1280},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.terminal);
+    e2e::Options o = viewer({"--pixels", "zyrnox.ans"});
+    o.rows = 24, o.xpixel = 800, o.ypixel = 480;
+    e2e::Harness h(o);
+    answer_queries(h, c.answers);
+    ASSERT_TRUE(h.wait_until([&] { return !sixel_widths(h.output(), 0).empty(); }));
+    h.wait_quiet();
+    EXPECT_EQ(sixel_widths(h.output(), 0).front(), 640);
+    const size_t mark = h.output().size();
+    h.resize(50, 160, 1600, 1000);
+    ASSERT_TRUE(h.wait_until(
+        [&] { return h.output().find("\x1b[?2;1;0S", mark) != std::string::npos; }));
+    h.send(c.answer_when_grown);
+    ASSERT_TRUE(h.wait_until([&] { return !sixel_widths(h.output(), mark).empty(); }));
+    h.wait_quiet();
+    EXPECT_EQ(sixel_widths(h.output(), mark).back(), c.width_when_grown);
+    h.send_esc();
+    ASSERT_TRUE(h.wait_exit());
+    EXPECT_EQ(h.exit_code(), 0);
+  }
 }
 
 // --baud in kitty: while the picture arrives only bands of rows are uploaded (the first

@@ -159,6 +159,8 @@ void Harness::start(const Options& opt) {
   struct winsize ws {};
   ws.ws_row = uint16_t(opt.rows);
   ws.ws_col = uint16_t(opt.cols);
+  ws.ws_xpixel = uint16_t(opt.xpixel);
+  ws.ws_ypixel = uint16_t(opt.ypixel);
   if (!opt.no_tty && error_.empty()) {
     if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) error_ = "openpty failed";
     if (slave >= 0) tcgetattr(slave, &initial_mode_);
@@ -382,7 +384,7 @@ Cursor Harness::cursor() const {
 bool Harness::altscreen() const { return vt_->altscreen(); }
 int Harness::bells() const { return vt_->bells(); }
 
-void Harness::resize(int rows, int cols) {
+void Harness::resize(int rows, int cols, int xpixel, int ypixel) {
   pump_once(0);  // what was sent for the old size lands on the old size
   rows_ = rows;
   cols_ = cols;
@@ -391,6 +393,8 @@ void Harness::resize(int rows, int cols) {
     struct winsize ws {};
     ws.ws_row = uint16_t(rows);
     ws.ws_col = uint16_t(cols);
+    ws.ws_xpixel = uint16_t(xpixel);
+    ws.ws_ypixel = uint16_t(ypixel);
     ioctl(master_.fd, TIOCSWINSZ, &ws);
   }
 }

@@ -40,6 +40,7 @@ struct Options {
   std::vector<std::string> args;   // arguments after the program name
   std::string cwd;                 // working directory; empty: the harness's own
   int rows = 25, cols = 80;        // size of the terminal
+  int xpixel = 0, ypixel = 0;      // its window's pixels as the pty tells them (0: unknown)
   std::string term = "xterm-256color";  // TERM; empty leaves it unset
   std::optional<std::string> colorterm;  // COLORTERM; nullopt leaves it unset
   std::vector<std::string> env;    // further "NAME=value" entries, overriding the above
@@ -146,8 +147,9 @@ class Harness {
   Cursor cursor() const;
   bool altscreen() const;
   int bells() const;
-  // Resizes the terminal (libvterm) and the pty; the kernel sends SIGWINCH.
-  void resize(int rows, int cols);
+  // Resizes the terminal (libvterm) and the pty, its window now xpixel x ypixel pixels
+  // (0: unknown); the kernel sends SIGWINCH.
+  void resize(int rows, int cols, int xpixel = 0, int ypixel = 0);
   // Bytes into the terminal as if something else had written them (a shell's message,
   // a clear), so a test can see whether the program repaints.
   void feed_terminal(std::string_view bytes);
