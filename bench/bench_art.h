@@ -15,6 +15,7 @@
 #include "console/presenter.h"
 #include "picture/ansi.h"
 #include "picture/load_and_render.h"
+#include "picture/page_store.h"
 #include "picture/picture.h"
 
 namespace bench_art {
@@ -29,11 +30,16 @@ inline std::string picture_path() {
   return ZRX_SOURCE_DIR "/art/helix.ans";
 }
 
-// The picture page the benchmarks draw into and cut frames out of.
-inline VirtualScreen& page() {
-  static VirtualScreen p{};
+// The picture page the benchmarks draw into and cut frames out of: the classic page.
+inline PageStore& page() {
+  static PageStore p = [] {
+    PageStore classic;
+    classic.reset(kCols, kVirtualRows);
+    return classic;
+  }();
   return p;
 }
+inline uint8_t* cells() { return page().view().cells; }
 
 // Fills the page with art-like rows: runs of shading blocks, half blocks, letters
 // and blanks, each run in its own colours, as dense pictures have them.
@@ -46,8 +52,8 @@ inline void synthetic(uint32_t seed) {
     uint8_t ch = kGlyphs[rng() % sizeof kGlyphs];
     uint8_t attr = uint8_t((rng() % 16) | (rng() % 8) << 4);
     for (; run > 0 && i < kVirtualBytes / 2; --run, ++i) {
-      page()[2 * i] = ch;
-      page()[2 * i + 1] = attr;
+      cells()[2 * i] = ch;
+      cells()[2 * i + 1] = attr;
     }
   }
 }
@@ -67,7 +73,7 @@ inline int load_file(const char* path) {
 inline int row_weight(int row) {
   int n = 0;
   for (int c = 0; c < kCols; ++c) {
-    const uint8_t* cell = page().data() + cell_offset(row, c);
+    const uint8_t* cell = cells() + cell_offset(row, c);
     bool blank = is_blank(cell[0]) && (cell[1] & 0x70) == 0;
     n += blank ? 0 : int(cp437_glyph(cell[0]).size());
   }
@@ -102,7 +108,7 @@ inline void window_frame(Frame& f, int top, int rows) {
   for (int r = 1; r < rows; ++r) {
     int src = top + r - 1;
     if (src < kVirtualRows)
-      std::memcpy(f.cells + r * kRowBytes, page().data() + src * kRowBytes, kRowBytes);
+      std::memcpy(f.cells + r * kRowBytes, cells() + src * kRowBytes, kRowBytes);
     else
       for (int c = 0; c < kCols; ++c) {
         f.cells[r * kRowBytes + 2 * c] = ' ';

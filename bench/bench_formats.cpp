@@ -42,10 +42,9 @@ const Art& art() {
     out.file.assign(pic->text.begin(), pic->text.end());
     // Drawn again from the copy: loading into `pic` remakes the text it would read.
     MemorySource again(reinterpret_cast<const uint8_t*>(out.file.data()), out.file.size());
-    auto classic = std::make_unique<VirtualScreen>();
-    PageStore store;
+    PageStore page;
     PageCursor saved;
-    const DrawnPage d = load_and_draw(again, {}, *pic, *classic, store, saved, "a.ans");
+    const DrawnPage d = load_and_draw(again, {}, *pic, page, saved, "a.ans");
     out.rows = std::clamp(int(d.max_row) + 1, 1, kVirtualRows);
     out.cells.assign(reinterpret_cast<const char*>(d.page.cells), size_t(out.rows) * 160);
     return out;
@@ -148,12 +147,11 @@ Bytes avatar() {
 
 void read(benchmark::State& state, const Bytes& bytes, const char* name) {
   auto pic = std::make_unique<Picture>();
-  auto classic = std::make_unique<VirtualScreen>();
-  PageStore store;
+  PageStore page;
   PageCursor saved;
   for (auto _ : state) {
     MemorySource src(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    const DrawnPage d = load_and_draw(src, {}, *pic, *classic, store, saved, name);
+    const DrawnPage d = load_and_draw(src, {}, *pic, page, saved, name);
     benchmark::DoNotOptimize(d.page.cells);
   }
   const double cells = 80.0 * art().rows;

@@ -87,7 +87,7 @@ void pack_counters(benchmark::State& state) {
 // `zyrnox pack.zip` up to the first picture in the page: the pack recognised and listed,
 // its members sorted, the first one read and drawn.
 void BM_PackFirstPicture(benchmark::State& state) {
-  auto page = std::make_unique<VirtualScreen>();
+  PageStore page;
   auto pic = std::make_unique<Picture>();
   for (auto _ : state) {
     std::vector<std::string> notes;
@@ -95,7 +95,7 @@ void BM_PackFirstPicture(benchmark::State& state) {
     std::string problem;
     std::unique_ptr<PictureSource> src = open_target(targets.at(0), problem);
     PageCursor saved;
-    RenderResult drawn = load_and_render(*src, *pic, *page, saved);
+    RenderResult drawn = load_and_render(*src, *pic, page, saved);
     benchmark::DoNotOptimize(drawn);
     if (targets.size() != kMembers || !pic->sauce) state.SkipWithError("pack not read whole");
   }

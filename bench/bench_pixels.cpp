@@ -60,7 +60,7 @@ const std::vector<CellColour>& page_colours() {
     };
     for (int r = 0; r < kVirtualRows; ++r)
       for (int k = 0; k < kCols; ++k) {
-        const uint8_t attr = bench_art::page()[size_t(cell_offset(r, k)) + 1];
+        const uint8_t attr = bench_art::cells()[size_t(cell_offset(r, k)) + 1];
         c[size_t(r * kCols + k)] = {moved(attr & 15, r), moved(attr >> 4 & 7, r + 3)};
       }
     return c;
@@ -69,7 +69,7 @@ const std::vector<CellColour>& page_colours() {
 }
 
 PixelWindow window_at(int top, bool colours = false) {
-  return {.cells = bench_art::page().data(), .rows = kVirtualRows, .columns = kCols,
+  return {.cells = bench_art::cells(), .rows = kVirtualRows, .columns = kCols,
           .picture = 1, .top_row = top, .colours = colours ? page_colours().data() : nullptr};
 }
 
@@ -140,7 +140,7 @@ void run_playback(benchmark::State& state, PixelProtocol protocol) {
     std::string out;
     for (int64_t fed = kCellsAFrame;; fed += kCellsAFrame) {
       const int64_t now = std::min(fed, cells);
-      std::memcpy(arrived.data(), bench_art::page().data(), size_t(now) * kCellBytes);
+      std::memcpy(arrived.data(), bench_art::cells(), size_t(now) * kCellBytes);
       const int arrived_rows = int((now + kCols - 1) / kCols);
       const int top = std::max(0, arrived_rows - (kRows - 1));
       Frame frame;

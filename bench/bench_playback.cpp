@@ -207,7 +207,10 @@ void BM_LongRender(benchmark::State& state) {
     PageStore store;
     store.reset(80, kLongRows);
     PageCursor saved;
-    rows = render_page(bytes_of(text), int(text.size()), store.view(), saved, true);
+    AnsiStream s;
+    s.wide_cursor = true;
+    ansi_finish(s, bytes_of(text), int(text.size()), store.view(), saved);
+    rows = s.max_row;
     benchmark::DoNotOptimize(store.view().cells);
   }
   state.counters["rows"] = rows;

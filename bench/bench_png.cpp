@@ -58,8 +58,8 @@ struct Picture {
 Picture picture_of(const fs::path& file) {
   const int used = bench_art::load_file(file.c_str());
   Picture p;
-  p.rows = print_last_row(classic_view(bench_art::page()), used - 1) + 1;
-  p.cells.assign(bench_art::page().begin(), bench_art::page().begin() + p.rows * kRowBytes);
+  p.rows = print_last_row(bench_art::page().view(), used - 1) + 1;
+  p.cells.assign(bench_art::cells(), bench_art::cells() + p.rows * kRowBytes);
   return p;
 }
 

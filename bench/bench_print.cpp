@@ -55,14 +55,14 @@ void BM_RenderAndPrint(benchmark::State& state) {
   }
   auto picture = std::make_unique<Picture>();
   load_picture(source, *picture);
-  VirtualScreen& page = bench_art::page();
+  PageStore& page = bench_art::page();
   std::string out;
   for (auto _ : state) {
-    page.fill(0);
+    page.reset(kCols, kVirtualRows);
     PageCursor saved;
-    const RenderResult drawn = render_ansi(picture->text, page, saved);
+    const RenderResult drawn = render_ansi(picture->text, page.view(), saved);
     out.clear();
-    append_print_picture(out, classic_view(page), drawn.max_row, mode, false);
+    append_print_picture(out, page.view(), drawn.max_row, mode, false);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetLabel(fs::path(path).filename().string());
@@ -99,7 +99,7 @@ void BM_PrintDensePage(benchmark::State& state) {
   std::string out;
   for (auto _ : state) {
     out.clear();
-    append_print_picture(out, classic_view(bench_art::page()), kVirtualRows, mode, false);
+    append_print_picture(out, bench_art::page().view(), kVirtualRows, mode, false);
     benchmark::DoNotOptimize(out.data());
   }
   state.counters["out_bytes"] = double(out.size());

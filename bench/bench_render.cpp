@@ -90,7 +90,7 @@ void report_rate(benchmark::State& state, size_t bytes) {
 // A picture of the text, loaded as the viewer loads a file.
 struct Loaded {
   Picture picture;
-  VirtualScreen page{};
+  PageStore page;  // the classic page
   PageCursor saved;
   int max_row = 0;
 };
@@ -106,7 +106,7 @@ std::unique_ptr<Loaded> load(const std::string& text) {
 void render(benchmark::State& state, const std::string& text) {
   auto l = load(text);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(render_ansi(l->picture.text, l->page, l->saved));
+    benchmark::DoNotOptimize(render_ansi(l->picture.text, l->page.view(), l->saved));
     benchmark::ClobberMemory();
   }
   report_rate(state, text.size());

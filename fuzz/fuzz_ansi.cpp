@@ -8,6 +8,7 @@
 // text checks it is left alone. The model
 // carries no coverage probes: the fuzzer steers by the branches of render_ansi and the
 // loader alone and each input runs faster.
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -160,7 +161,7 @@ NO_PROBES std::vector<uint8_t> text_of_input(const uint8_t* data, size_t size) {
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 
 extern "C" NO_PROBES int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static VirtualScreen page;
+  static std::array<uint8_t, kVirtualBytes> page;  // the classic page
   const std::vector<uint8_t> copy = text_of_input(data, size);
   const size_t length = copy.size();
   const std::unique_ptr<uint8_t[]> text(new uint8_t[length + (length == 0)]);
@@ -174,7 +175,8 @@ extern "C" NO_PROBES int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size
   model.saved_row = saved.row = static_cast<int16_t>(static_cast<int>(size % 450) - 25);
   model.run(text.get(), length);
 
-  const RenderResult result = render_ansi({text.get(), length}, page, saved);
+  const RenderResult result =
+      render_ansi({text.get(), length}, {page.data(), kCols, kVirtualRows}, saved);
   check(result.max_row >= 0, "result below 0");
   check(result.max_row == model.max_row, "max_row");
   check(result.cursor.col == model.col && result.cursor.row == model.row, "cursor");
@@ -182,19 +184,22 @@ extern "C" NO_PROBES int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size
   check(std::memcmp(page.data(), model.page, kVirtualBytes) == 0, "page");
   check(length == 0 || std::memcmp(text.get(), copy.data(), length) == 0, "text changed");
 
-  // The render that says how far it drew: the same page, and past its end nothing drawn.
-  static VirtualScreen over;
+  // How far the classic page's pass says it drew: within the page, and past it nothing
+  // drawn (what lets a page be cleared only that far for the next picture).
+  static std::array<uint8_t, kVirtualBytes> over;
   over.fill(0);
   PageCursor saved_again{static_cast<int16_t>(size % 80),
                          static_cast<int16_t>(static_cast<int>(size % 450) - 25)};
-  int32_t drawn_end = -1;
-  const RenderResult reach = render_ansi_reach({text.get(), length}, over, saved_again, drawn_end);
+  AnsiStream reach;
+  ansi_finish(reach, text.get(), int(length), {over.data(), kCols, kVirtualRows}, saved_again);
+  const int32_t drawn_end = reach.drawn_end;
   check(drawn_end >= 0 && drawn_end <= kVirtualBytes, "reach: end outside the page");
   check(reach.max_row == result.max_row && reach.cursor.col == result.cursor.col &&
             reach.cursor.row == result.cursor.row && saved_again.col == saved.col &&
             saved_again.row == saved.row,
         "reach: cursor, max_row or saved cursor");
   check(over == page, "reach: page");
-  for (int i = drawn_end; i < kVirtualBytes; ++i) check(page[size_t(i)] == 0, "reach: drawn past its end");
+  for (int i = drawn_end; i < kVirtualBytes; ++i)
+    check(page[size_t(i)] == 0, "reach: drawn past its end");
   return 0;
 }

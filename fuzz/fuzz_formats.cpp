@@ -35,10 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (pick & 0x40) opt.columns = 80 + pick % 176;
   MemorySource src(data + 1, size - 1);
   static auto pic = std::make_unique<Picture>();
-  static auto classic = std::make_unique<VirtualScreen>();
-  PageStore store;
+  PageStore page;
   PageCursor saved;
-  const DrawnPage d = load_and_draw(src, opt, *pic, *classic, store, saved, kNames[pick >> 7 ? 2 : pick & 7]);
+  const DrawnPage d = load_and_draw(src, opt, *pic, page, saved, kNames[pick >> 7 ? 2 : pick & 7]);
   check(d.page.width >= 1 && d.page.width <= kMaxPageColumns, "width within the widest page");
   check(d.page.rows >= 0 && d.page.rows <= kLongRows, "rows within --long's bound");
   if (is_cell_format(pic->format.format))

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -22,16 +23,20 @@ constexpr int kRows = 300;
 
 using fuzz::check;
 
-// The same text through render_ansi and through a 400-row page of 80 columns.
+// The same text through the classic page's own pass (render_ansi) and through the general
+// pass on a page of the same shape (fed whole, then finished).
 void check_classic(const uint8_t* text, int length) {
-  static VirtualScreen classic;
-  classic.fill(0);
+  static std::vector<uint8_t> classic(kVirtualBytes);
+  std::fill(classic.begin(), classic.end(), uint8_t{0});
   PageCursor classic_saved{7, -3};
-  const RenderResult want = render_ansi({text, size_t(length)}, classic, classic_saved);
+  const RenderResult want =
+      render_ansi({text, size_t(length)}, {classic.data(), 80, kVirtualRows}, classic_saved);
   std::vector<uint8_t> page(kVirtualBytes, 0);
+  const PageView view{page.data(), 80, kVirtualRows};
   PageCursor saved{7, -3};
   AnsiStream s;
-  ansi_finish(s, text, length, {page.data(), 80, kVirtualRows}, saved);
+  ansi_feed(s, text, length, view, saved);
+  ansi_finish(s, text, length, view, saved);
   check(std::memcmp(page.data(), classic.data(), kVirtualBytes) == 0, "classic page");
   check(s.max_row == want.max_row, "classic max_row");
   check(s.cursor.col == want.cursor.col && s.cursor.row == want.cursor.row, "classic cursor");

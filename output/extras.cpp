@@ -141,9 +141,8 @@ int print_targets(const std::vector<Target>& files, const PrintOptions& opt, std
                   std::FILE* err) {
   ColorMode mode = opt.colors ? *opt.colors : terminal_color_mode();
   // The pages, the picture and the saved cursor serve every file in turn, as in the viewer.
-  auto page = std::make_unique<VirtualScreen>();
   auto picture = std::make_unique<Picture>();
-  PageStore store;
+  PageStore page;
   PageCursor saved;
   PacedOut pace{opt.baud};
   auto write = [&](std::FILE* to, const std::string& text) {
@@ -155,7 +154,7 @@ int print_targets(const std::vector<Target>& files, const PrintOptions& opt, std
   bool refused = false;
   auto text_of = [&](const std::string& name, PictureSource& source) -> const std::string& {
     const DrawnPage drawn =
-        load_and_draw(source, opt.shape, *picture, *page, store, saved, name);
+        load_and_draw(source, opt.shape, *picture, page, saved, name);
     refused = report_drawn(err, name, drawn) || refused;
     text.clear();
     // A code page 437 terminal gets an IBM code page's bytes as they are, as a door's
@@ -175,15 +174,14 @@ int print_targets(const std::vector<Target>& files, const PrintOptions& opt, std
 int print_pixel_targets(const std::vector<Target>& files, const PrintOptions& opt,
                         const PngRequest& look, PixelProtocol protocol, std::FILE* out,
                         std::FILE* err) {
-  auto page = std::make_unique<VirtualScreen>();
   auto picture = std::make_unique<Picture>();
-  PageStore store;
+  PageStore page;
   PageCursor saved;
   std::string text;
   IndexedImage image;
   bool refused = false;
   auto image_of = [&](const std::string& name, PictureSource& source) -> const std::string& {
-    const DrawnPage drawn = load_and_draw(source, opt.shape, *picture, *page, store, saved, name);
+    const DrawnPage drawn = load_and_draw(source, opt.shape, *picture, page, saved, name);
     refused = report_drawn(err, name, drawn) || refused;
     ImageOptions io = image_options_for(look, opt.shape.dos ? std::nullopt : picture->sauce);
     io.ice = ice_of(opt.ice, opt.shape, *picture);
@@ -277,16 +275,11 @@ std::string drawn_info_text(const Picture& pic, const DrawnPage& drawn) {
 int info_targets(const std::vector<Target>& files, std::FILE* out, std::FILE* err,
                  const ShapeOptions& opt) {
   auto picture = std::make_unique<Picture>();
-  auto page = std::make_unique<VirtualScreen>();
-  PageStore store;
+  PageStore page;
   PageCursor saved;
-  // Only the size is read of the classic page: it is cleared as far as the last picture
-  // drew on it, and read back as far as this one did.
-  int32_t classic_drawn = kVirtualBytes;
   bool first = true;
   auto text_of = [&](const std::string& name, PictureSource& source) {
-    const DrawnPage drawn =
-        load_and_draw(source, opt, *picture, *page, store, saved, name, &classic_drawn);
+    const DrawnPage drawn = load_and_draw(source, opt, *picture, page, saved, name);
     std::string text = first ? "" : "\n";
     first = false;
     add_line(text, "File", visible_text(name));

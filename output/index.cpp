@@ -160,8 +160,7 @@ std::string number_or_empty(bool has, uint64_t n) { return has ? std::to_string(
 IndexRow row_in(DrawRoom& room, const std::string& place, std::span<const uint8_t> bytes,
                 bool whole, uint64_t size, const ShapeOptions& opt) {
   std::unique_ptr<PictureSource> src = bytes_source(bytes, whole);
-  const DrawnPage drawn = load_and_draw(*src, opt, room.picture, room.page, room.store,
-                                        room.saved, place);
+  const DrawnPage drawn = load_and_draw(*src, opt, room.picture, room.page, room.saved, place);
   const Picture& pic = room.picture;
   IndexRow row;
   row.place = place;

@@ -106,8 +106,8 @@ std::string lacking_glyphs(const PageView& page, int rows, const ImageOptions& o
 
 // Draws one picture into the page and makes its job; a picture that cannot be drawn or
 // written leaves its message in the job's error and nothing to encode.
-Job draw(const PngInput& in, const PngRequest& req, Picture& pic, VirtualScreen& page,
-         PageStore& store, PageCursor& saved) {
+Job draw(const PngInput& in, const PngRequest& req, Picture& pic, PageStore& page,
+         PageCursor& saved) {
   Job job;
   job.name = in.name;
   const std::string png_name = fitting_name(in.png_name);
@@ -124,7 +124,7 @@ Job draw(const PngInput& in, const PngRequest& req, Picture& pic, VirtualScreen&
                 " would replace the picture itself; not written";
   } else {
     job.cut_short = src->cut_short();
-    const DrawnPage drawn = load_and_draw(*src, req.shape, pic, page, store, saved, in.name);
+    const DrawnPage drawn = load_and_draw(*src, req.shape, pic, page, saved, in.name);
     if (!drawn.refused.empty()) {
       job.error = drawn.refused + "; not written";
       return job;
@@ -290,9 +290,8 @@ int run_png(const std::vector<PngInput>& inputs, const PngRequest& req, std::FIL
     report(err, req.output_dir.empty() ? "." : req.output_dir, *problem);
     return 1;
   }
-  auto page = std::make_unique<VirtualScreen>();
   auto pic = std::make_unique<Picture>();
-  PageStore store;
+  PageStore page;
   PageCursor saved;
   remove_temp_files_on_signals();
   // Each job's lines are said in the pictures' order, as soon as it and those before it
@@ -312,7 +311,7 @@ int run_png(const std::vector<PngInput>& inputs, const PngRequest& req, std::FIL
   {
     Encoders encoders(req.batch_bytes);
     for (const PngInput& in : inputs) {
-      jobs.push_back(draw(in, req, *pic, *page, store, saved));
+      jobs.push_back(draw(in, req, *pic, page, saved));
       if (jobs.back().drawn) encoders.hand_on(jobs.back());
       for (; !jobs.empty() && encoders.done(jobs.front()); jobs.pop_front()) say(jobs.front());
     }

@@ -1,4 +1,4 @@
-// The picture of VirtualScreen as a stream for a modern terminal or a pipe: UTF-8 text
+// The picture page as a stream for a modern terminal or a pipe: UTF-8 text
 // with SGR colours, one line per picture row, with the glyph table and SGR builder that
 // the presenter uses.
 #pragma once
@@ -9,10 +9,10 @@
 #include "pc/palette.h"
 #include "picture/ansi_stream.h"
 
-// The last picture row to write, from a page (the classic one as classic_view gives it)
-// and the largest row its cursor stood on: the last row that holds a non-zero cell, or
-// max_row - 1 when that lies further down (rows the file reached with line feeds but
-// left empty). -1 when there is nothing to write.
+// The last picture row to write, from a page and the largest row its cursor stood on:
+// the last row that holds a non-zero cell, or max_row - 1 when that lies further down
+// (rows the file reached with line feeds but left empty). -1 when there is nothing to
+// write.
 int print_last_row(const PageView& page, int max_row);
 // The same for a page known to be blank from row `drawn_rows` on (0-based).
 int print_last_row(const PageView& page, int max_row, int drawn_rows);

@@ -97,8 +97,8 @@ void put_scaled(Sheet& sheet, int x0, int y0, const std::vector<uint8_t>& rgb, i
 bool draw_tile(DrawRoom& room, const Entry& e, const SheetRequest& req, Sheet& sheet, int x0,
                int y0, std::string& problem) {
   std::unique_ptr<PictureSource> src = bytes_source(e.bytes, e.whole);
-  const DrawnPage drawn = load_and_draw(*src, req.shape, room.picture, room.page, room.store,
-                                        room.saved, e.name);
+  const DrawnPage drawn =
+      load_and_draw(*src, req.shape, room.picture, room.page, room.saved, e.name);
   if (!drawn.refused.empty()) {
     problem = drawn.refused;
     return false;

@@ -1,17 +1,21 @@
-// The stepped interpreter over a page of any shape, resumed as more of the text arrives.
+// The interpreter over a page of any shape, in steps or at once; the classic page with a
+// pass of its own.
 #include "picture/ansi_stream.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "pc/pc.h"
+#include "picture/ansi.h"
 #include "picture/ansi_pass.h"
 
 namespace {
 
-// A page whose sizes are known at run time; Coord is the cursor's integer, Sum the one
-// its sums are taken in.
-template <class CoordT, class SumT, bool Extended, bool Avatar>
-struct FlexGeometry {
+// A page's shape as the pass sees it: sizes known at run time, or (Classic) the classic
+// page's 80 columns of 400 rows fixed at compile time, so that the pass compiles for that
+// page alone. Coord is the cursor's integer, Sum the one its sums are taken in.
+template <class CoordT, class SumT, bool Extended, bool Avatar, bool Classic>
+struct Geometry {
   using Coord = CoordT;
   using Sum = SumT;
   static constexpr bool kExtended = Extended;
@@ -31,25 +35,39 @@ struct FlexGeometry {
   bool clears() const { return clears_page; }
   bool& inserting() { return insert_on; }
   Sum drawn_until() const { return drawn_end; }
-  int width() const { return page.width; }
-  int rows() const { return page.rows; }
-  int page_bytes() const { return page.bytes(); }
+  int width() const {
+    if constexpr (Classic) return kCols;
+    return page.width;
+  }
+  int rows() const {
+    if constexpr (Classic) return kVirtualRows;
+    return page.rows;
+  }
+  int page_bytes() const {
+    if constexpr (Classic) return kVirtualBytes;
+    return page.bytes();
+  }
   uint8_t* cells() const { return page.cells; }
   int text_size() const { return readable; }
   const uint8_t* text() const { return text_bytes; }
-  bool stops_at_cut() const { return waits_at_cut; }
+  bool stops_at_cut() const {
+    if constexpr (Classic) return false;
+    return waits_at_cut;
+  }
   Coord& saved_col() { return saved[0]; }
   Coord& saved_row() { return saved[1]; }
   void note_drawn(Sum end) { drawn_end = std::max(drawn_end, end); }
 };
 
-template <class Coord, class Sum, bool Extended, bool Avatar = false>
+// Everything the pass calls is inlined into it, so that the cursor, the attribute and the
+// saved cursor stay in registers.
+template <class Coord, class Sum, bool Extended, bool Avatar = false, bool Classic = false>
 [[gnu::flatten]] void step(AnsiStream& s, const uint8_t* text, int end, bool final,
                            PageView page, PageCursor& saved) {
-  using Geometry = FlexGeometry<Coord, Sum, Extended, Avatar>;
-  using Pass = ansi_pass::Pass<Geometry>;
-  Geometry g{page, text, end, !final,
-             {static_cast<Coord>(saved.col), static_cast<Coord>(saved.row)}, s.drawn_end};
+  using G = Geometry<Coord, Sum, Extended, Avatar, Classic>;
+  using Pass = ansi_pass::Pass<G>;
+  G g{page, text, end, !final,
+      {static_cast<Coord>(saved.col), static_cast<Coord>(saved.row)}, s.drawn_end};
   g.clears_page = s.clears;
   g.insert_on = s.inserting;
   g.fg = s.fg, g.bg = s.bg, g.fg_near = s.fg_near, g.bg_near = s.bg_near;
@@ -66,10 +84,19 @@ template <class Coord, class Sum, bool Extended, bool Avatar = false>
   saved.col = g.saved[0], saved.row = g.saved[1];
 }
 
+// One render from the start to the end of the classic page, read the 1994 way: the pass
+// compiled for that page. Steps go the general way, however the page is shaped.
+bool classic(const AnsiStream& s, PageView page, bool final) {
+  return final && s.next == 0 && !s.extended && !s.wide_cursor && page.width == kCols &&
+         page.rows == kVirtualRows;
+}
+
 void step(AnsiStream& s, const uint8_t* text, int end, bool final, PageView page,
           PageCursor& saved) {
   if (s.next >= end && !final) return;
-  if (s.extended && s.avatar) {  // only Avatar's translation reads its own sequences
+  if (classic(s, page, final)) {
+    step<int16_t, int, false, false, true>(s, text, end, final, page, saved);
+  } else if (s.extended && s.avatar) {  // only Avatar's translation reads its own sequences
     if (s.wide_cursor)
       step<int32_t, long long, true, true>(s, text, end, final, page, saved);
     else
@@ -98,12 +125,10 @@ void ansi_finish(AnsiStream& stream, const uint8_t* text, int length, PageView p
   step(stream, text, length, true, page, saved);
 }
 
-int32_t render_page(const uint8_t* text, int length, PageView page, PageCursor& saved,
-                    bool wide_cursor) {
+RenderResult render_ansi(std::span<const uint8_t> text, PageView page, PageCursor& saved) {
   AnsiStream s;
-  s.wide_cursor = wide_cursor;
-  ansi_finish(s, text, length, page, saved);
-  return s.max_row;
+  ansi_finish(s, text.data(), int(text.size()), page, saved);
+  return {static_cast<int16_t>(s.max_row), s.cursor};
 }
 
 // The look runs through blocks of bytes without a branch a byte, which the compiler turns

@@ -1,7 +1,8 @@
 // The interpreter over a page of any shape (80 to 255 columns, any number of rows) and
 // in steps: fed a longer prefix of the text at each step, it goes on from where it
 // stopped, so a picture can be shown as it arrives at one incremental render per frame.
-// Its rules are those of render_ansi, with the wrap and the holds at the page's width.
+// Its rules are those of the classic page, with the wrap and the holds at the page's
+// width; render_ansi (ansi.h) is one render of a text from its start.
 #pragma once
 #include <cstdint>
 
@@ -82,9 +83,3 @@ void ansi_feed(AnsiStream& stream, const uint8_t* text, int fed, PageView page,
 // and the saved cursor are those of one render of the whole text.
 void ansi_finish(AnsiStream& stream, const uint8_t* text, int length, PageView page,
                  PageCursor& saved);
-
-// One render of the `length` bytes of `text` into `page` over what is there, with the
-// cursor starting at 0,0 and the saved cursor `saved` (changed by "s"); returns the
-// largest row the cursor stood on.
-int32_t render_page(const uint8_t* text, int length, PageView page, PageCursor& saved,
-                    bool wide_cursor);

@@ -34,21 +34,11 @@ DrawnPage draw_cells(const Picture& pic, PictureShape shape, PageStore& store) {
   return {page, page.rows, shape, load.missing, load.refused};
 }
 
-// The classic page cleared as far as the picture before drew, drawn, and how far this
-// one drew: past it the page is blank, as erasing only ever clears.
-DrawnPage measure_classic(std::span<const uint8_t> text, const PictureShape& shape,
-                          VirtualScreen& classic, PageCursor& saved, int32_t& drawn) {
-  std::fill_n(classic.begin(), std::clamp(drawn, 0, kVirtualBytes), uint8_t{0});
-  const RenderResult r = render_ansi_reach(text, classic, saved, drawn);
-  const int32_t rows = (drawn + kCols * kCellBytes - 1) / (kCols * kCellBytes);
-  return {classic_view(classic), r.max_row, shape, {}, {}, rows};
-}
-
 }  // namespace
 
-DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, VirtualScreen& classic,
-                       PageStore& store, PageCursor& saved, int32_t* classic_drawn) {
-  if (is_cell_format(pic.format.format)) return draw_cells(pic, shape, store);
+DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, PageStore& page,
+                       PageCursor& saved) {
+  if (is_cell_format(pic.format.format)) return draw_cells(pic, shape, page);
   const std::span<const uint8_t> text = pic.ansi_text();
   const bool board = pic.format.format == PictureFormat::PcBoard ||
                      pic.format.format == PictureFormat::Avatar;
@@ -56,31 +46,27 @@ DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, VirtualScr
                            may_hold_extended_colours(text.data(), int(text.size())) &&
                            has_extended_colours(text.data(), int(text.size()));
   const bool extended = board || own_colours;  // a board's clear needs the extended reading
-  if (shape.classic() && !extended) {
-    if (classic_drawn) return measure_classic(text, shape, classic, saved, *classic_drawn);
-    classic.fill(0);
-    const RenderResult drawn = render_ansi(text, classic, saved);
-    return {classic_view(classic), drawn.max_row, shape, {}, {}};
-  }
-  store.reset(shape.width, shape.long_rows ? kLongRows : kVirtualRows);
+  page.clear(shape.width, shape.long_rows ? kLongRows : kVirtualRows);
   AnsiStream s;
   s.wide_cursor = shape.long_rows;
   s.extended = extended;
   s.clears = board;
   s.avatar = pic.format.format == PictureFormat::Avatar;
-  if (own_colours) store.add_colours();
+  if (own_colours) page.add_colours();
   // The saved cursor goes on from picture to picture in the classic page's 16 bits.
-  ansi_finish(s, text.data(), int(text.size()), store.view(), saved);
+  ansi_finish(s, text.data(), int(text.size()), page.view(), saved);
   saved = {int16_t(saved.col), int16_t(saved.row)};
-  PageView page = store.view();
-  if (shape.long_rows) page.rows = std::min(page.rows, own_rows(s, shape.width));
-  return {page, s.max_row, shape, {}, {}};
+  // Past the furthest cell drawn the page is still clear: erasing only ever clears.
+  page.written_to(size_t(s.drawn_end));
+  PageView drawn = page.view();
+  if (shape.long_rows) drawn.rows = std::min(drawn.rows, own_rows(s, shape.width));
+  const int32_t row_bytes = shape.width * kCellBytes;
+  return {drawn, s.max_row, shape, {}, {}, (s.drawn_end + row_bytes - 1) / row_bytes};
 }
 
 DrawnPage load_and_draw(PictureSource& src, const ShapeOptions& opt, Picture& pic,
-                        VirtualScreen& classic, PageStore& store, PageCursor& saved,
-                        std::string_view name, int32_t* classic_drawn) {
+                        PageStore& page, PageCursor& saved, std::string_view name) {
   load_picture(src, pic, text_cap(opt), reads_raw_bytes({}, name, opt.format));
   choose_picture_format(pic, name, opt.format, opt.dos);
-  return draw_picture(pic, shape_of(opt, pic), classic, store, saved, classic_drawn);
+  return draw_picture(pic, shape_of(opt, pic), page, saved);
 }

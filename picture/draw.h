@@ -1,5 +1,6 @@
-// Drawing a loaded picture in its shape: the classic page through render_ansi, any other
-// shape (wide, long) into a page of its own. What the viewer, --print and --png draw.
+// Drawing a loaded picture in its shape, into the one page: 80 columns of 400 rows (the
+// classic page), or the picture's own width and rows. What the viewer, --print and --png
+// draw.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -20,20 +21,15 @@ struct DrawnPage {
   int32_t drawn_rows = -1;  // the rows past which nothing was drawn; -1: any may have been
 };
 
-// Draws `pic` in `shape` with the saved cursor `saved`: the classic shape into `classic`
-// (cleared first) exactly as render_ansi draws, any other into a fresh page of `store`.
-// A long page has the picture's own rows (the rows the cursor reached and the cells
-// drawn), at least 400 and at most kLongRows.
-// `classic_drawn`, for a run that reads of each picture only its size and look (--info):
-// the byte offset after the furthest cell the picture before drew on `classic`, kept
-// from call to call (kVirtualBytes at first). The classic page is then cleared only that
-// far, and the result's drawn_rows says how far this one drew.
-DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, VirtualScreen& classic,
-                       PageStore& store, PageCursor& saved, int32_t* classic_drawn = nullptr);
+// Draws `pic` in `shape` with the saved cursor `saved` into `page`, made clear first: 400
+// rows of the shape's width, or for a long picture its own rows (the rows the cursor
+// reached and the cells drawn), at least 400 and at most kLongRows. A page of text is
+// cleared only as far as the picture before drew on it.
+DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, PageStore& page,
+                       PageCursor& saved);
 
 // Loads the picture of `src` (named `name`, for its extension) into `pic` as far as the
 // shape options reach, chooses its format and draws it in the shape they give it: what
 // the viewer, --print and --png do with every picture.
 DrawnPage load_and_draw(PictureSource& src, const ShapeOptions& opt, Picture& pic,
-                        VirtualScreen& classic, PageStore& store, PageCursor& saved,
-                        std::string_view name = {}, int32_t* classic_drawn = nullptr);
+                        PageStore& page, PageCursor& saved, std::string_view name = {});

@@ -1,9 +1,11 @@
 // A picture loaded and drawn on the classic page in one call.
 #include "picture/load_and_render.h"
 
-RenderResult load_and_render(PictureSource& src, Picture& pic, VirtualScreen& page,
+#include "pc/pc.h"
+
+RenderResult load_and_render(PictureSource& src, Picture& pic, PageStore& page,
                              PageCursor& saved) {
   load_picture(src, pic);
-  page.fill(0);
-  return render_ansi(pic.text, page, saved);
+  page.reset(kCols, kVirtualRows);
+  return render_ansi(pic.text, page.view(), saved);
 }

@@ -1,7 +1,8 @@
-// A picture page of its own shape on the heap, for wide, long and cell-format pictures.
-// Its memory comes zeroed from the system and is touched only where a picture draws, so a
-// long page of 100000 rows costs what its picture fills. It holds the picture's own
-// colours, palette and font when it has them.
+// The picture page, of any shape, on the heap: the classic page of 80 columns and 400
+// rows, and wide, long and cell-format pictures' pages. Its memory comes zeroed from the
+// system and is touched only where a picture draws, so a long page of 100000 rows costs
+// what its picture fills. It holds the picture's own colours, palette and font when it
+// has them.
 #pragma once
 #include <algorithm>
 #include <cstdlib>
@@ -22,8 +23,23 @@ class PageStore {
     look_ = {};
     cells_.reset(static_cast<uint8_t*>(std::calloc(size_t(width) * size_t(rows), 2)));
     view_ = cells_ ? PageView{cells_.get(), width, rows} : PageView{nullptr, width, 0};
+    width_ = width, rows_ = view_.rows;
+    written_ = size_t(view_.bytes());
     return cells_ != nullptr;
   }
+  // The same cleared page; one of that shape already keeps its cells, cleared only as far
+  // as they may have been written since it was last clear (see written_to).
+  bool clear(int width, int rows) {
+    if (!cells_ || width != width_ || rows != rows_) return reset(width, rows);
+    std::fill_n(cells_.get(), written_, uint8_t{0});
+    look_ = {};
+    view_ = PageView{cells_.get(), width, rows};
+    written_ = size_t(view_.bytes());
+    return true;
+  }
+  // Nothing past the first `bytes` of the cells was written since the page was made
+  // clear; until this is said, any cell may have been.
+  void written_to(size_t bytes) { written_ = std::min(written_, bytes); }
   // Gives every cell a colour of its own (cleared: the attribute's); false when memory
   // is short, and the page keeps attribute colours.
   // The room of an earlier page's colours is used again when it is large enough.
@@ -54,6 +70,8 @@ class PageStore {
   std::unique_ptr<uint8_t, Free> cells_;
   std::unique_ptr<CellColour, Free> colours_;
   size_t colour_room_ = 0;  // cells the colours' room holds
+  int width_ = 0, rows_ = 0;  // the shape of the cells
+  size_t written_ = 0;        // the bytes of the cells that may have been written
   PageLook look_;
   PageView view_;
 };

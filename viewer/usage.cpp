@@ -11,7 +11,9 @@
 
 #include "console/console.h"
 #include "output/print.h"
+#include "pc/pc.h"
 #include "picture/ansi.h"
+#include "picture/page_store.h"
 
 namespace {
 
@@ -97,13 +99,13 @@ std::string_view usage_text() { return {kUsage.data(), kUsage.size() - 1}; }
 void show_usage() { write_stdout_ansi(usage_text()); }
 
 std::string usage_plain_text() {
-  auto page = std::make_unique<VirtualScreen>();
-  page->fill(0);
+  PageStore page;
+  page.reset(kCols, kVirtualRows);
   const std::string_view usage = usage_text();
   PageCursor saved;
   const RenderResult drawn = render_ansi(
-      {reinterpret_cast<const uint8_t*>(usage.data()), usage.size()}, *page, saved);
+      {reinterpret_cast<const uint8_t*>(usage.data()), usage.size()}, page.view(), saved);
   std::string plain;
-  append_print_picture(plain, classic_view(*page), drawn.max_row, ColorMode::None, false);
+  append_print_picture(plain, page.view(), drawn.max_row, ColorMode::None, false);
   return plain;
 }

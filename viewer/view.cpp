@@ -270,11 +270,11 @@ DrawnPage draw_target(ViewerState& st, const Target& target, std::unique_ptr<Pic
   before = st.saved;
   const bool cut_short = source && source->cut_short();
   DrawnPage drawn = load_and_draw(source ? *source : reason_source, st.shape, st.picture,
-                                  st.page, st.store, st.saved, target.name);
+                                  st.page, st.saved, target.name);
   if (!drawn.refused.empty()) {  // a picture past the widest page shows why, in one line
     const std::string why = target.name + ": " + drawn.refused + "\r\n";
     MemorySource why_source(reinterpret_cast<const uint8_t*>(why.data()), why.size());
-    drawn = load_and_draw(why_source, st.shape, st.picture, st.page, st.store, st.saved);
+    drawn = load_and_draw(why_source, st.shape, st.picture, st.page, st.saved);
   }
   // A picture made for iCE colours (its SAUCE record or its format says so) gets them
   // without --ice.

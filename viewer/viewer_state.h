@@ -1,5 +1,5 @@
 // What the viewer keeps while it runs, in one record that main owns and hands on: the
-// picture pages and the loaded picture, the window, the display mode, the interpreter's
+// picture page and the loaded picture, the window, the display mode, the interpreter's
 // saved cursor (kept from file to file) and the iCE choice of --ice.
 #pragma once
 #include <string>
@@ -7,7 +7,6 @@
 
 #include "console/console.h"
 #include "output/png_request.h"
-#include "picture/ansi.h"
 #include "picture/page_store.h"
 #include "picture/picture.h"
 #include "picture/shape_options.h"
@@ -16,10 +15,9 @@
 #include "viewer/window.h"
 
 struct ViewerState {
-  VirtualScreen page{};
+  PageStore page;    // the picture page, in the picture's shape
   Picture picture;
   PageCursor saved;  // the interpreter's saved cursor, kept across files
-  PageStore store;   // the page of a wide or long picture
   Window window;     // the page row shown on display row 2, the column on column 1
   DisplayMode mode = DisplayMode::Text80x25;
   bool ice = false;  // --ice: the blink bit of every picture shows as a bright background

@@ -41,14 +41,16 @@ Picture picture() {
 // The glyphs of display rows 2-25 as a render of the first `k` bytes of `text` shows
 // them (the window at the picture's top).
 std::vector<std::string> window_of(const std::string& text, size_t k, int& max_row) {
-  auto page = std::make_unique<VirtualScreen>();
+  std::vector<uint8_t> page(kVirtualBytes, 0);
   PageCursor saved;
-  max_row = render_ansi({reinterpret_cast<const uint8_t*>(text.data()), k}, *page, saved).max_row;
+  max_row = render_ansi({reinterpret_cast<const uint8_t*>(text.data()), k},
+                        {page.data(), kCols, kVirtualRows}, saved)
+                .max_row;
   std::vector<std::string> rows;
   for (int r = 0; r < kWindowRows; ++r) {
     std::string cp437;
     for (int c = 0; c < kCols; ++c) {
-      const uint8_t ch = (*page)[size_t(cell_offset(r, c))];
+      const uint8_t ch = page[size_t(cell_offset(r, c))];
       cp437 += ch == 0 ? ' ' : char(ch);
     }
     rows.push_back(e2e::glyphs(cp437));

@@ -35,12 +35,12 @@ const std::string kGrey16 = "\x1b[37;40m";  // light grey on black, 16 colours
 // The picture of `text` loaded and drawn as --print does, printed.
 std::string print(const std::string& text, ColorMode mode, bool ice) {
   auto picture = std::make_unique<Picture>();
-  auto page = std::make_unique<VirtualScreen>();
+  PageStore page;
   PageCursor saved;
   MemorySource source(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  const RenderResult drawn = load_and_render(source, *picture, *page, saved);
+  const RenderResult drawn = load_and_render(source, *picture, page, saved);
   std::string out;
-  append_print_picture(out, classic_view(*page), drawn.max_row, mode, ice);
+  append_print_picture(out, page.view(), drawn.max_row, mode, ice);
   return out;
 }
 
@@ -148,12 +148,13 @@ TEST(PrintRows, NeverPastTheLastRowOfThePage) {
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), kVirtualRows);
   EXPECT_EQ(out.substr(0, 2), "A\n");
   // The last row of the page is written whole, even when it is full.
-  auto page = std::make_unique<VirtualScreen>();
-  for (int c = 0; c < kCols; ++c) (*page)[cell_offset(kVirtualRows - 1, c)] = 'z';
-  EXPECT_EQ(print_last_row(classic_view(*page), 0), kVirtualRows - 1);
-  EXPECT_EQ(print_last_row(classic_view(*page), 30000), kVirtualRows - 1);
+  std::vector<uint8_t> cells(kVirtualBytes, 0);
+  const PageView page{cells.data(), kCols, kVirtualRows};
+  for (int c = 0; c < kCols; ++c) cells[cell_offset(kVirtualRows - 1, c)] = 'z';
+  EXPECT_EQ(print_last_row(page, 0), kVirtualRows - 1);
+  EXPECT_EQ(print_last_row(page, 30000), kVirtualRows - 1);
   std::string row;
-  append_print_row(row, page->data() + cell_offset(kVirtualRows - 1, 0), ColorMode::None, false);
+  append_print_row(row, cells.data() + cell_offset(kVirtualRows - 1, 0), ColorMode::None, false);
   EXPECT_EQ(row, std::string(80, 'z') + "\n");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <span>
 #include <string>
@@ -50,7 +51,8 @@ class AnsiTest : public ::testing::Test {
     page_.fill(0);
     text_.assign(text.begin(), text.end());
   }
-  RenderResult render() { return render_ansi(text_, page_, saved_); }
+  PageView classic() { return {page_.data(), kCols, kVirtualRows}; }
+  RenderResult render() { return render_ansi(text_, classic(), saved_); }
   // Compares the whole page with the expected cells and reports the first difference.
   void expect_page(const std::vector<Span>& cells) const {
     std::vector<uint8_t> want(kVirtualBytes, 0);
@@ -69,7 +71,7 @@ class AnsiTest : public ::testing::Test {
       }
   }
 
-  VirtualScreen page_{};
+  std::array<uint8_t, kVirtualBytes> page_{};  // the classic page
   std::vector<uint8_t> text_;
   PageCursor saved_;
 };
@@ -199,7 +201,7 @@ TEST_F(AnsiTest, TextEndsWithItsSpan) {
   const std::string memory = "ab" + kEsc + "5C" + kEsc + "1;1H";
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(memory.data()),
                                        memory.size());
-  const RenderResult result = render_ansi(bytes.first(4), page_, saved_);
+  const RenderResult result = render_ansi(bytes.first(4), classic(), saved_);
   EXPECT_EQ(result.cursor.col, 2);
   EXPECT_EQ(result.cursor.row, 0);
   EXPECT_EQ(page_[2 * 2], 0) << "nothing drawn for the cut sequence";

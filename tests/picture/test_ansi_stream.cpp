@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/pc.h"
 #include "picture/ansi.h"
 
 namespace {
@@ -25,13 +26,17 @@ struct Rendered {
 
 const uint8_t* bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
 
+// One render of the text; `stepped`, it is fed whole first and then finished, the way a
+// page of any shape is drawn in steps (the classic page's one render has a pass of its
+// own).
 Rendered render_shape(const std::string& text, int width, int rows, bool wide_cursor = false,
-                      PageCursor saved = {}) {
+                      PageCursor saved = {}, bool stepped = false) {
   Rendered r;
   r.cells.assign(size_t(width) * rows * 2, 0);
   PageView page{r.cells.data(), width, rows};
   AnsiStream s;
   s.wide_cursor = wide_cursor;
+  if (stepped) ansi_feed(s, bytes(text), int(text.size()), page, saved);
   ansi_finish(s, bytes(text), int(text.size()), page, saved);
   r.max_row = s.max_row;
   r.cursor = s.cursor;
@@ -40,12 +45,12 @@ Rendered render_shape(const std::string& text, int width, int rows, bool wide_cu
 }
 
 Rendered render_classic(const std::string& text, PageCursor saved = {}) {
-  auto page = std::make_unique<VirtualScreen>();
-  PageCursor kept{int16_t(saved.col), int16_t(saved.row)};
-  const RenderResult drawn = render_ansi({bytes(text), text.size()}, *page, kept);
   Rendered r;
+  r.cells.assign(size_t(kVirtualBytes), 0);
+  PageCursor kept{int16_t(saved.col), int16_t(saved.row)};
+  const RenderResult drawn =
+      render_ansi({bytes(text), text.size()}, {r.cells.data(), kCols, kVirtualRows}, kept);
   r.max_row = drawn.max_row;
-  r.cells.assign(page->begin(), page->end());
   r.cursor = {drawn.cursor.col, drawn.cursor.row};
   r.saved = {kept.col, kept.row};
   return r;
@@ -75,11 +80,13 @@ std::vector<std::string> sample_texts() {
   return texts;
 }
 
+// At 80 columns of 400 rows, the general pass (fed, then finished) draws what the classic
+// page's own pass draws in one render.
 TEST(AnsiStream, EightyColumnsDrawWhatRenderAnsiDraws) {
   for (const std::string& text : sample_texts()) {
     const PageCursor saved{7, 3};
     const Rendered want = render_classic(text, saved);
-    const Rendered got = render_shape(text, 80, kVirtualRows, false, saved);
+    const Rendered got = render_shape(text, 80, kVirtualRows, false, saved, true);
     EXPECT_EQ(got.cells, want.cells) << text;
     EXPECT_EQ(got.max_row, want.max_row) << text;
     EXPECT_EQ(got.cursor.col, want.cursor.col) << text;

@@ -39,10 +39,9 @@ struct Drawn {
 Drawn draw(const Bytes& bytes, const std::string& name = "", ShapeOptions opt = {}) {
   MemorySource src(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   auto pic = std::make_unique<Picture>();
-  auto classic = std::make_unique<VirtualScreen>();
-  PageStore store;
+  PageStore page;
   PageCursor saved;
-  const DrawnPage d = load_and_draw(src, opt, *pic, *classic, store, saved, name);
+  const DrawnPage d = load_and_draw(src, opt, *pic, page, saved, name);
   Drawn out;
   out.format = pic->format.format;
   out.width = d.page.width;

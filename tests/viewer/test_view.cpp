@@ -68,7 +68,7 @@ class View : public ::testing::Test {
   // Display rows 2 to the last hold the picture page from `top` on, byte for byte.
   bool window_is(int top) const {
     const TextPage& p = console_page();
-    return std::memcmp(p.cells + kRowBytes, st_->page.data() + top * kRowBytes,
+    return std::memcmp(p.cells + kRowBytes, st_->page.view().cells + top * kRowBytes,
                        static_cast<size_t>(p.rows - 1) * kRowBytes) == 0;
   }
 

@@ -69,7 +69,7 @@ void expect_stop(const ViewerScenario& sc, const ViewerStop& s, const ViewerStat
       EXPECT_TRUE(row_blank(r)) << "display row " << r;
     }
   }
-  EXPECT_EQ(std::memcmp(p.cells + kRowBytes, st.page.data() + s.top * kRowBytes,
+  EXPECT_EQ(std::memcmp(p.cells + kRowBytes, st.page.view().cells + s.top * kRowBytes,
                         size_t(p.rows - 1) * kRowBytes),
             0)
       << "the window is not the page from row " << s.top;

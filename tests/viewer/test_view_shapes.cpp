@@ -63,7 +63,7 @@ TEST_F(ViewShapes, AKeyEndsPlaybackAtOnceAndTheKeysThenWorkAsUsual) {
   ASSERT_EQ(view("pic.ans", {kDown, kDown, kEsc}), -1);
   EXPECT_EQ(shown_row(2), 1);
   EXPECT_EQ(shown_row(25), 24);
-  EXPECT_EQ(std::memcmp(console_page().cells + kRowBytes, st_->page.data() + kRowBytes,
+  EXPECT_EQ(std::memcmp(console_page().cells + kRowBytes, st_->page.view().cells + kRowBytes,
                         24 * kRowBytes),
             0);
   // The status line as usual: the cursor went on below the page to row 500.
