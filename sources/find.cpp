@@ -52,10 +52,15 @@ std::string folded(std::string_view s) {
   return out;
 }
 
+// Whether the name is one the mask lets through, whatever its kind.
+bool name_allowed(std::string_view name, int attributes) {
+  if (name == "." || name == "..") return false;
+  return name[0] != '.' || (attributes & kFindHidden);
+}
+
 // Whether the entry `name` of the directory `dir_part` is of a kind the mask lets through.
 bool kind_allowed(const std::string& dir_part, std::string_view name, int attributes) {
-  if (name == "." || name == "..") return false;
-  if (name[0] == '.' && !(attributes & kFindHidden)) return false;
+  if (!name_allowed(name, attributes)) return false;
   struct stat st;
   const std::string path = dir_part + std::string(name);
   if (stat(path.c_str(), &st) != 0) return false;  // gone, or a dangling link
@@ -133,14 +138,16 @@ FolderNames::Listing& FolderNames::of(const std::string& dir) {
   return it->second;
 }
 
-bool find_first(std::string_view pattern, int attributes, FindRecord& rec, FolderNames* folders) {
+bool find_first(std::string_view pattern, int attributes, FindRecord& rec, FolderNames* folders,
+                bool regular) {
   rec = FindRecord{};
   size_t slash = pattern.rfind('/');
   size_t file_at = slash == std::string_view::npos ? 0 : slash + 1;
   std::string_view dir_part = pattern.substr(0, file_at), file_part = pattern.substr(file_at);
   if (file_part.empty() || has_wildcard(dir_part)) return false;
   rec.dir_part = dir_part;
-  if (!has_wildcard(file_part) && kind_allowed(rec.dir_part, file_part, attributes)) {
+  if (!has_wildcard(file_part) && (regular ? name_allowed(file_part, attributes)
+                                            : kind_allowed(rec.dir_part, file_part, attributes))) {
     rec.matches.emplace_back(file_part);  // the directory holds it as spelt
   } else if (folders) {
     rec.matches = list_matches(folders->of(rec.dir_part), rec.dir_part, file_part, attributes);

@@ -58,9 +58,10 @@ class FolderNames {
 // Starts a search; false when nothing matches, the directory is missing or unreadable,
 // or the pattern is malformed (empty file part, a wildcard in the directory part). With
 // `folders`, the directory's listing is taken from it (and kept there); without, it is
-// read afresh.
+// read afresh. `regular`: the caller has just found `pattern` to be a regular file, so
+// it is not asked again.
 bool find_first(std::string_view pattern, int attributes, FindRecord& rec,
-                FolderNames* folders = nullptr);
+                FolderNames* folders = nullptr, bool regular = false);
 // The next match of the same search; false when there is none.
 bool find_next(FindRecord& rec);
 

@@ -50,7 +50,7 @@ bool in_folder(const PackMember& m, std::string_view folder) {
 
 }  // namespace
 
-std::optional<PackRef> pack_ref_of(std::string_view name, PackShelf* shelf) {
+std::optional<PackRef> pack_ref_of(std::string_view name, PackShelf* shelf, bool* regular) {
   for (size_t from = 0;;) {
     size_t end = name.find('/', from);
     std::string part(name.substr(0, end));
@@ -58,7 +58,10 @@ std::optional<PackRef> pack_ref_of(std::string_view name, PackShelf* shelf) {
     if (!part.empty() && is_regular_file(part, st)) {
       std::string problem;
       std::shared_ptr<const PackListing> listing = pack_listing(part, problem, shelf, &st);
-      if (!listing) return std::nullopt;
+      if (!listing) {
+        if (regular) *regular = end == std::string_view::npos;
+        return std::nullopt;
+      }
       std::string inner = end == std::string_view::npos ? "" : std::string(name.substr(end + 1));
       return PackRef{std::move(part), std::move(inner), std::move(listing)};
     }

@@ -29,12 +29,14 @@ void add_members(const PackRef& ref, std::vector<Target>& out, std::vector<std::
 std::vector<Target> targets_of(const std::string& arg, std::vector<std::string>& notes,
                                FolderNames* folders, PackShelf* shelf) {
   std::vector<Target> out;
-  if (std::optional<PackRef> ref = pack_ref_of(arg, shelf)) {
+  bool regular = false;
+  if (std::optional<PackRef> ref = pack_ref_of(arg, shelf, &regular)) {
     add_members(*ref, out, notes);
     return out;
   }
   FindRecord found;
-  for (bool ok = find_first(arg, kOrdinaryFiles, found, folders); ok; ok = find_next(found)) {
+  for (bool ok = find_first(arg, kOrdinaryFiles, found, folders, regular); ok;
+       ok = find_next(found)) {
     // The name itself, a regular file, has just been found to be no pack.
     std::string problem;
     std::shared_ptr<const PackListing> listing;

@@ -97,10 +97,11 @@ class FindDir : public ::testing::Test {
 
   // Every path the search yields, in order.
   static std::vector<std::string> search(const std::string& pattern, int attributes = 0,
-                                         FolderNames* folders = nullptr) {
+                                         FolderNames* folders = nullptr, bool regular = false) {
     std::vector<std::string> paths;
     FindRecord rec;
-    for (bool ok = find_first(pattern, attributes, rec, folders); ok; ok = find_next(rec)) {
+    for (bool ok = find_first(pattern, attributes, rec, folders, regular); ok;
+         ok = find_next(rec)) {
       paths.push_back(rec.path);
     }
     EXPECT_FALSE(find_next(rec)) << "the search goes on after its end";
@@ -180,6 +181,20 @@ TEST_F(FindDir, KeptListingsMatchAsFreshOnes) {
     EXPECT_EQ(search(c.pattern, c.attributes, &folders), c.expected)
         << "pattern \"" << c.pattern << "\", mask " << c.attributes;
   }
+}
+
+// A name its caller has found to be a regular file (so that it is not stat'ed again)
+// matches as the search alone finds it: a dot-file still needs kFindHidden.
+TEST_F(FindDir, NamesKnownToBeRegularFilesMatchAsFound) {
+  int known = 0;
+  for (const SearchCase& c : kSearchCases) {
+    struct stat st;
+    if (stat(c.pattern, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    ++known;
+    EXPECT_EQ(search(c.pattern, c.attributes, nullptr, true), c.expected)
+        << "pattern \"" << c.pattern << "\", mask " << c.attributes;
+  }
+  EXPECT_GE(known, 4) << "the table names regular files";
 }
 
 // A name the directory holds as spelt stands for that file alone; a name spelt otherwise
