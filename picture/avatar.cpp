@@ -2,6 +2,7 @@
 // Avatar sequences where ANSI has no words for them.
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 
 #include "picture/ansi_stream.h"
@@ -90,18 +91,28 @@ int command_size(uint8_t command) {
 
 }  // namespace
 
-std::vector<uint8_t> avatar_to_ansi(std::span<const uint8_t> b, std::vector<TextCode>* codes) {
+std::vector<uint8_t> avatar_to_ansi(std::span<const uint8_t> b, std::vector<TextCode>* codes,
+                                    std::string* cut) {
   Writer w;
-  w.out.reserve(b.size());
+  w.out.reserve(std::min(b.size(), kMostAvatarDrawing));
   const size_t n = b.size();
-  size_t code = 0, to = 0;  // where the last code began, in the file and in the text
+  // Where the last code (or run of text) began, in the file and in the text.
+  size_t code = 0, to = 0;
+  bool is_code = false;
+  size_t moved = 0;  // the cells the scrolled areas move
   auto note = [&](size_t end) {
-    if (codes && end > code)
+    if (codes && is_code)
       codes->push_back({uint32_t(code), uint32_t(end), uint32_t(to), uint32_t(w.out.size())});
   };
   for (size_t i = 0; i < n; note(i)) {
+    if (w.out.size() + moved > kMostAvatarDrawing) {  // the last one went too far: left out
+      w.out.resize(to);
+      if (codes && is_code) codes->pop_back();
+      if (cut) *cut = "its codes from byte " + std::to_string(code) + " on (they draw more than 16 MiB)";
+      break;
+    }
     const uint8_t c = b[i];
-    code = i, to = w.out.size();
+    code = i, to = w.out.size(), is_code = true;
     if (c == kEnd) break;
     if (c == kReturn) {
       ++i;
@@ -118,7 +129,7 @@ std::vector<uint8_t> avatar_to_ansi(std::span<const uint8_t> b, std::vector<Text
       while (k < n && !kCode[b[k]]) ++k;
       w.out.insert(w.out.end(), b.begin() + long(i), b.begin() + long(k));
       i = k;
-      code = i;  // plain text is no code
+      is_code = false;
     } else {
       if (i + 1 >= n) break;
       const uint8_t cmd = b[i + 1];
@@ -155,6 +166,7 @@ std::vector<uint8_t> avatar_to_ansi(std::span<const uint8_t> b, std::vector<Text
           w.inserting = true;
           break;
         case 0x0A: case 0x0B:
+          moved += size_t(std::abs(a[3] - a[1]) + 1) * size_t(std::abs(a[4] - a[2]) + 1);
           w.avatar(std::to_string(a[0]) + ";" + std::to_string(a[1]) + ";" + std::to_string(a[2]) +
                        ";" + std::to_string(a[3]) + ";" + std::to_string(a[4]),
                    cmd == 0x0A ? avatar_seq::kScrollUp : avatar_seq::kScrollDown);

@@ -61,7 +61,8 @@ DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, PageStore&
   PageView drawn = page.view();
   if (shape.long_rows) drawn.rows = std::min(drawn.rows, own_rows(s, shape.width));
   const int32_t row_bytes = shape.width * kCellBytes;
-  return {drawn, s.max_row, shape, {}, {}, (s.drawn_end + row_bytes - 1) / row_bytes};
+  return {drawn, s.max_row, shape, pic.translation_cut, {},
+          (s.drawn_end + row_bytes - 1) / row_bytes};
 }
 
 DrawnPage load_and_draw(PictureSource& src, const ShapeOptions& opt, Picture& pic,

@@ -16,7 +16,7 @@ struct DrawnPage {
   PageView page;        // the cells drawn: 400 rows, or a long picture's own rows
   int32_t max_row = 0;  // the largest row the cursor stood on
   PictureShape shape;   // the shape it was drawn in
-  std::string missing;  // what the bytes of a picture of cells lacked ("" when whole)
+  std::string missing;  // what a picture of cells lacked, or an Avatar text left out ("": whole)
   std::string refused;  // why nothing of it is shown ("" when it is)
   int32_t drawn_rows = -1;  // the rows past which nothing was drawn; -1: any may have been
 };

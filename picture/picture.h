@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "picture/ansi.h"
@@ -27,6 +28,7 @@ struct Picture {
   // codes stand in it (for --baud, which paces the file's bytes).
   std::vector<uint8_t> translated;
   std::vector<TextCode> translated_codes;
+  std::string translation_cut;  // what the translation left out ("" when nothing)
   // A picture read whole gets its text from `raw` once its format asks for one.
   bool text_pending = false;
   size_t text_cap = kTextBytes;

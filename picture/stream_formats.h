@@ -48,5 +48,10 @@ std::vector<uint8_t> pcboard_to_ansi(std::span<const uint8_t> text,
 // scrolled areas become the interpreter's Avatar sequences (avatar_seq), which act when
 // AnsiStream::avatar is set. Carriage returns are dropped, a Ctrl-Z ends the text, and a
 // command cut off by the end is left out.
+// Its repeats and areas draw far more than they take: the drawing (the text, and the
+// cells a scrolled area moves) stops before it passes kMostAvatarDrawing, and `cut` then
+// says from which byte of the file on the codes were left out.
+inline constexpr size_t kMostAvatarDrawing = size_t(16) << 20;  // as --long's text
 std::vector<uint8_t> avatar_to_ansi(std::span<const uint8_t> bytes,
-                                    std::vector<TextCode>* codes = nullptr);
+                                    std::vector<TextCode>* codes = nullptr,
+                                    std::string* cut = nullptr);

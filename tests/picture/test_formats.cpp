@@ -14,6 +14,7 @@
 #include "picture/picture.h"
 #include "picture/picture_source.h"
 #include "picture/shape.h"
+#include "picture/stream_formats.h"
 #include "tests/support/sauce_bytes.h"
 
 namespace {
@@ -428,6 +429,26 @@ TEST(Formats, AvatarInsertDeleteAndScrolledAreas) {
       }
       EXPECT_EQ(row, c.rows[r]) << c.what << " row " << r;
     }
+  }
+  // Repeats and areas draw far more than their bytes, and their drawing stops before 16 MiB
+  // (16777216): what came before is drawn, the rest is said. A filled area of 255 x 255
+  // takes 6 bytes; a scrolled one of 255 x 255 moves 65025 cells and is 16 bytes of text,
+  // so the 258th (2 + 258 x 65041 > 16777216, from byte 2 + 257 x 7) is left out.
+  {
+    Bytes areas = "ok";
+    for (int k = 0; k < 300; ++k) areas += Bytes("\x16\x0d\x07X\xff\xff", 6);
+    std::string cut;
+    const std::vector<uint8_t> text =
+        avatar_to_ansi({reinterpret_cast<const uint8_t*>(areas.data()), areas.size()}, nullptr, &cut);
+    EXPECT_LE(text.size(), size_t(16) << 20);
+    EXPECT_GT(text.size(), size_t(15) << 20);
+    EXPECT_EQ(text[0], 'o');
+    EXPECT_EQ(cut.rfind("its codes from byte ", 0), 0u) << cut;
+    Bytes scrolls = "ok";
+    for (int k = 0; k < 300; ++k) scrolls += Bytes("\x16\x0a\x01\x01\x01\xff\xff", 7);
+    EXPECT_EQ(draw(scrolls, "s.avt").missing,
+              "its codes from byte " + std::to_string(2 + 257 * 7) + " on (they draw more than 16 MiB)");
+    EXPECT_EQ(draw(Bytes(scrolls, 0, 2 + 257 * 7), "s.avt").missing, "");  // 257 stay within
   }
   // The last cell of the row falls off in insert mode, and delete blanks it.
   const Drawn full = draw(Bytes("\x19z\x50", 3) + at(1, 1) + insert + "A", "a.avt");
