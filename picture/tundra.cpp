@@ -35,6 +35,12 @@ int64_t rows_reached(std::span<const uint8_t> bytes, int width, bool& below, boo
   auto reach = [&](int64_t count) {  // `count` characters from the cursor on
     if (col >= width) col = 0, ++row, --count;  // the first lies past the row: dropped
     if (count <= 0) return;
+    if (col + count < width) {  // the usual run, inside the row: no division needed
+      if (row < kLongRows) rows = std::max(rows, row + 1);
+      else below = true;
+      col += count;
+      return;
+    }
     const int64_t last = row + (col + count - 1) / width;
     if (row < kLongRows) rows = std::max(rows, std::min<int64_t>(last, kLongRows - 1) + 1);
     if (last >= kLongRows) below = true;
@@ -77,10 +83,35 @@ CellLoad load_tundra(std::span<const uint8_t> b, int width, PageStore& page) {
   return load;
 }
 
+// The nearest of the PC's colours to each colour met, remembered by a hash of the colour:
+// art uses few colours and changes them often. A slot holds the colour and its nearest,
+// with kOwn set where the colour is not the VGA's colour of its nearest.
+class NearestMemo {
+ public:
+  static constexpr uint8_t kOwn = 0x80;
+  explicit NearestMemo(int count) : count_(count) {}
+  uint8_t operator()(uint32_t colour) {
+    const size_t slot = (colour * 0x9E3779B1u) >> 26;  // the top 6 bits of a golden-ratio hash
+    if (key_[slot] != colour) {
+      const int near = nearest_vga(rgb_of(colour), count_);
+      key_[slot] = colour;
+      value_[slot] = uint8_t(near | (own_colour(vga_rgb(near)) == colour ? 0 : kOwn));
+    }
+    return value_[slot];
+  }
+
+ private:
+  static constexpr size_t kSlots = 64;
+  int count_;
+  std::array<uint32_t, kSlots> key_{};  // 0 is no colour: a cell's colour has kOwnColour set
+  std::array<uint8_t, kSlots> value_{};
+};
+
 // The stream drawn in one loop whose state stays in locals. The colours change far less
-// often than the cells: their nearest of the PC's is worked out again only when they do.
-// A colour that is the VGA's colour of its nearest is the attribute's own and needs no
-// colour of the cell's; the page gets its colours with the first that does.
+// often than the cells: their nearest of the PC's is worked out again only when they do,
+// and looked up when they were met before. A colour that is the VGA's colour of its
+// nearest is the attribute's own and needs no colour of the cell's; the page gets its
+// colours with the first that does. A run of characters inside a row is drawn in one loop.
 void tundra_feed(TundraStream& s, std::span<const uint8_t> b, size_t fed, PageStore& page) {
   const PageView view = page.view();
   uint8_t* const cells = view.cells;
@@ -93,10 +124,26 @@ void tundra_feed(TundraStream& s, std::span<const uint8_t> b, size_t fed, PageSt
   uint32_t fg = s.fg, bg = s.bg;
   uint8_t attr = s.attr;
   CellColour own = s.own;
+  NearestMemo near_fg(16), near_bg(8);
+  auto has_colours = [&] {
+    return colours || (page.add_colours() && (colours = page.view().colours));
+  };
   while (i < n) {
     uint8_t ch = p[i];
     const size_t args = kArgs[ch];
     if (args == 0) {
+      if (row < shown_rows && col < width && (!(own.fg | own.bg) || has_colours())) {
+        const size_t cell = size_t(row) * size_t(width) + size_t(col);
+        const size_t stop = std::min(n, i + size_t(width - col));
+        uint8_t* out = cells + 2 * cell;
+        size_t k = i;
+        for (uint8_t c; k < stop && kArgs[c = p[k]] == 0; ++k, out += 2) out[0] = c, out[1] = attr;
+        if (own.fg | own.bg) std::fill(colours + cell, colours + cell + (k - i), own);
+        col += int64_t(k - i);
+        i = k;
+        if (col >= width) col = 0, ++row;
+        continue;
+      }
       ++i;
     } else {
       if (i + 1 + args > n) break;  // the rest of the command has not come
@@ -110,17 +157,16 @@ void tundra_feed(TundraStream& s, std::span<const uint8_t> b, size_t fed, PageSt
       if (command == kForeground || command == kBoth) fg = colour_at(a + 1);
       if (command == kBackground) bg = colour_at(a + 1);
       if (command == kBoth) bg = colour_at(a + 5);
-      const int f = nearest_vga(rgb_of(fg)), k = nearest_vga(rgb_of(bg), 8);
-      attr = uint8_t(f | k << 4);
-      own = {own_colour(vga_rgb(f)) == fg ? 0 : fg, own_colour(vga_rgb(k)) == bg ? 0 : bg};
+      const uint8_t f = near_fg(fg), k = near_bg(bg);
+      attr = uint8_t((f & 15) | (k & 7) << 4);
+      own = {f & NearestMemo::kOwn ? fg : 0, k & NearestMemo::kOwn ? bg : 0};
       ch = a[0];
     }
     if (row < shown_rows && col < width) {
       const size_t cell = size_t(row) * size_t(width) + size_t(col);
       cells[2 * cell] = ch;
       cells[2 * cell + 1] = attr;
-      if ((own.fg | own.bg) && (colours || (page.add_colours() && (colours = page.view().colours))))
-        colours[cell] = own;
+      if ((own.fg | own.bg) && has_colours()) colours[cell] = own;
     }
     if (++col >= width) col = 0, ++row;
   }
