@@ -323,7 +323,47 @@ struct Pass {
     return attr;
   }
 
+  // The usual sequence of the extended reading: numbers separated by ';' alone, none of
+  // the first kExtParams 38 or 48, and a final byte other than 't'. It means what the 1994
+  // reading makes of it, and an "m" also drops the colours past the sixteen that its 0,
+  // 30-37 and 40-47 replace; it is read in one go, without keeping the numbers. False
+  // (and nothing changed) for any other sequence, which read_extended then reads whole.
+  bool read_usual(int esc_index, uint8_t attr, Sequence& s) {
+    int index = esc_index + 2;
+    uint8_t b = text_at(index);
+    bool drops_fg = false, drops_bg = false;
+    const uint8_t before = attr;
+    if (is_digit(b)) {
+      for (int count = 0;; ++count) {
+        const int16_t v = read_number(index, b);
+        if (count < kExtParams) {
+          if (v == 38 || v == 48) return false;
+          drops_fg |= v == 0 || (v >= 30 && v <= 37);
+          drops_bg |= v == 0 || (v >= 40 && v <= 47);
+          if (count == 0) s.first = v;
+          if (count == 1) s.second = v;
+        }
+        if (count < kMaxParams) attr = recolour(attr, v);
+        if (b != ';') break;
+        b = text_at(++index);
+      }
+    }
+    if (b == ':' || b == 't') return false;
+    s.final_byte = b;
+    s.next = index + 1;
+    if (g.stops_at_cut() && s.next > g.text_size()) return true;  // waits: change nothing yet
+    s.colours = before;
+    if (b == 'm') {
+      s.colours = attr;
+      if (drops_fg) g.fg = 0;
+      if (drops_bg) g.bg = 0;
+    }
+    return true;
+  }
+
   Sequence read_extended(int esc_index, uint8_t attr, Numbers& n) {
+    const bool avatar_own = G::kAvatar && text_at(esc_index + 1) == avatar_seq::kMark;
+    if (Sequence usual; !avatar_own && read_usual(esc_index, attr, usual)) return usual;
     Sequence s;
     int index = esc_index + 2;
     uint8_t b = text_at(index);
