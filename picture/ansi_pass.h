@@ -488,6 +488,17 @@ struct Pass {
   // esc_index when the geometry stops at a cut and the final byte lies at or past `end`.
   int run_sequence(int esc_index, int end, C& c, uint8_t& attr) {
     Sequence s;
+    if constexpr (G::kAvatar) {  // the boards' colour, the most usual sequence of their text
+      if (text_at(esc_index + 1) == avatar_seq::kMark &&
+          text_at(esc_index + 2) == avatar_seq::kAttribute) {
+        const int next = esc_index + 5;
+        if (g.stops_at_cut() && next > end) return esc_index;
+        attr = static_cast<uint8_t>((text_at(esc_index + 3) & 15) << 4 | (text_at(esc_index + 4) & 15));
+        g.fg = g.bg = 0;
+        c.col = std::clamp<Coord>(c.col, 0, static_cast<Coord>(g.width() - 1));
+        return next;
+      }
+    }
     if constexpr (G::kExtended) {
       Numbers n;
       s = read_extended(esc_index, attr, n);

@@ -96,7 +96,7 @@ void step(AnsiStream& s, const uint8_t* text, int end, bool final, PageView page
   if (s.next >= end && !final) return;
   if (classic(s, page, final)) {
     step<int16_t, int, false, false, true>(s, text, end, final, page, saved);
-  } else if (s.extended && s.avatar) {  // only Avatar's translation reads its own sequences
+  } else if (s.extended && s.avatar) {  // only the boards' translations read its own sequences
     if (s.wide_cursor)
       step<int32_t, long long, true, true>(s, text, end, final, page, saved);
     else

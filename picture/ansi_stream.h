@@ -28,10 +28,10 @@ struct PageCursor {
   int32_t col = 0, row = 0;
 };
 
-// Avatar's commands that ANSI has no words for, as sequences that only the Avatar
-// translation writes and only an Avatar picture's pass acts on (AnsiStream::avatar):
-// ESC, the mark, the numbers, the final byte. The translation never leaves the mark after
-// an ESC of the picture's own, so nothing else reads as one of these.
+// Avatar's commands that ANSI has no words for, and the boards' colours, as sequences that
+// only the boards' translations write and only a board picture's pass acts on
+// (AnsiStream::avatar): ESC, the mark, the numbers, the final byte. The translations never
+// leave the mark after an ESC of the picture's own, so nothing else reads as one of these.
 namespace avatar_seq {
 inline constexpr uint8_t kMark = 0x16;
 inline constexpr uint8_t kInsertOn = 'I';   // each character drawn pushes the row right
@@ -39,6 +39,9 @@ inline constexpr uint8_t kInsertOff = 'i';
 inline constexpr uint8_t kDelete = 'P';     // the row left of the cursor's cell, a blank last
 inline constexpr uint8_t kScrollUp = 'S';   // lines;top;left;bottom;right (1-based corners)
 inline constexpr uint8_t kScrollDown = 'T';
+// ESC, the mark, kAttribute and two bytes '@' + 0-15, the attribute's high and low halves:
+// sets the attribute whole (no colours past the sixteen), as ESC[0;...m would.
+inline constexpr uint8_t kAttribute = 'a';
 }  // namespace avatar_seq
 
 // The interpreter between two steps.
@@ -56,7 +59,7 @@ struct AnsiStream {
   // the page has them, else as the nearest of the sixteen), PabloDraw's ESC[1;R;G;Bt.
   bool extended = false;
   bool clears = false;  // ESC[2J clears the page, as on a board's screen
-  bool avatar = false;     // Avatar's own sequences act (only with `extended`)
+  bool avatar = false;     // the boards' own sequences act (only with `extended`)
   bool inserting = false;  // Avatar's insert mode is on
   uint32_t fg = 0, bg = 0;           // the colours past the attribute (CellColour's)
   uint8_t fg_near = 0, bg_near = 0;  // their nearest of the sixteen and of the eight

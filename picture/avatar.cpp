@@ -56,7 +56,7 @@ struct Writer {
   void csi(int n, char final) { text("\x1b[" + std::to_string(n) + final); }
   void colour(uint8_t a) {
     attr = a;
-    text(sgr_of_attribute(a));
+    append_attribute(out, a);
   }
   // `lines` rows of `cols` times `ch` in attribute `a` from the cursor, which is left
   // where it was.

@@ -51,7 +51,7 @@ DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, PageStore&
   s.wide_cursor = shape.long_rows;
   s.extended = extended;
   s.clears = board;
-  s.avatar = pic.format.format == PictureFormat::Avatar;
+  s.avatar = board;
   if (own_colours) page.add_colours();
   // The saved cursor goes on from picture to picture in the classic page's 16 bits.
   ansi_finish(s, text.data(), int(text.size()), page.view(), saved);

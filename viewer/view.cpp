@@ -207,7 +207,7 @@ Ended play(ViewerState& st, const Viewing& v, const PictureShape& shape, PageCur
   p.wide_cursor = shape.long_rows;
   p.saved = {saved.col, saved.row};
   p.clears = f == PictureFormat::PcBoard || f == PictureFormat::Avatar;
-  p.avatar = f == PictureFormat::Avatar;
+  p.avatar = p.clears;  // the boards' translations hold the interpreter's own sequences
   p.codes = st.picture.translated_codes;
   p.extended = v.page.colours != nullptr || p.clears;
   show_cursor(false);  // the frames of the drawing would otherwise trail the cursor

@@ -328,6 +328,10 @@ TEST(Formats, PcBoardCodes) {
       {"the board's own macros stay", "@USER@", "@USER@", 0x07},
       {"@CLS@ clears what was drawn", "@X1Fold\n@CLS@new", "new", 0x1F},
       {"ANSI mixed in", "\x1b[1;32m@X04x", "x", 0x04},
+      // The picture's ESC skips the next byte: the ESC of ESC[0;1;37;44m, and the '['
+      // then ends a sequence of no numbers; the rest is text.
+      {"a code right after an ESC", "\x1b@X1Fhi", "0;1;37;44mhi", 0x07},
+      {"a mark after the picture's ESC sets no colour", "ab\x1b\x16" "a@O", "ab@O", 0x07},
   };
   for (const Case& c : cases) {
     const Drawn d = draw(c.text, "art.pcb");
