@@ -89,15 +89,6 @@ ConsoleEnd run_form() {
   return ConsoleEnd(0);
 }
 
-// The console closed on the session's end, after the text of a fault that stopped it;
-// the status to return.
-int close_console(const ConsoleEnd& program_end) {
-  const ConsoleEnd end = console_first_end(program_end);
-  if (end.fault)
-    std::fprintf(stderr, "%s: %s\n", visible_text(program_invocation_short_name).c_str(),
-                 console_fault_text(*end.fault));
-  return console_close(end);
-}
 
 // What standard output could not take (--help or --version into a full disk) is said,
 // and fails the run.
@@ -121,5 +112,5 @@ int main(int argc, char** argv) {
                    visible_text(start.message).c_str());
     return start.status;
   }
-  return close_console(run_form());
+  return console_close(run_form(), program_invocation_short_name);
 }

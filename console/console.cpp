@@ -5,6 +5,7 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -18,6 +19,7 @@
 #include "console/pixel_backend.h"
 #include "console/stdout_ansi.h"
 #include "console/terminal_backend.h"
+#include "pc/visible_text.h"
 
 namespace {
 
@@ -480,7 +482,10 @@ const Ended& console_ended() { return C.ended; }
 
 ConsoleEnd console_first_end(ConsoleEnd end) { return C.ended ? *C.ended : std::move(end); }
 
-int console_close(const ConsoleEnd& end) {
+int console_close(const ConsoleEnd& program_end, std::string_view program) {
+  const ConsoleEnd end = console_first_end(program_end);
+  if (end.fault)
+    std::fprintf(stderr, "%s: %s\n", visible_text(program).c_str(), console_fault_text(*end.fault));
   const std::string_view note = end.note;
   if (C.active) {  // the last frame, with the cursor back for the shell
     Frame& f = frame_of_page();

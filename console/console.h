@@ -166,8 +166,9 @@ const Ended& console_ended();
 // The end the session came to: the console's own where it had one (that came first),
 // else the program's `end`.
 ConsoleEnd console_first_end(ConsoleEnd end);
-// For the main function, last: sends the last frame (the cursor shown), restores the
-// terminal, writes the end's note to standard error once the terminal is back as it was,
-// and returns its status (1 where the display went away) for main to return. A fault's
-// text is main's to write, before.
-int console_close(const ConsoleEnd& end);
+// For the main function, last, with the end the program came to: takes the session's
+// first end (console_first_end), writes "PROGRAM: " and its fault's text to standard
+// error when it has one, sends the last frame (the cursor shown), restores the terminal,
+// writes the end's note to standard error once the terminal is back as it was, and
+// returns its status (1 where the display went away) for main to return.
+int console_close(const ConsoleEnd& program_end, std::string_view program);

@@ -336,15 +336,6 @@ RunEnd run(int argc, char** argv) {
   return exit_screen(notes);
 }
 
-// The console closed on the session's end, after the text of a fault that stopped it;
-// the status to return.
-int close_console(const ConsoleEnd& program_end) {
-  const ConsoleEnd end = console_first_end(program_end);
-  if (end.fault)
-    std::fprintf(stderr, "%s: %s\n", visible_text(program_invocation_short_name).c_str(),
-                 console_fault_text(*end.fault));
-  return console_close(end);
-}
 
 // What standard output could not take (--print, --index, --help... into a full disk) is
 // said once, at the end, and fails the run.
@@ -366,5 +357,7 @@ int main(int argc, char** argv) {
   console_init(Flavor::Viewer);
   const RunEnd end = run(argc, argv);
   const int* status = std::get_if<int>(&end);
-  return output_checked(status ? *status : close_console(std::get<ConsoleEnd>(end)));
+  return output_checked(status ? *status
+                               : console_close(std::get<ConsoleEnd>(end),
+                                               program_invocation_short_name));
 }

@@ -48,7 +48,5 @@ ConsoleEnd run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   console_init(Flavor::Viewer);
-  const ConsoleEnd end = console_first_end(run(argc, argv));
-  if (end.fault) std::fprintf(stderr, "prog_page_demo: %s\n", console_fault_text(*end.fault));
-  return console_close(end);
+  return console_close(run(argc, argv), "prog_page_demo");
 }
