@@ -239,11 +239,20 @@ bool take_option(int argc, const char* const* argv, int& i, CommandLine& cl) {
     }
     value = argv[++i];
   }
+  const Mode before = cl.req.mode;
   const bool refused = !o || (o->value.starts_with('=') && arg == o->name) || !o->take(value, cl);
   if (refused) {
     cl.outcome = Outcome::Refused, cl.arg = arg;
     if (o && !o->value.empty()) cl.takes = takes_text(*o, arg);
     return false;
+  }
+  if (cl.req.mode != before) {
+    if (before != Mode::View) {  // no option chooses the viewer, so another chose `before`
+      cl.outcome = Outcome::Refused, cl.arg = arg;
+      cl.takes = "cannot be combined with " + std::string(cl.mode_option);
+      return false;
+    }
+    cl.mode_option = o->name;
   }
   return cl.outcome == Outcome::Run;
 }

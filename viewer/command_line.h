@@ -38,13 +38,16 @@ struct CommandLine {
     NoPlace,  // `arg` (--menu, --make-menu) is the last argument
   } outcome = Outcome::Run;
   std::string arg;
-  // Refused: what the option takes, as "N must be 1 to 8"; "" when `arg` is no option.
+  // Refused: what the option takes, as "N must be 1 to 8", or the mode it cannot be
+  // combined with, as "cannot be combined with --print"; "" when `arg` is no option.
   std::string takes;
+  std::string_view mode_option;  // the option that chose req.mode, as "--print"
   Request req;
 };
 
 // The options act as they are met; every other argument is a pattern, in order, and so
-// is every argument after "--".
+// is every argument after "--". Two options that choose different modes (--print and
+// --png, --index and --find...) refuse the second; one given again is taken again.
 CommandLine read_command_line(int argc, const char* const* argv);
 
 // One option of the table. Its value, when it has one, is written "--name=VALUE" when

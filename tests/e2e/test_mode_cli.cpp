@@ -1,0 +1,69 @@
+// zyrnox's output modes as commands: two options that choose different modes are
+// refused with one line and status 2, before anything is read or written; the options
+// a mode goes with still go with it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/batch_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using e2e::Outcome;
+using e2e::zyrnox_batch;
+
+std::string clash(const std::string& second, const std::string& first) {
+  return "zyrnox: " + second + ": cannot be combined with " + first +
+         " (zyrnox --help shows the usage)\n";
+}
+
+TEST(ModeCommand, TwoModesAreRefusedWithOneLine) {
+  const struct {
+    std::vector<std::string> args;
+    std::string second, first;
+  } kCases[] = {
+      {{"--print", "--png", "a.ans"}, "--png", "--print"},
+      {{"--png", "--print", "a.ans"}, "--print", "--png"},
+      {{"--info", "--print", "a.ans"}, "--print", "--info"},
+      {{"--print", "--colors=16", "--info", "a.ans"}, "--info", "--print"},
+      {{"--index=json", "--find=author=x", "."}, "--find=author=x", "--index"},
+      {{"--find=author=x", "--index", "."}, "--index", "--find"},
+      {{"--sheet", "--png", "."}, "--png", "--sheet"},
+      {{"--slideshow=2", "--menu", "."}, "--menu", "--slideshow"},
+      {{"--make-menu", ".", "--print", "a.ans"}, "--print", "--make-menu"},
+  };
+  for (const auto& c : kCases) {
+    test_support::TempDir dir("mode-cli");
+    dir.write("a.ans", "\x1b[1;33mA\n");
+    const Outcome r = zyrnox_batch(dir.path(), c.args);
+    EXPECT_EQ(r.status, 2) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(r.err, clash(c.second, c.first)) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(r.out, "") << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(test_support::names_in(dir.path()), std::vector<std::string>{"a.ans"});
+  }
+}
+
+// The options that go with a mode, and a mode given twice, are taken: the run does what
+// the mode does.
+TEST(ModeCommand, AModeAndItsOptionsAreTaken) {
+  const struct {
+    std::vector<std::string> args;
+    std::string out;  // what standard output starts with
+  } kCases[] = {
+      {{"--print", "--colors=none", "--ice", "--print", "a.ans"}, "A\n"},
+      {{"--colors=none", "--print", "--long", "--dos", "a.ans"}, "A\n"},
+      {{"--find=format=ansi", "--find=width=80", "."}, "a.ans\n"},
+      {{"--info", "--info", "a.ans"}, "File:"},
+  };
+  for (const auto& c : kCases) {
+    test_support::TempDir dir("mode-cli");
+    dir.write("a.ans", "\x1b[1;33mA\n");
+    const Outcome r = zyrnox_batch(dir.path(), c.args);
+    EXPECT_EQ(r.status, 0) << c.args[0] << " " << c.args[1] << ": " << r.err;
+    EXPECT_EQ(r.out.substr(0, c.out.size()), c.out) << c.args[0] << " " << c.args[1];
+  }
+}
+
+}  // namespace
