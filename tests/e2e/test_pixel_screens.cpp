@@ -21,6 +21,7 @@
 
 #include "tests/e2e/batch_run.h"
 #include "tests/support/png_decode.h"
+#include "tests/support/rgb_picture.h"
 #include "tests/support/shell_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -198,18 +199,11 @@ TEST(PixelScreens, XtermAsAVt340ShowsThePngsRowsBeforeAndAfterAScroll) {
                      2});
 }
 
-// 30 rows of 24-bit colours: a colour for every row and every fourth column, some 120,
-// each a colour register of the image's own (this xterm says it holds 1024).
+// The picture of some 120 colours past the sixteen (rgb_picture.h), each a colour
+// register of the image's own (this xterm says it holds 1024).
 TEST(PixelScreens, XtermShowsColoursPastSixteenExact) {
   test_support::TempDir dir("pixel-screens-rgb");
-  std::string text;
-  for (int r = 0; r < 30; ++r) {
-    for (int c = 0; c < 79; ++c)
-      text += "\x1b[38;2;" + std::to_string(r * 8) + ";" + std::to_string(c % 4 * 60) + ";77m" +
-              (c % 2 ? "\xDB" : "\xB1");
-    text += "\r\n";
-  }
-  dir.write("rgb.ans", text);
+  dir.write("rgb.ans", test_support::rgb_picture());
   screens_match_png({"xterm -ti vt340",
                      {"Xvfb", "xterm", "xwd", "convert", "xdotool"},
                      {"xterm", "-ti", "vt340", "-geometry", "130x40", "-e"},

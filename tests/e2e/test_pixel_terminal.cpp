@@ -20,6 +20,7 @@
 #include "tests/support/kitty_stream.h"
 #include "tests/support/page_png.h"
 #include "tests/support/png_decode.h"
+#include "tests/support/rgb_picture.h"
 #include "tests/support/shell_run.h"
 #include "tests/support/sixel_decode.h"
 #include "tests/support/temp_dir.h"
@@ -408,14 +409,7 @@ test_support::DecodedSixel first_sixel(e2e::Harness& h) {
 // are the colours --png draws, not the nearest of sixteen.
 TEST(PixelTerminal, SixelShowsColoursPastSixteen) {
   test_support::TempDir dir("pixels-rgb");
-  std::string text;
-  for (int r = 0; r < 30; ++r) {
-    for (int c = 0; c < 79; ++c)
-      text += "\x1b[38;2;" + std::to_string(r * 8) + ";" + std::to_string(c % 4 * 60) + ";77m" +
-              (c % 2 ? "\xDB" : "\xB1");
-    text += "\r\n";
-  }
-  dir.write("rgb.ans", text);
+  dir.write("rgb.ans", test_support::rgb_picture());
   const DecodedPng want = png_of("rgb.ans", {}, dir.path());
   ASSERT_TRUE(want.ok);
   e2e::Options o = viewer({"--pixels", "rgb.ans"});
