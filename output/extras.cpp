@@ -282,7 +282,7 @@ int info_targets(const std::vector<Target>& files, std::FILE* out, std::FILE* er
     const DrawnPage drawn = load_and_draw(source, opt, *picture, page, saved, name);
     std::string text = first ? "" : "\n";
     first = false;
-    add_line(text, "File", visible_text(name));
+    add_line(text, "File", visible_name(name));
     text += picture->sauce     ? sauce_info_text(*picture->sauce, opt.text, opt.dos)
             : source.cut_short() ? cut_short_info(kMemberBudget) + "\n"
                                  : std::string("no SAUCE record\n");

@@ -12,6 +12,7 @@
 #include "output/print.h"
 #include "output/sha256.h"
 #include "pc/code_pages.h"
+#include "pc/cp437.h"
 #include "pc/name_table.h"
 #include "pc/visible_text.h"
 #include "picture/art_font.h"
@@ -231,7 +232,11 @@ bool row_matches(const IndexRow& row, const FindTerm& t) {
   return false;
 }
 
-std::string tsv_field(std::string_view text) {
+namespace {
+
+// A text as a TSV field, `stray` appending each byte that is not UTF-8.
+template <class Stray>
+std::string tsv_text(std::string_view text, Stray stray) {
   std::string out;
   each_char(
       text, [&](char c) { out += c == '\\' ? std::string("\\\\") : std::string(1, c); },
@@ -242,8 +247,18 @@ std::string tsv_field(std::string_view text) {
         else if (code >= 0x80) hex_byte(out, "\\xc2\\x", uint8_t(code));
         else hex_byte(out, "\\x", uint8_t(code));
       },
-      [&](uint8_t b) { hex_byte(out, "\\x", b); });
+      [&](uint8_t b) { stray(out, b); });
   return out;
+}
+
+}  // namespace
+
+std::string tsv_field(std::string_view text) {
+  return tsv_text(text, [](std::string& out, uint8_t b) { hex_byte(out, "\\x", b); });
+}
+
+std::string tsv_name(std::string_view name) {
+  return tsv_text(name, [](std::string& out, uint8_t b) { out += cp437::kGlyphs[b]; });
 }
 
 std::string json_string(std::string_view text) {
@@ -271,7 +286,7 @@ std::string tsv_header() {
 }
 
 std::string tsv_line(const IndexRow& r) {
-  std::string s = tsv_field(r.place);
+  std::string s = tsv_name(r.place);
   for (const std::string& f :
        {std::string(format_title(r.format)), std::to_string(r.width), std::to_string(r.height),
         tsv_field(r.title), tsv_field(r.author), tsv_field(r.group), tsv_field(r.date),
@@ -346,7 +361,7 @@ int run_index(const std::vector<std::string>& places, const IndexRequest& req, s
     }
     const bool all = std::all_of(req.find.begin(), req.find.end(),
                                  [&](const FindTerm& t) { return row_matches(row, t); });
-    if (all) write(tsv_field(row.place) + "\n");
+    if (all) write(tsv_name(row.place) + "\n");
   };
   walk_collection(places, cap, visit, note);
   progress.end(done);

@@ -57,6 +57,10 @@ bool row_matches(const IndexRow& row, const FindTerm& term);
 // every other control byte (C0, DEL, C1 in UTF-8) and every byte that is not UTF-8 as
 // \xHH; the rest as it is.
 std::string tsv_field(std::string_view text);
+// A place (a file's or a pack member's name) as a TSV field: as tsv_field, except that a
+// byte that is not UTF-8 (a DOS name's code page 437 byte) is its glyph in UTF-8, as the
+// viewer shows the name.
+std::string tsv_name(std::string_view name);
 // A text as a JSON string, quotes included: " and \ escaped, control characters as \n,
 // \t, \r, \b, \f or \u00HH (C1 too), and a byte that is not UTF-8 as \udcHH (the way
 // Python's surrogateescape reads it back).

@@ -39,9 +39,14 @@ size_t printable_utf8_length(std::string_view s, size_t i) {
   return valid && cp >= 0xA0 ? n : 0;
 }
 
-}  // namespace
+// The well-formed UTF-8 form of a C1 control (U+0080 to U+009F) starts at s[i].
+bool c1_at(std::string_view s, size_t i) {
+  return at(s, i) == 0xC2 && i + 1 < s.size() && at(s, i + 1) >= 0x80 && at(s, i + 1) < 0xA0;
+}
 
-std::string visible_text(std::string_view bytes) {
+// The bytes escaped, characters kept; `stray` appends a byte that is no part of one.
+template <class Stray>
+std::string escaped(std::string_view bytes, Stray stray) {
   std::string out;
   out.reserve(bytes.size());
   for (size_t i = 0; i < bytes.size();) {
@@ -58,12 +63,24 @@ std::string visible_text(std::string_view bytes) {
     } else if (const size_t n = printable_utf8_length(bytes, i)) {
       out.append(bytes.substr(i, n));
       i += n;
-    } else {
+    } else if (c1_at(bytes, i)) {
       append_hex(out, b);
+      append_hex(out, at(bytes, i + 1));
+      i += 2;
+    } else {
+      stray(out, b);
       ++i;
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string visible_text(std::string_view bytes) { return escaped(bytes, append_hex); }
+
+std::string visible_name(std::string_view name) {
+  return escaped(name, [](std::string& out, uint8_t b) { out += cp437::kGlyphs[b]; });
 }
 
 std::string page_name(std::string_view name) {

@@ -11,6 +11,12 @@
 // ("\x9b", "\xc2\x9b"), and a backslash is doubled so that an escape is never ambiguous.
 std::string visible_text(std::string_view bytes);
 
+// A name from outside as a UTF-8 terminal shows it, in the letters the viewer's page
+// shows for it: as visible_text, except that a byte that is no part of a UTF-8
+// character (a DOS name's own code page 437 byte) is its glyph in UTF-8 ("\x8e" shows
+// as "Ä"). The C0 and DEL bytes and C1 characters stay escaped.
+std::string visible_name(std::string_view name);
+
 // A name from outside (a file's, a pack member's, an mv.dat entry's) as code page 437
 // bytes for the page: each well-formed UTF-8 character beyond ASCII becomes the byte
 // whose glyph it is, or '?' where code page 437 has none above 0x7F (the glyphs of the

@@ -1,12 +1,14 @@
 // Names from strangers (files of an art pack, arguments) reach the terminal only as
 // glyphs: an escape sequence in a name shows as text and does nothing, on standard
-// output and on standard error alike.
+// output and on standard error alike, and a DOS name's letters show as themselves.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "tests/e2e/batch_run.h"
 #include "tests/e2e/viewer_session.h"
+#include "tests/support/pack_builder.h"
 
 namespace {
 
@@ -62,6 +64,35 @@ TEST(HostileNames, ShownAsEscapesAndNeverSentRaw) {
     EXPECT_TRUE(shown) << "want a row \"" << c.line << "\"\n" << h.screen_text();
     EXPECT_EQ(first_control(h.output()), std::string::npos) << c.line;
   }
+}
+
+// A DOS name's own code page 437 bytes (0x8E Ä, 0x90 É by the PC's chart), of a file and
+// of a ZIP's member (its name not flagged UTF-8), show in every listing on the terminal
+// as the letters the viewer's status line shows; the mv.dat that --make-menu writes for
+// DOS keeps the bytes.
+TEST(HostileNames, ADosNameShowsItsLettersAndMvDatKeepsItsBytes) {
+  ArtDir dir;
+  dir.write("d\x8E\x90.ans", "art\r\n");
+  dir.write("p.zip", test_support::build_pack(test_support::PackForm::ZipStored,
+                                              {{"\x8E\x90.ANS", "art\r\n"}}));
+  const NameCase cases[] = {
+      {{"--info", "d*"}, "", "File:        d\xC3\x84\xC3\x89.ans", 0},
+      {{"--info", "p.zip"}, "", "File:        p.zip/\xC3\x84\xC3\x89.ANS", 0},
+      {{"--index", "p.zip"}, "", "p.zip/\xC3\x84\xC3\x89.ANS ", 0},
+      {{"--find=format=ansi", "d*", "p.zip"}, "", "p.zip/\xC3\x84\xC3\x89.ANS", 0},
+      {{"--find=format=ansi", "d*", "p.zip"}, "", "d\xC3\x84\xC3\x89.ans", 0},
+  };
+  for (const NameCase& c : cases) {
+    Harness h(zyrnox(dir, c.args));
+    ASSERT_TRUE(h.wait_exit()) << c.line << "\n" << h.screen_text();
+    EXPECT_EQ(h.exit_code(), c.status) << c.line;
+    bool shown = false;
+    for (int r = 1; r <= h.rows(); ++r) shown = shown || h.row_text(r).rfind(c.line, 0) == 0;
+    EXPECT_TRUE(shown) << "want a row \"" << c.line << "\"\n" << h.screen_text();
+  }
+  const e2e::Outcome menu = e2e::zyrnox_batch(dir.path(), {"--make-menu", "p.zip"});
+  EXPECT_EQ(menu.status, 0) << menu.err;
+  EXPECT_NE(menu.out.find("p.zip/\x8E\x90.ANS"), std::string::npos) << menu.out;
 }
 
 }  // namespace

@@ -22,6 +22,20 @@ using test_support::write_file;
 // The SHA-256 of "abc", from the standard's examples.
 constexpr const char* kAbcHash = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 
+// A place as TSV: escaped as a field, but a DOS name's byte (0x8E Ä, 0xE9 Θ, 0xFF a
+// blank by the PC's chart) as the letter the viewer shows.
+TEST(IndexEscapes, TsvPlaces) {
+  const struct {
+    std::string in, tsv;
+  } kCases[] = {
+      {"p.zip/\x8E\tb.ANS", "p.zip/\xC3\x84\\tb.ANS"},
+      {"Ren\xE9\xFF", "Ren\xCE\x98 "},
+      {"caf\xC3\xA9", "caf\xC3\xA9"},
+      {"\x1B[2J\xC2\x9B" "1m\\", "\\x1b[2J\\xc2\\x9b1m\\\\"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(tsv_name(c.in), c.tsv) << c.in;
+}
+
 TEST(IndexEscapes, TsvAndJsonFields) {
   const struct {
     std::string in, tsv, json;
@@ -121,7 +135,7 @@ TEST_F(IndexRun, TsvRowsOfAFolderAndItsPack) {
   const std::vector<std::string> want = {
       "place\tformat\twidth\theight\ttitle\tauthor\tgroup\tdate\tfont\tflags\tsize\tsha256",
       std::string("abc.ans\tANSI\t80\t1\t\t\t\t\t\t\t3\t") + kAbcHash,
-      std::string("bad\\tname\\xff.ans\tANSI\t80\t1\t\t\t\t\t\t\t3\t") + kAbcHash,
+      std::string("bad\\tname .ans\tANSI\t80\t1\t\t\t\t\t\t\t3\t") + kAbcHash,
       "sauced.ans\tANSI\t80\t3\tTab\\there\t\\x1b[2Jx\t\xC3\x87\xC3\x9C\t1994-05-12\tIBM VGA\t1\t138\t" +
           sauced_hash_,
       std::string("a.zip/IN.ANS\tANSI\t80\t1\t\t\t\t\t\t\t3\t") + kAbcHash,  // after the loose files
@@ -176,7 +190,7 @@ TEST_F(IndexRun, FindPrintsTheMatchingPlaces) {
       {{"year=1990-1993"}, {}},
       {{"width=80", "author=x"}, {"sauced.ans"}},
       {{"width=81-"}, {}},
-      {{"format=ansi"}, {"abc.ans", "bad\\tname\\xff.ans", "sauced.ans", "a.zip/IN.ANS", "sub/pack.zip/ONE.ANS",
+      {{"format=ansi"}, {"abc.ans", "bad\\tname .ans", "sauced.ans", "a.zip/IN.ANS", "sub/pack.zip/ONE.ANS",
                          "sub/pack.zip/TWO.TXT"}},
       {{"words=here tab"}, {"sauced.ans"}},
       {{"words=here nowhere"}, {}},

@@ -45,6 +45,31 @@ TEST(VisibleText, ControlsAndMalformedBytesBecomeEscapes) {
   }
 }
 
+// Names for a UTF-8 terminal: a DOS name's own bytes as their glyphs of the PC's chart
+// (0x8E Ä, 0x90 É, 0x96 û, 0x9B ¢, 0xB0 ░, 0xE2 Γ, 0xE9 Θ), UTF-8 kept, controls escaped
+// as above.
+TEST(VisibleName, ADosNamesBytesShowAsTheirGlyphs) {
+  const Case cases[] = {
+      {"pic.ans", "pic.ans"},
+      {"\x8E\x90.ANS", "\xC3\x84\xC3\x89.ANS"},
+      {"latin1 Ren\xE9", "latin1 Ren\xCE\x98"},
+      {"c\x9b" "31m", "c\xC2\xA2" "31m"},                        // a lone 0x9B is no CSI here
+      {"c\xC2\x9b" "31m", "c\\xc2\\x9b31m"},                      // C1 in UTF-8 stays escaped
+      {"caf\xC3\xA9 \xE2\x96\x91", "caf\xC3\xA9 \xE2\x96\x91"},  // UTF-8 as it is
+      {"\xB0\xE2\x96", "\xE2\x96\x91\xCE\x93\xC3\xBB"},          // a cut-off sequence: Γ û
+      {"x\x1b]0;PWNED\x07y.ANS", "x\\033]0;PWNED\\007y.ANS"},
+      {"a\\\x8E", "a\\\\\xC3\x84"},
+  };
+  for (const Case& c : cases) {
+    const std::string got = visible_name(c.in);
+    EXPECT_EQ(got, c.out) << c.in;
+    for (char ch : got) {
+      const auto b = static_cast<unsigned char>(ch);
+      EXPECT_FALSE(b < 0x20 || b == 0x7F) << "a control is left in \"" << got << "\"";
+    }
+  }
+}
+
 // Names on the page: UTF-8 characters as the code page 437 bytes of the PC's table
 // (é 0x82, ï 0x8B, Ä 0x8E, Ö 0x99, Ü 0x9A, ░ 0xB0), '?' for one the table lacks and for
 // the glyphs of control bytes; ASCII and a DOS name's own bytes as they are.
