@@ -18,6 +18,7 @@
 #include "console/keys.h"
 #include "console/pixel_backend.h"
 #include "console/stdout_ansi.h"
+#include "console/terminal.h"
 #include "console/terminal_backend.h"
 #include "pc/visible_text.h"
 
@@ -62,56 +63,63 @@ struct Console {
   uint8_t scratch[kPageBytes];  // what screen_cells hands out once the session has ended
 };
 
-Console C;
+// Made on first use and never taken apart: a run that never draws (--version, --print)
+// neither builds it at start nor tears it down at exit.
+Console* state = nullptr;
+
+Console& C() {
+  if (!state) state = new Console;
+  return *state;
+}
 
 void reset(Flavor flavor, std::unique_ptr<ConsoleBackend> backend) {
-  C.page = TextPage{};
-  C.page.flavor = flavor;
-  page_set_mode(C.page, 25);
-  C.backend = std::move(backend);
-  C.esc_ms = C.backend->esc_delay_ms();
-  C.active = C.input_ready = C.input_ended = false;
-  C.decoder = KeyDecoder{};
-  C.decoder.eight_bit = C.backend->eight_bit_keys();
-  C.decoder.high_keys = C.backend->high_keys();
-  C.keys.clear();
-  C.limited = false;
-  C.notice = {};
-  C.ended.reset();
+  C().page = TextPage{};
+  C().page.flavor = flavor;
+  page_set_mode(C().page, 25);
+  C().backend = std::move(backend);
+  C().esc_ms = C().backend->esc_delay_ms();
+  C().active = C().input_ready = C().input_ended = false;
+  C().decoder = KeyDecoder{};
+  C().decoder.eight_bit = C().backend->eight_bit_keys();
+  C().decoder.high_keys = C().backend->high_keys();
+  C().keys.clear();
+  C().limited = false;
+  C().notice = {};
+  C().ended.reset();
 }
 
 // The session ends here: the first end is kept, and from then on nothing more is drawn,
 // shown or read.
 void end_session(ConsoleEnd end) {
-  if (!C.ended) C.ended = std::move(end);
+  if (!C().ended) C().ended = std::move(end);
 }
 
-int64_t now_ms() { return C.backend->now_ms(); }
+int64_t now_ms() { return C().backend->now_ms(); }
 
 // The notice over the last row the display shows, centred in its colour.
 void overlay_notice(Frame& f) {
-  if (C.notice.empty()) return;
-  const int row = std::max(1, std::min(f.rows, C.backend->display_rows()));
-  const int start = std::max(0, (kCols - static_cast<int>(C.notice.size())) / 2);
+  if (C().notice.empty()) return;
+  const int row = std::max(1, std::min(f.rows, C().backend->display_rows()));
+  const int start = std::max(0, (kCols - static_cast<int>(C().notice.size())) / 2);
   for (int c = 0; c < kCols; ++c) {
     const int i = c - start;
-    const bool in_text = i >= 0 && i < static_cast<int>(C.notice.size());
+    const bool in_text = i >= 0 && i < static_cast<int>(C().notice.size());
     uint8_t* cell = f.cells + cell_offset(row - 1, c);
-    cell[0] = in_text ? static_cast<uint8_t>(C.notice[static_cast<size_t>(i)]) : ' ';
+    cell[0] = in_text ? static_cast<uint8_t>(C().notice[static_cast<size_t>(i)]) : ' ';
     cell[1] = kNoticeColour;
     if (!f.colours.empty()) f.colours[static_cast<size_t>((row - 1) * kCols + c)] = {};
   }
 }
 
 Frame& frame_of_page() {
-  Frame& f = C.frame;
-  std::memcpy(f.cells, C.page.cells, sizeof f.cells);
-  f.colours = C.page.colours;
-  std::copy(std::begin(C.page.row_pages), std::end(C.page.row_pages), f.row_pages);
-  f.rows = C.page.rows;
-  f.cursor_row = C.page.row;
-  f.cursor_col = C.page.col;
-  f.cursor_visible = C.page.cursor_visible;
+  Frame& f = C().frame;
+  std::memcpy(f.cells, C().page.cells, sizeof f.cells);
+  f.colours = C().page.colours;
+  std::copy(std::begin(C().page.row_pages), std::end(C().page.row_pages), f.row_pages);
+  f.rows = C().page.rows;
+  f.cursor_row = C().page.row;
+  f.cursor_col = C().page.col;
+  f.cursor_visible = C().page.cursor_visible;
   overlay_notice(f);
   return f;
 }
@@ -119,55 +127,55 @@ Frame& frame_of_page() {
 // Hands the page to the display once it shows the page. A display lost meanwhile ends
 // the session.
 void present() {
-  if (!C.active || C.ended) return;
-  C.backend->present(frame_of_page(), C.ice);
-  if (C.backend->lost()) end_session(ConsoleEnd(kLostStatus));
+  if (!C().active || C().ended) return;
+  C().backend->present(frame_of_page(), C().ice);
+  if (C().backend->lost()) end_session(ConsoleEnd(kLostStatus));
 }
 
 // Takes over the display for the page; a display that cannot be had ends the session
 // with its fault. False once the session has ended: there is nothing more to draw.
 bool activate() {
-  if (C.ended) return false;
-  if (C.active) return true;
-  if (const std::optional<ConsoleFault> fault = C.backend->take_over()) {
+  if (C().ended) return false;
+  if (C().active) return true;
+  if (const std::optional<ConsoleFault> fault = C().backend->take_over()) {
     end_session(ConsoleEnd(kFaultStatus, "", fault));
     return false;
   }
-  C.active = C.input_ready = true;
+  C().active = C().input_ready = true;
   return true;
 }
 
 // Readies the keys, unless the session has ended: then the terminal is left as it is.
 void prepare_input() {
-  if (C.input_ready || C.ended) return;
-  C.backend->start_keys();
-  C.input_ready = true;
+  if (C().input_ready || C().ended) return;
+  C().backend->start_keys();
+  C().input_ready = true;
 }
 
 // A wait of timeout_ms (-1: without end) cut short where a session limit falls due.
 int limited_wait(int timeout_ms) {
-  if (!C.limited) return timeout_ms;
-  const int64_t due = door_clock_wait(C.clock, now_ms());
+  if (!C().limited) return timeout_ms;
+  const int64_t due = door_clock_wait(C().clock, now_ms());
   if (due < 0 || (timeout_ms >= 0 && due >= timeout_ms)) return timeout_ms;
   return static_cast<int>(due);
 }
 
 // A session limit that fell due: its notice, and after the last one the end.
 void act_on_limits(bool key_came) {
-  if (!C.limited) return;
+  if (!C().limited) return;
   const int64_t now = now_ms();
   if (key_came) {
-    door_clock_key(C.clock, now);
-    if (!C.notice.empty()) {
-      C.notice = {};
+    door_clock_key(C().clock, now);
+    if (!C().notice.empty()) {
+      C().notice = {};
       present();
-      if (C.ended) return;
+      if (C().ended) return;
     }
   }
-  const DoorEvent e = door_clock_check(C.clock, now);
+  const DoorEvent e = door_clock_check(C().clock, now);
   if (e == DoorEvent::None) return;
   for (const Notice& n : kNotices)
-    if (n.event == e) C.notice = n.text;
+    if (n.event == e) C().notice = n.text;
   present();
   if (e == DoorEvent::IdleEnd || e == DoorEvent::TimeEnd) end_session(ConsoleEnd(kLimitEndStatus));
 }
@@ -176,49 +184,49 @@ void act_on_limits(bool key_came) {
 // decodes it; a half-read sequence waits the Esc timeout for the rest. Session limits
 // that fall due meanwhile are acted on, and one that ends the session drops what came.
 void pump_input(int timeout_ms) {
-  if (C.input_ended || C.ended) return;
+  if (C().input_ended || C().ended) return;
   uint8_t buf[256];
   KeyList codes;
-  int n = C.backend->read_keys(buf, sizeof buf, limited_wait(timeout_ms));
+  int n = C().backend->read_keys(buf, sizeof buf, limited_wait(timeout_ms));
   act_on_limits(n > 0);
-  if (C.ended) return;
+  if (C().ended) return;
   while (true) {
     if (n < 0) {
-      C.input_ended = true;
-      key_timeout(C.decoder, codes);
+      C().input_ended = true;
+      key_timeout(C().decoder, codes);
       break;
     }
-    for (int i = 0; i < n; ++i) key_feed(C.decoder, buf[i], codes);
-    if (C.decoder.keyboard_protocol_reply) {
-      C.decoder.keyboard_protocol_reply = false;
-      C.backend->keyboard_protocol_answered();
+    for (int i = 0; i < n; ++i) key_feed(C().decoder, buf[i], codes);
+    if (C().decoder.keyboard_protocol_reply) {
+      C().decoder.keyboard_protocol_reply = false;
+      C().backend->keyboard_protocol_answered();
     }
-    if (!key_pending(C.decoder)) break;
-    n = C.backend->read_keys(buf, sizeof buf, C.esc_ms);
+    if (!key_pending(C().decoder)) break;
+    n = C().backend->read_keys(buf, sizeof buf, C().esc_ms);
     if (n == 0) {
-      key_timeout(C.decoder, codes);
+      key_timeout(C().decoder, codes);
       break;
     }
   }
   // Ctrl+Z on the user's own terminal stops the program for the shell; elsewhere it is
   // a key.
   std::erase_if(codes, [](PcKey k) {
-    return k == PcKey::of_char(pckey::kCtrlZ) && C.backend->stop_for_shell();
+    return k == PcKey::of_char(pckey::kCtrlZ) && C().backend->stop_for_shell();
   });
-  C.keys.insert(C.keys.end(), codes.begin(), codes.end());
+  C().keys.insert(C().keys.end(), codes.begin(), codes.end());
 }
 
 // Waits for the next key; no more input ends the session.
 OrEnd<PcKey> next_key() {
   prepare_input();
-  while (!C.ended && C.keys.empty()) {
-    if (C.input_ended) end_session(ConsoleEnd(kInputEndStatus));
+  while (!C().ended && C().keys.empty()) {
+    if (C().input_ended) end_session(ConsoleEnd(kInputEndStatus));
     present();
     pump_input(-1);
   }
-  if (C.ended) return *C.ended;
-  const PcKey key = C.keys.front();
-  C.keys.pop_front();
+  if (C().ended) return *C().ended;
+  const PcKey key = C().keys.front();
+  C().keys.pop_front();
   return key;
 }
 
@@ -247,19 +255,19 @@ void console_init(Flavor flavor, std::unique_ptr<ConsoleBackend> backend) {
 }
 
 void console_set_limits(int idle_minutes, int time_minutes, int64_t minute_ms) {
-  C.clock = DoorClock{};
-  C.clock.minute_ms = minute_ms;
-  C.clock.idle_minutes = idle_minutes;
-  C.clock.time_minutes = time_minutes;
-  door_clock_start(C.clock, now_ms());
-  C.limited = idle_minutes > 0 || time_minutes >= 0;
+  C().clock = DoorClock{};
+  C().clock.minute_ms = minute_ms;
+  C().clock.idle_minutes = idle_minutes;
+  C().clock.time_minutes = time_minutes;
+  door_clock_start(C().clock, now_ms());
+  C().limited = idle_minutes > 0 || time_minutes >= 0;
 }
 
 void console_keep_awake(bool awake) {
-  if (!C.limited || C.ended) return;
-  door_clock_hold(C.clock, awake, now_ms());
-  if (!awake || C.notice.empty()) return;
-  C.notice = {};
+  if (!C().limited || C().ended) return;
+  door_clock_hold(C().clock, awake, now_ms());
+  if (!awake || C().notice.empty()) return;
+  C().notice = {};
   present();
 }
 
@@ -276,56 +284,56 @@ void set_display_mode(DisplayMode mode) {
   if (!activate()) return;
   int rows = 25;
   if (mode == DisplayMode::Tall) {
-    int have = C.backend->display_rows();
+    int have = C().backend->display_rows();
     rows = have >= 50 ? 50 : have >= 43 ? 43 : (have > 25 ? have : 25);
   }
-  page_set_mode(C.page, rows);
+  page_set_mode(C().page, rows);
 }
 
 void clear_screen() {
   if (!activate()) return;
-  page_clear(C.page);
+  page_clear(C().page);
 }
 
 void set_colour(uint8_t attr) {
-  if (!C.ended) C.page.colour = attr;
+  if (!C().ended) C().page.colour = attr;
 }
 
 void set_colour_fg(int fg) {
-  if (C.ended) return;
-  uint8_t bg = C.page.colour & 0x70;
+  if (C().ended) return;
+  uint8_t bg = C().page.colour & 0x70;
   uint8_t f = static_cast<uint8_t>(fg & 15);
   uint8_t blink = (fg & 16) ? kBlinkBit : 0;
-  C.page.colour = static_cast<uint8_t>(f | bg | blink);
+  C().page.colour = static_cast<uint8_t>(f | bg | blink);
 }
 
 void set_colour_fg_bg(int fg, int bg) {
-  if (C.ended) return;
+  if (C().ended) return;
   set_colour_fg(fg);
-  C.page.colour = static_cast<uint8_t>((C.page.colour & 0x8F) | (bg & 7) << 4);
+  C().page.colour = static_cast<uint8_t>((C().page.colour & 0x8F) | (bg & 7) << 4);
 }
 
 void move_cursor(int row, int col) {
-  if (!C.ended) page_move(C.page, row, col);
+  if (!C().ended) page_move(C().page, row, col);
 }
 
 void show_cursor(bool shown) {
-  if (!C.ended) C.page.cursor_visible = shown;
+  if (!C().ended) C().page.cursor_visible = shown;
 }
 
 void write_text(std::string_view text) {
-  if (activate()) page_write(C.page, text);
+  if (activate()) page_write(C().page, text);
 }
 
 void write_line(std::string_view text) {
   if (!activate()) return;
-  page_write(C.page, text);
-  page_newline(C.page);
+  page_write(C().page, text);
+  page_newline(C().page);
 }
 
 OrEnd<std::string> read_line(bool masked) {
-  if (!activate()) return *C.ended;
-  TextPage& p = C.page;
+  if (!activate()) return *C().ended;
+  TextPage& p = C().page;
   const int start_row = p.row, start_col = p.col;
   const uint32_t start_scrolls = p.scrolls;
   std::string line;
@@ -341,7 +349,7 @@ OrEnd<std::string> read_line(bool masked) {
       p.cursor_visible = false;
       write_line("*Break*");
       end_session(ConsoleEnd(kBreakStatus));
-      return *C.ended;
+      return *C().ended;
     }
     if (code == pckey::kBackspace) {
       if (line.empty()) continue;
@@ -367,99 +375,99 @@ OrEnd<PcKey> read_key() { return next_key(); }
 
 OrEnd<std::optional<PcKey>> poll_key() {
   prepare_input();
-  if (!C.ended && C.keys.empty()) {
+  if (!C().ended && C().keys.empty()) {
     present();
     pump_input(0);
   }
-  if (C.ended) return *C.ended;
-  if (C.keys.empty()) return std::optional<PcKey>{};
-  const PcKey key = C.keys.front();
-  C.keys.pop_front();
+  if (C().ended) return *C().ended;
+  if (C().keys.empty()) return std::optional<PcKey>{};
+  const PcKey key = C().keys.front();
+  C().keys.pop_front();
   return std::optional<PcKey>{key};
 }
 
 Ended wait_for_key(int timeout_ms) {
   prepare_input();
-  if (C.ended || !C.keys.empty()) return C.ended;
-  if (C.input_ended) {
+  if (C().ended || !C().keys.empty()) return C().ended;
+  if (C().input_ended) {
     end_session(ConsoleEnd(kInputEndStatus));
-    return C.ended;
+    return C().ended;
   }
   present();
   pump_input(timeout_ms);
-  return C.ended;
+  return C().ended;
 }
 
 void discard_keys() {
   prepare_input();
-  for (int i = 0; i < kDiscardReads && !C.input_ended && !C.ended; ++i) {
-    size_t before = C.keys.size();
+  for (int i = 0; i < kDiscardReads && !C().input_ended && !C().ended; ++i) {
+    size_t before = C().keys.size();
     pump_input(0);
-    if (C.keys.size() == before) break;
+    if (C().keys.size() == before) break;
   }
-  C.keys.clear();
+  C().keys.clear();
 }
 
 void set_row_code_page(int row, CodePage page) {
-  if (!C.ended && row >= 1 && row <= kMaxRows) C.page.row_pages[row - 1] = page;
+  if (!C().ended && row >= 1 && row <= kMaxRows) C().page.row_pages[row - 1] = page;
 }
 
 uint8_t* screen_cells() {
-  if (!activate()) return C.scratch;  // what is written there is shown nowhere
-  return C.page.cells;
+  if (!activate()) return C().scratch;  // what is written there is shown nowhere
+  return C().page.cells;
 }
 
 // Once the session has ended there are none to write to, as there are no cells.
 CellColour* screen_colours() {
-  return C.ended || C.page.colours.empty() ? nullptr : C.page.colours.data();
+  return C().ended || C().page.colours.empty() ? nullptr : C().page.colours.data();
 }
 
 void use_screen_colours(bool on) {
-  if (!C.ended) page_use_colours(C.page, on);
+  if (!C().ended) page_use_colours(C().page, on);
 }
 
-int screen_rows() { return C.page.rows; }
+int screen_rows() { return C().page.rows; }
 
-int shown_rows() { return std::max(1, std::min(C.page.rows, C.backend->display_rows())); }
+int shown_rows() { return std::max(1, std::min(C().page.rows, C().backend->display_rows())); }
 
 void write_stdout_ansi(std::string_view text) {
-  if (C.ended) return;
-  if (C.backend->write_stdout(text, C.active)) return;
-  interpret_stdout_ansi(C.page, text);
+  if (C().ended) return;
+  if (C().backend->write_stdout(text, C().active)) return;
+  interpret_stdout_ansi(C().page, text);
   present();
 }
 
 void set_ice_colours(bool on) {
-  if (!C.ended) C.ice = on;
+  if (!C().ended) C().ice = on;
 }
 
 void beep() {
-  if (!C.ended) C.backend->beep();
+  if (!C().ended) C().backend->beep();
 }
 
 void repaint_display() {
-  if (!C.ended) C.backend->invalidate();
+  if (!C().ended) C().backend->invalidate();
 }
 
 void hold_closing_screen() {
-  const int wait_ms = C.backend->closing_wait_ms();
-  if (wait_ms <= 0 || C.ended) return;
+  const int wait_ms = C().backend->closing_wait_ms();
+  if (wait_ms <= 0 || C().ended) return;
   discard_keys();
   const int64_t until = now_ms() + wait_ms;
   uint8_t buf[64];
-  for (int64_t left = wait_ms; left > 0 && !C.input_ended; left = until - now_ms()) {
+  for (int64_t left = wait_ms; left > 0 && !C().input_ended; left = until - now_ms()) {
     present();
-    if (C.ended) return;
-    const int n = C.backend->read_keys(buf, sizeof buf, static_cast<int>(left));
+    if (C().ended) return;
+    const int n = C().backend->read_keys(buf, sizeof buf, static_cast<int>(left));
     if (n != 0) return;  // a key, or the end of the input
   }
 }
 
-bool console_redirected() { return C.backend->redirected(); }
+bool console_redirected() { return C().backend->redirected(); }
 
 void console_use_pixels(PixelWish wish, std::shared_ptr<const RowPainter> painter,
                         std::string_view program, std::string_view ruled_out) {
-  C.backend = make_pixel_backend(std::move(C.backend),
+  C().backend = make_pixel_backend(std::move(C().backend),
                                  {wish, std::move(painter), std::string(program),
                                   std::string(ruled_out)});
 }
@@ -467,36 +475,40 @@ void console_use_pixels(PixelWish wish, std::shared_ptr<const RowPainter> painte
 // These two only say how the next frame is drawn: they hold after the end as well, for
 // the last frame.
 void console_set_painter(std::shared_ptr<const RowPainter> painter) {
-  C.backend->set_painter(std::move(painter));
+  C().backend->set_painter(std::move(painter));
 }
 
-void console_show_window(const PixelWindow& window) { C.backend->show_window(window); }
+void console_show_window(const PixelWindow& window) { C().backend->show_window(window); }
 
 bool console_toggle_pixels() {
-  if (C.ended || !C.backend->toggle_pixels()) return false;
+  if (C().ended || !C().backend->toggle_pixels()) return false;
   present();
   return true;
 }
 
-const Ended& console_ended() { return C.ended; }
+const Ended& console_ended() { return C().ended; }
 
-ConsoleEnd console_first_end(ConsoleEnd end) { return C.ended ? *C.ended : std::move(end); }
+ConsoleEnd console_first_end(ConsoleEnd end) { return C().ended ? *C().ended : std::move(end); }
 
 int console_close(const ConsoleEnd& program_end, std::string_view program) {
-  const ConsoleEnd end = console_first_end(program_end);
+  const ConsoleEnd end = state ? console_first_end(program_end) : program_end;
   if (end.fault)
     std::fprintf(stderr, "%s: %s\n", visible_text(program).c_str(), console_fault_text(*end.fault));
   const std::string_view note = end.note;
-  if (C.active) {  // the last frame, with the cursor back for the shell
+  if (!state || !C().backend) {  // never started: the user's terminal as it was found
+    term_end(note);
+    return term_lost() ? kLostStatus : end.status;
+  }
+  if (C().active) {  // the last frame, with the cursor back for the shell
     Frame& f = frame_of_page();
     f.cursor_visible = true;
-    C.backend->present(f, C.ice);
+    C().backend->present(f, C().ice);
   }
   if (note.empty())
-    C.backend->end();
+    C().backend->end();
   else
-    C.backend->end_with_note(note);
-  return C.backend->lost() ? kLostStatus : end.status;
+    C().backend->end_with_note(note);
+  return C().backend->lost() ? kLostStatus : end.status;
 }
 
-const TextPage& console_page() { return C.page; }
+const TextPage& console_page() { return C().page; }

@@ -170,5 +170,6 @@ ConsoleEnd console_first_end(ConsoleEnd end);
 // first end (console_first_end), writes "PROGRAM: " and its fault's text to standard
 // error when it has one, sends the last frame (the cursor shown), restores the terminal,
 // writes the end's note to standard error once the terminal is back as it was, and
-// returns its status (1 where the display went away) for main to return.
+// returns its status (1 where the display went away) for main to return. A program that
+// never started its console (--version) ends the same way, with the terminal untouched.
 int console_close(const ConsoleEnd& program_end, std::string_view program);

@@ -108,19 +108,19 @@ bool set_nine_dots(std::string_view, CommandLine& cl) { return cl.req.png.nine_d
 bool set_aspect(std::string_view, CommandLine& cl) { return cl.req.png.aspect = true; }
 
 // A row with its defaults: no value, no example, not under another option, no alias.
-ViewerOption row(std::string_view name, std::string_view value, std::string_view help,
+constexpr ViewerOption row(std::string_view name, std::string_view value, std::string_view help,
                  bool (*take)(std::string_view, CommandLine&) = nullptr,
                  std::string_view example = {}, bool under = false, std::string_view alias = {}) {
   return ViewerOption{name, value, help, take, example, under, alias, {}};
 }
 
 // The row of an option with a value, and the values it takes.
-ViewerOption takes(ViewerOption o, std::string_view values) {
+constexpr ViewerOption takes(ViewerOption o, std::string_view values) {
   o.takes = values;
   return o;
 }
 
-const std::vector<ViewerOption> kOptions = {
+constexpr ViewerOption kOptions[] = {
     row("--print", "", "write the pictures to standard output as UTF-8 text in colour",
         set_mode<Mode::Print>),
     takes(row("--colors", "=FORM", "the colours of --print: 24bit, 256, 16 or none", take_colors,
@@ -295,7 +295,7 @@ CommandLine read_command_line(int argc, const char* const* argv) {
   return cl;
 }
 
-const std::vector<ViewerOption>& viewer_options() { return kOptions; }
+std::span<const ViewerOption> viewer_options() { return kOptions; }
 
 std::string_view options_text() {
   static const std::string text = table_text();

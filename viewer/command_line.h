@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,7 +66,7 @@ struct ViewerOption {
 };
 
 // The table, in the order --help lists it.
-const std::vector<ViewerOption>& viewer_options();
+std::span<const ViewerOption> viewer_options();
 
 // The list of options that --help writes after the usage screen: the table's, then the
 // console's, each line ended by a line feed.

@@ -71,6 +71,7 @@ ConsoleEnd usage_and_end() {
 // On a terminal the usage screen in its colours; into a pipe or a file plain UTF-8 text.
 ConsoleEnd help_and_end() {
   if (isatty(STDOUT_FILENO)) {
+    console_init(Flavor::Viewer);
     show_usage();
     write_stdout_ansi(options_text());
   } else {
@@ -354,7 +355,8 @@ int main(int argc, char** argv) {
   // glibc without TZ looks at /etc/localtime again on each call: four million stats for
   // a pack of two million entries. The same zone, named, is read once.
   if (std::getenv("TZ") == nullptr) setenv("TZ", ":/etc/localtime", 0);
-  console_init(Flavor::Viewer);
+  // The console starts where a run needs it: --version, --print and the other outputs
+  // never build it.
   const RunEnd end = run(argc, argv);
   const int* status = std::get_if<int>(&end);
   return output_checked(status ? *status
