@@ -10,7 +10,7 @@ FUZZ_RUNS  ?= 200000
 
 PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
             libvterm-dev libncurses-dev libarchive-dev unzip clang libclang-rt-14-dev \
-            libpng-dev nettle-dev libfreetype-dev fonts-pc fonts-amiga libsixel-dev luit \
+            libpng-dev nettle-dev ncurses-term libfreetype-dev fonts-pc fonts-amiga libsixel-dev luit \
             xvfb xterm kitty libgl1 libgl1-mesa-dri x11-apps imagemagick xdotool
 
 .PHONY: all deps build test demo bench fuzz clean install pictures

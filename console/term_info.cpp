@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "console/tinfo_calls.h"
 
@@ -17,6 +18,17 @@ constexpr int kDirectColours = 1 << 24;
 bool names_truecolor(const char* colorterm) {
   return colorterm && (std::strstr(colorterm, "truecolor") || std::strstr(colorterm, "24bit"));
 }
+
+// The endings of terminal type names that fix the colours, by terminfo's naming rule:
+// every entry so named says the same (colors#256; colors#0x1000000 with RGB).
+struct NamedColours {
+  std::string_view ending;
+  ColorMode mode;
+};
+constexpr NamedColours kNamedColours[] = {
+    {"-256color", ColorMode::Colors256},
+    {"-direct", ColorMode::Truecolor},
+};
 
 }  // namespace
 
@@ -55,7 +67,19 @@ ColorMode color_mode_of(const char* colorterm, const char* term, const TermInfo&
   return ColorMode::None;
 }
 
+std::optional<ColorMode> color_mode_by_name(const char* term) {
+  if (term == nullptr) return std::nullopt;
+  const std::string_view name(term);
+  for (const NamedColours& n : kNamedColours)
+    if (name.size() > n.ending.size() && name.ends_with(n.ending)) return n.mode;
+  return std::nullopt;
+}
+
 ColorMode terminal_color_mode() {
+  const char* colorterm = std::getenv("COLORTERM");
   const char* term = std::getenv("TERM");
-  return color_mode_of(std::getenv("COLORTERM"), term, term_info_of(term));
+  // Where COLORTERM or the type's name decides, tinfo is not loaded to ask.
+  if (names_truecolor(colorterm)) return ColorMode::Truecolor;
+  if (const std::optional<ColorMode> named = color_mode_by_name(term)) return *named;
+  return color_mode_of(colorterm, term, term_info_of(term));
 }

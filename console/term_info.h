@@ -2,6 +2,8 @@
 // what the programs take from it: whether the cursor can be placed, and how many colours
 // the terminal shows.
 #pragma once
+#include <optional>
+
 #include "pc/palette.h"
 
 struct TermInfo {
@@ -24,5 +26,10 @@ bool term_can_place_cursor(const char* term, const TermInfo& info);
 // type terminfo does not know, the rule of the name (color_mode_from_env).
 ColorMode color_mode_of(const char* colorterm, const char* term, const TermInfo& info);
 
-// The same for the environment (COLORTERM, TERM) and its terminfo entry.
+// The colour form a type's name fixes by terminfo's naming rule: 256 for a name ending
+// in "-256color", 24-bit for one ending in "-direct"; none for any other name.
+std::optional<ColorMode> color_mode_by_name(const char* term);
+
+// The same for the environment (COLORTERM, TERM): COLORTERM first, then a name that
+// fixes the colours (color_mode_by_name), else the type's terminfo entry.
 ColorMode terminal_color_mode();

@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
@@ -70,6 +74,35 @@ TEST(TermInfo, CursorAndColoursOfEachType) {
     EXPECT_EQ(color_mode_of(c.colorterm, c.term, info), c.mode)
         << name << " COLORTERM=" << (c.colorterm ? c.colorterm : "(unset)");
   }
+}
+
+// Every type of the system's terminal database (as toe lists it) whose name decides its
+// colours gets from its name what its entry says.
+TEST(TermInfo, ColoursByNameAreTheDatabaseEntries) {
+  std::FILE* list = popen("toe -a 2>/dev/null", "r");
+  ASSERT_NE(list, nullptr);
+  std::vector<std::string> named;
+  char line[512];
+  while (std::fgets(line, sizeof line, list)) {
+    const std::string name(line, std::strcspn(line, " \t\n"));
+    if (name.empty() || name.starts_with("-->")) continue;
+    const std::optional<ColorMode> by_name = color_mode_by_name(name.c_str());
+    if (!by_name) continue;
+    named.push_back(name);
+    const TermInfo info = term_info_of(name.c_str());
+    EXPECT_TRUE(info.known) << name;
+    EXPECT_EQ(*by_name, color_mode_of(nullptr, name.c_str(), info)) << name;
+  }
+  pclose(list);
+  for (const char* wanted : {"xterm-256color", "xterm-direct", "tmux-256color"})
+    EXPECT_NE(std::find(named.begin(), named.end(), wanted), named.end()) << wanted;
+}
+
+TEST(TermInfo, NamesThatLeaveTheColoursToTheDatabase) {
+  for (const char* term : {"xterm", "xterm-direct256", "xterm-direct16", "xterm-256color-x",
+                           "xterm256color", "-256color", "screen.xterm-256colors", ""})
+    EXPECT_FALSE(color_mode_by_name(term).has_value()) << term;
+  EXPECT_FALSE(color_mode_by_name(nullptr).has_value());
 }
 
 }  // namespace

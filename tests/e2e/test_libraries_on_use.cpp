@@ -2,6 +2,7 @@
 // dynamic loader's own account of the files it opened (LD_DEBUG=files) for each run.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace {
 struct LoadCase {
   std::vector<std::string> args;
   bool archive, png, tinfo;  // whether the run loads libarchive, libpng, tinfo
+  std::string term;                     // TERM
+  std::optional<std::string> colorterm;  // COLORTERM; unset when none
 };
 
 TEST(LibrariesOnUse, EachLoadedOnlyByTheRunsThatUseIt) {
@@ -23,13 +26,18 @@ TEST(LibrariesOnUse, EachLoadedOnlyByTheRunsThatUseIt) {
       dir.file("art.zip"),
       test_support::build_pack(test_support::PackForm::ZipDeflated, {{"ONE.ANS", "one\r\n"}}));
   const LoadCase cases[] = {
-      {{"--version"}, false, false, false},
-      {{"--print", "--colors=16", "pic.ans"}, false, false, false},
-      {{"--print", "pic.ans"}, false, false, true},  // the colours that TERM's entry has
-      {{"--info", "pic.ans"}, false, false, false},
-      {{"--print", "--colors=16", "art.zip"}, true, false, false},
-      {{"--png", "pic.ans"}, false, true, false},
-      {{"--png", "art.zip"}, true, true, false},
+      {{"--version"}, false, false, false, "xterm", std::nullopt},
+      {{"--print", "--colors=16", "pic.ans"}, false, false, false, "xterm", std::nullopt},
+      // the colours that TERM's entry has
+      {{"--print", "pic.ans"}, false, false, true, "xterm", std::nullopt},
+      // a name that fixes the colours, or COLORTERM, needs no entry
+      {{"--print", "pic.ans"}, false, false, false, "xterm-256color", std::nullopt},
+      {{"--print", "pic.ans"}, false, false, false, "xterm-direct", std::nullopt},
+      {{"--print", "pic.ans"}, false, false, false, "xterm", "truecolor"},
+      {{"--info", "pic.ans"}, false, false, false, "xterm", std::nullopt},
+      {{"--print", "--colors=16", "art.zip"}, true, false, false, "xterm", std::nullopt},
+      {{"--png", "pic.ans"}, false, true, false, "xterm", std::nullopt},
+      {{"--png", "art.zip"}, true, true, false, "xterm", std::nullopt},
   };
   for (const LoadCase& c : cases) {
     e2e::Options o;
@@ -37,6 +45,8 @@ TEST(LibrariesOnUse, EachLoadedOnlyByTheRunsThatUseIt) {
     o.cwd = dir.path();
     o.args = c.args;
     o.no_tty = true;
+    o.term = c.term;
+    o.colorterm = c.colorterm;
     o.env = {"LD_DEBUG=files"};
     e2e::Harness h(o);
     h.close_input();
@@ -48,7 +58,7 @@ TEST(LibrariesOnUse, EachLoadedOnlyByTheRunsThatUseIt) {
     EXPECT_EQ(log.find("file=libpng") != std::string::npos, c.png)
         << c.args[0] << " " << c.args.back();
     EXPECT_EQ(log.find("file=libtinfo") != std::string::npos, c.tinfo)
-        << c.args[0] << " " << c.args.back();
+        << c.args[0] << " " << c.args.back() << " TERM=" << c.term;
   }
 }
 
