@@ -296,6 +296,11 @@ ConsoleEnd slideshow(const Request& req, ViewerState& st) {
 RunEnd run(int argc, char** argv) {
   const OrEnd<Request> request = request_of(argc, argv);
   if (!request) return request.end();
+  // libarchive turns the DOS time of every ZIP entry into a time_t with mktime, and
+  // glibc without TZ looks at /etc/localtime again on each call: four million stats for
+  // a pack of two million entries. The same zone, named, is read once. (--version and
+  // --help, which read nothing, have ended above.)
+  if (std::getenv("TZ") == nullptr) setenv("TZ", ":/etc/localtime", 0);
   const Request& req = *request;
   if (req.mode == Request::Mode::MakeMenu) return make_menu(req.place);
   if (req.mode == Request::Mode::Index || req.mode == Request::Mode::Find)
@@ -351,10 +356,6 @@ int output_checked(int status) {
 
 // Without a display the console stops at the first thing drawn: say so, status 1.
 int main(int argc, char** argv) {
-  // libarchive turns the DOS time of every ZIP entry into a time_t with mktime, and
-  // glibc without TZ looks at /etc/localtime again on each call: four million stats for
-  // a pack of two million entries. The same zone, named, is read once.
-  if (std::getenv("TZ") == nullptr) setenv("TZ", ":/etc/localtime", 0);
   // The console starts where a run needs it: --version, --print and the other outputs
   // never build it.
   const RunEnd end = run(argc, argv);
