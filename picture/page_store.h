@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "pc/pc.h"
 #include "picture/ansi_stream.h"
 
 // --long: the bounds of a picture's own size.
@@ -18,25 +19,24 @@ class PageStore {
  public:
 
   // A cleared page of `rows` rows of `width` cells, without colours of its own and with
-  // the PC's look (false when memory is short; the page is then empty).
+  // the PC's look (false when memory is short; the page is then empty). The room of an
+  // earlier page is used again when it is large enough: only what may have been written
+  // in it is cleared, the rest of it is clear still.
   bool reset(int width, int rows) {
     look_ = {};
-    cells_.reset(static_cast<uint8_t*>(std::calloc(size_t(width) * size_t(rows), 2)));
+    const size_t bytes = size_t(width) * size_t(rows) * kCellBytes;
+    if (cells_ && bytes <= room_) {
+      std::fill_n(cells_.get(), written_, uint8_t{0});
+    } else {
+      cells_.reset(static_cast<uint8_t*>(std::calloc(bytes, 1)));
+      room_ = cells_ ? bytes : 0;
+    }
     view_ = cells_ ? PageView{cells_.get(), width, rows} : PageView{nullptr, width, 0};
-    width_ = width, rows_ = view_.rows;
     written_ = size_t(view_.bytes());
     return cells_ != nullptr;
   }
-  // The same cleared page; one of that shape already keeps its cells, cleared only as far
-  // as they may have been written since it was last clear (see written_to).
-  bool clear(int width, int rows) {
-    if (!cells_ || width != width_ || rows != rows_) return reset(width, rows);
-    std::fill_n(cells_.get(), written_, uint8_t{0});
-    look_ = {};
-    view_ = PageView{cells_.get(), width, rows};
-    written_ = size_t(view_.bytes());
-    return true;
-  }
+  // The same, for a page of any shape made clear again.
+  bool clear(int width, int rows) { return reset(width, rows); }
   // Nothing past the first `bytes` of the cells was written since the page was made
   // clear; until this is said, any cell may have been.
   void written_to(size_t bytes) { written_ = std::min(written_, bytes); }
@@ -70,8 +70,8 @@ class PageStore {
   std::unique_ptr<uint8_t, Free> cells_;
   std::unique_ptr<CellColour, Free> colours_;
   size_t colour_room_ = 0;  // cells the colours' room holds
-  int width_ = 0, rows_ = 0;  // the shape of the cells
-  size_t written_ = 0;        // the bytes of the cells that may have been written
+  size_t room_ = 0;     // the bytes the cells' room holds
+  size_t written_ = 0;  // the bytes of the room that may have been written; the rest is 0
   PageLook look_;
   PageView view_;
 };
