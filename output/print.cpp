@@ -165,8 +165,8 @@ void append_print_row(std::string& out, const uint8_t* row, int width, ColorMode
 }
 
 void append_print_picture(std::string& out, const PageView& page, int max_row, ColorMode mode,
-                          bool ice, CodePage code_page) {
-  const int last = print_last_row(page, max_row);
+                          bool ice, CodePage code_page, int drawn_rows) {
+  const int last = print_last_row(page, max_row, drawn_rows < 0 ? page.rows : drawn_rows);
   if (has_own_look(page)) {
     const bool own_ice = ice || (page.look && page.look->ice);
     for (int r = 0; r <= last; ++r) append_own_row(out, page, r, mode, own_ice, code_page);

@@ -27,10 +27,11 @@ void append_print_row(std::string& out, const uint8_t* row, ColorMode mode, bool
 void append_print_row(std::string& out, const uint8_t* row, int width, ColorMode mode,
                       bool ice, CodePage page = CodePage::Cp437);
 
-// Appends rows 0 through print_last_row(page, max_row), a line per row of its width, its
-// bytes shown as the characters of `code_page`. A page with colours, a palette or a font
+// Appends rows 0 through print_last_row(page, max_row, drawn_rows), a line per row of its
+// width, its bytes shown as the characters of `code_page`; `drawn_rows` below 0 stands for
+// every row of the page. A page with colours, a palette or a font
 // of its own shows its colours exactly in 24-bit colour, else as the nearest of the 256
 // or 16 (a terminal has no font of a picture's: each byte is the character the code page
 // gives it); its own iCE flag acts as `ice` does.
 void append_print_picture(std::string& out, const PageView& page, int max_row, ColorMode mode,
-                          bool ice, CodePage code_page = CodePage::Cp437);
+                          bool ice, CodePage code_page = CodePage::Cp437, int drawn_rows = -1);
