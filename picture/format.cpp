@@ -40,21 +40,13 @@ constexpr SauceRow kCharacterTypes[] = {
     {4, PictureFormat::PcBoard}, {5, PictureFormat::Avatar}, {8, PictureFormat::Tundra},
 };
 
-std::optional<PictureFormat> sauce_format(const SauceRecord& rec) {
-  if (rec.data_type == kBinaryTextData) return PictureFormat::Bin;
-  if (rec.data_type == kXBinData) return PictureFormat::XBin;
-  if (rec.data_type != kCharacterData) return std::nullopt;
-  for (const SauceRow& r : kCharacterTypes)
-    if (r.file_type == rec.file_type) return r.format;
-  return std::nullopt;
-}
 
 bool starts_with(std::span<const uint8_t> b, std::string_view head) {
   return b.size() >= head.size() && std::memcmp(b.data(), head.data(), head.size()) == 0;
 }
 
 // ADF: version 1, a palette of 64 six-bit colours, a font, then the cells.
-constexpr size_t kAdfCells = 1 + 192 + 4096;
+constexpr size_t kAdfCells = kFormatHeaderBytes;
 bool looks_like_adf(std::span<const uint8_t> b) {
   if (b.size() < kAdfCells || b[0] != 1) return false;
   return std::all_of(b.begin() + 1, b.begin() + 193, [](uint8_t v) { return v < 64; });
@@ -120,4 +112,13 @@ FormatChoice choose_format(std::span<const uint8_t> content, const std::optional
   if (const auto f = extension_format(name))
     return {*f, "by its name's extension ." + std::string(row_of(*f).extension)};
   return {PictureFormat::Ansi, "as nothing says otherwise"};
+}
+
+std::optional<PictureFormat> sauce_format(const SauceRecord& rec) {
+  if (rec.data_type == kBinaryTextData) return PictureFormat::Bin;
+  if (rec.data_type == kXBinData) return PictureFormat::XBin;
+  if (rec.data_type != kCharacterData) return std::nullopt;
+  for (const SauceRow& r : kCharacterTypes)
+    if (r.file_type == rec.file_type) return r.format;
+  return std::nullopt;
 }

@@ -20,11 +20,18 @@ std::string_view format_title(PictureFormat f);
 // opposed to a stream of text the interpreter reads.
 bool is_cell_format(PictureFormat f);
 
+// The first bytes that tell a format of cells by its header: ADF's version, palette and
+// font are the longest.
+inline constexpr size_t kFormatHeaderBytes = 1 + 192 + 4096;
+
 // True when the bytes start with the header of a format of cells (XBin, TundraDraw,
 // iCE Draw, ADF), or the name's extension or `forced` names a format that is read from
 // the bytes as they are (every format but ANSI and PCBoard): such a picture is read whole.
 bool reads_raw_bytes(std::span<const uint8_t> start, std::string_view name,
                      std::optional<PictureFormat> forced);
+
+// The format a SAUCE record gives its picture, if any.
+std::optional<PictureFormat> sauce_format(const SauceRecord& rec);
 
 struct FormatChoice {
   PictureFormat format = PictureFormat::Ansi;

@@ -2,6 +2,7 @@
 #include "picture/picture.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "picture/dos_text.h"
@@ -28,6 +29,22 @@ struct Tail {
 bool take_raw(const uint8_t* chunk, size_t n, std::vector<uint8_t>& raw) {
   raw.insert(raw.end(), chunk, chunk + std::min(n, kRawBytes - raw.size()));
   return raw.size() < kRawBytes;
+}
+
+// Reads the source from its start into `raw`, `n` bytes or as far as it goes; false
+// when a read fails.
+bool read_raw(PictureSource& src, std::vector<uint8_t>& raw, size_t n) {
+  raw.resize(n);
+  size_t got = 0;
+  while (got < n) {
+    const ssize_t r = src.read(raw.data() + got, n - got);
+    if (r <= 0) {
+      raw.resize(got);
+      return r == 0;
+    }
+    got += size_t(r);
+  }
+  return true;
 }
 
 // The bytes before the record, its comment block and the Ctrl-Z in front of them.
@@ -68,24 +85,36 @@ void load_picture(PictureSource& src, Picture& pic, size_t cap, bool whole) {
     pic.text.reserve(size_t(std::min<uint64_t>(*size, cap)));
     pic.raw.reserve(size_t(std::min<uint64_t>(*size, kRawBytes)));
   }
-  uint8_t chunk[kChunkBytes];
+  // A source of a known size is read in reads as large as its text and more, so that a
+  // picture comes in one read; the bytes kept do not depend on the size of the reads.
+  const size_t chunk_bytes =
+      size ? size_t(std::clamp<uint64_t>(*size, 1, cap + kChunkBytes)) : kChunkBytes;
+  const std::unique_ptr<uint8_t[]> chunk(new uint8_t[chunk_bytes]);
   size_t length = 0;
   uint64_t at = 0;  // the offset of the next byte read
   bool in_text = !whole, in_raw = true, failed = false;
-  while (in_text || in_raw || (size && !tail.full())) {
+  while ((in_text || in_raw || (size && !tail.full())) && !(size && at >= *size)) {
     if (!in_text && !in_raw && at < tail.start && src.seek(tail.start)) at = tail.start;
-    const ssize_t n = src.read(chunk, sizeof chunk);
+    const ssize_t n = src.read(chunk.get(), chunk_bytes);
     failed = n < 0;
     if (n <= 0) break;
-    if (in_text) in_text = take_text(chunk, size_t(n), pic.text, cap, length);
+    if (in_text) in_text = take_text(chunk.get(), size_t(n), pic.text, cap, length);
+    // The bytes as they are go as far as the text, and at least as far as a header may
+    // reach, so that whether they are read whole does not depend on where reads end.
     if (in_raw)
-      in_raw = take_raw(chunk, size_t(n), pic.raw) &&
-               (in_text || whole || reads_raw_bytes(pic.raw, {}, std::nullopt));
-    tail.take(chunk, size_t(n), at);
+      in_raw = take_raw(chunk.get(), size_t(n), pic.raw) &&
+               (in_text || whole || pic.raw.size() < kFormatHeaderBytes ||
+                reads_raw_bytes(pic.raw, {}, std::nullopt));
+    tail.take(chunk.get(), size_t(n), at);
     at += uint64_t(n);
   }
   pic.text.resize(length);
   if (size && !failed) pic.sauce = parse_sauce(tail.bytes.data(), tail.bytes.size());
+  // A record that names a format read from the bytes as they are asks for all of them,
+  // wherever the text ended.
+  if (size && pic.sauce && pic.raw.size() < std::min<uint64_t>(*size, kRawBytes) &&
+      reads_raw_bytes({}, {}, sauce_format(*pic.sauce)) && src.seek(0))
+    failed = !read_raw(src, pic.raw, size_t(std::min<uint64_t>(*size, kRawBytes)));
   const bool all_read = size && !failed && pic.raw.size() == *size;
   pic.content_size = content_size_of(pic.raw, all_read ? pic.sauce : std::nullopt);
 }

@@ -159,3 +159,63 @@ TEST_F(Load, RecordWhereverTheTextEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A source of a known size that hands out at most `piece` bytes a read and can seek.
+class PieceSource : public PictureSource {
+ public:
+  PieceSource(const std::string& bytes, size_t piece) : bytes_(bytes), piece_(piece) {}
+  ssize_t read(uint8_t* buf, size_t n) override {
+    const size_t got = std::min({n, piece_, bytes_.size() - at_});
+    std::copy_n(bytes_.data() + at_, got, buf);
+    at_ += got;
+    return ssize_t(got);
+  }
+  std::optional<uint64_t> size() const override { return bytes_.size(); }
+  bool seek(uint64_t offset) override {
+    at_ = size_t(std::min<uint64_t>(offset, bytes_.size()));
+    return true;
+  }
+
+ private:
+  std::string bytes_;
+  size_t piece_;
+  size_t at_ = 0;
+};
+
+// A file whose text ends at once on a Ctrl-Z, named as ANSI: the cells of a BIN its record
+// says it is, and an ADF known by its header alone (version 1, 64 palette entries below
+// 64, a font, cells), are read whole and chosen alike however large the reads are.
+TEST(LoadInPieces, TheBytesKeptDoNotDependOnTheSizeOfTheReads) {
+  std::string bin_cells(8000, '\x07');  // 50 rows of 80 cells
+  bin_cells[1] = '\x1a';
+  std::string bin_record = sauce_test::record({});
+  bin_record[94] = 5;   // data type: binary text
+  bin_record[95] = 40;  // file type: half the width
+  std::string adf = "\x01" + std::string(192, '\x05') + std::string(4096, '\x1a') +
+                    std::string(160, '\x07');
+  struct Case {
+    std::string bytes;
+    PictureFormat format;
+    size_t content;  // the bytes before the record
+  };
+  const Case cases[] = {
+      {bin_cells + '\x1a' + bin_record, PictureFormat::Bin, 8000},
+      {adf, PictureFormat::Adf, adf.size()},
+  };
+  for (const Case& c : cases) {
+    for (size_t piece : {size_t(1), size_t(100), size_t(4096), size_t(65536), size_t(1) << 20}) {
+      PieceSource source(c.bytes, piece);
+      auto pic = std::make_unique<Picture>();
+      load_picture(source, *pic);
+      choose_picture_format(*pic, "x.ans", std::nullopt, false);
+      EXPECT_EQ(pic->format.format, c.format) << piece;
+      ASSERT_EQ(pic->content().size(), c.content) << piece;
+      EXPECT_TRUE(std::equal(pic->content().begin(), pic->content().end(), c.bytes.begin()))
+          << piece;
+    }
+  }
+}
+
+}  // namespace
