@@ -53,16 +53,23 @@ bool write_all(std::FILE* out, const std::string& text) {
 
 // Opens every target in turn and writes to `out`, through `write`, what `text_of(name,
 // source)` gives for it; one that cannot be opened or read is reported on `err` and the
-// others still go. 0, or 1 when one failed or `out` could not be written.
+// others still go. An unexamined target that turns out to be a pack stands for its
+// members, and what is to be said of the pack is said on `err` as it comes. 0, or 1 when
+// one failed, a pack had something to say or `out` could not be written.
 template <class Write, class TextOf>
 int write_each_file(const std::vector<Target>& targets, std::FILE* out, std::FILE* err,
                     Write write, TextOf text_of, size_t budget = kMemberBudget) {
   int status = 0;
   TargetReader reader(targets, budget);
-  for (size_t i = 0; i < targets.size(); ++i) {
-    const Target& target = targets[i];
+  for (size_t i = 0; i < reader.size();) {
+    std::vector<std::string> notes;
+    const bool pack = reader.examine(i, notes);
+    for (const std::string& n : notes) std::fprintf(err, "zyrnox: %s\n", visible_text(n).c_str());
+    if (!notes.empty()) status = 1;
+    if (pack) continue;  // its members now stand at i
+    const Target& target = reader.target(i++);
     std::string problem;
-    std::unique_ptr<PictureSource> source = reader.open(i, problem);
+    std::unique_ptr<PictureSource> source = reader.open(i - 1, problem);
     if (!source) {
       report(err, target.name, problem);
       status = 1;
@@ -162,7 +169,7 @@ int print_targets(const std::vector<Target>& files, const PrintOptions& opt, std
     CodePage code_page = code_page_of(opt.shape, *picture);
     if (glyphs && code_page != CodePage::Latin1) code_page = CodePage::Cp437;
     append_print_picture(text, drawn.page, drawn.max_row, mode,
-                         ice_of(opt.ice, opt.shape, *picture), code_page);
+                         ice_of(opt.ice, opt.shape, *picture), code_page, drawn.drawn_rows);
     if (glyphs) text = in_glyph_set(text, *glyphs);
     return text;
   };
@@ -195,7 +202,8 @@ int print_pixel_targets(const std::vector<Target>& files, const PrintOptions& op
     // the 256 a terminal commonly holds.
     const RowOptions colours{.colours = drawn.page.colours, .max_colours = kSixelRegisters};
     const std::shared_ptr<const RowPainter> painter = make_page_painter(io);
-    const int rows = print_last_row(drawn.page, drawn.max_row) + 1;
+    const int rows = print_last_row(drawn.page, drawn.max_row,
+                                    drawn.drawn_rows < 0 ? drawn.page.rows : drawn.drawn_rows) + 1;
     const int scale = std::clamp(look.scale, 1, kMaxScale);
     text.clear();
     if (protocol == PixelProtocol::Sixel) {

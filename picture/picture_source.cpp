@@ -50,8 +50,25 @@ FileSource::~FileSource() {
   if (fd_ >= 0) close(fd_);
 }
 
+std::span<const uint8_t> FileSource::read_ahead(size_t n) {
+  ahead_.reset(n > 0 ? new uint8_t[n] : nullptr);  // left unset: the read fills it
+  ssize_t got = -1;
+  if (fd_ >= 0 && n > 0) {
+    do got = ::read(fd_, ahead_.get(), n); while (got < 0 && errno == EINTR);
+  }
+  ahead_size_ = got < 0 ? 0 : size_t(got);
+  ahead_at_ = 0;
+  return {ahead_.get(), ahead_size_};
+}
+
 ssize_t FileSource::read(uint8_t* buf, size_t n) {
   if (fd_ < 0) return -1;
+  if (ahead_at_ < ahead_size_) {
+    const size_t got = std::min(n, ahead_size_ - ahead_at_);
+    std::memcpy(buf, ahead_.get() + ahead_at_, got);
+    ahead_at_ += got;
+    return ssize_t(got);
+  }
   while (true) {
     ssize_t got = ::read(fd_, buf, n);
     if (got >= 0 || errno != EINTR) return got;
@@ -59,7 +76,11 @@ ssize_t FileSource::read(uint8_t* buf, size_t n) {
 }
 
 bool FileSource::seek(uint64_t offset) {
-  return fd_ >= 0 && size_ && lseek(fd_, off_t(offset), SEEK_SET) == off_t(offset);
+  if (fd_ < 0 || !size_) return false;
+  ahead_.reset();  // the descriptor stands after it
+  ahead_size_ = ahead_at_ = 0;
+  ahead_at_ = 0;
+  return lseek(fd_, off_t(offset), SEEK_SET) == off_t(offset);
 }
 
 ssize_t MemorySource::read(uint8_t* buf, size_t n) {

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <memory>
+#include <span>
 
 class PictureSource {
  public:
@@ -42,6 +44,10 @@ class FileSource : public PictureSource {
   // 0, or the errno value of the failure to open it.
   int error() const { return error_; }
 
+  // Reads the first `n` bytes (fewer at the end) in one read before anything else is
+  // read, and shows them; the reads that follow are given them first.
+  std::span<const uint8_t> read_ahead(size_t n);
+
   ssize_t read(uint8_t* buf, size_t n) override;
   std::optional<uint64_t> size() const override { return size_; }
   bool seek(uint64_t offset) override;
@@ -50,6 +56,9 @@ class FileSource : public PictureSource {
   int fd_ = -1;
   int error_ = 0;
   std::optional<uint64_t> size_;
+  std::unique_ptr<uint8_t[]> ahead_;  // read ahead, from the start
+  size_t ahead_size_ = 0;
+  size_t ahead_at_ = 0;  // how much of it has been read
 };
 
 // Bytes in memory, with a known end: for the fuzzer, the benchmarks and the tests.

@@ -45,15 +45,13 @@ constexpr Support kFormats[] = {
 // Text never starts like a pack: a pack's first block holds a zero byte (the headers of
 // tar, ZIP, RAR, 7z, LHA, xz and lzma all do) or begins with a signature of its own
 // (member_kind.h). A file whose first block has neither is not handed to libarchive,
-// which costs far more to set up than this look.
-constexpr size_t kLeadBytes = 512;
-
+// which costs far more to set up than this look (may_be_pack).
 bool might_be_pack(int fd) {
-  uint8_t head[kLeadBytes];
+  uint8_t head[kPackLeadBytes];
   ssize_t n;
   do n = pread(fd, head, sizeof head, 0); while (n < 0 && errno == EINTR);
-  if (n <= 0) return n < 0;  // an empty file is no pack; a read error is libarchive's to tell
-  return std::memchr(head, 0, size_t(n)) != nullptr || starts_like_pack(head, size_t(n));
+  if (n < 0) return true;  // a read error is libarchive's to tell
+  return may_be_pack(head, size_t(n));
 }
 
 struct ReaderFree {
@@ -257,6 +255,11 @@ std::string clean_member_name(std::string_view raw) {
     else break;
   }
   return s.substr(start);
+}
+
+bool may_be_pack(const uint8_t* head, size_t n) {
+  n = std::min(n, kPackLeadBytes);  // an empty file is no pack
+  return n > 0 && (std::memchr(head, 0, n) != nullptr || starts_like_pack(head, n));
 }
 
 bool is_pack(const char* path) {

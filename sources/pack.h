@@ -54,6 +54,13 @@ std::string clean_member_name(std::string_view raw);
 // True when `path` is a regular file that libarchive recognises as a pack, by content.
 bool is_pack(const char* path);
 
+// The first bytes of a pack fit here (they are read at most): a file whose first bytes
+// do not may be taken for no pack without asking libarchive.
+inline constexpr size_t kPackLeadBytes = 512;
+// False when the first bytes of a file (all of them, or its first kPackLeadBytes) show
+// that it is no pack.
+bool may_be_pack(const uint8_t* head, size_t n);
+
 // Lists the members of the pack at `path`. False when it cannot be opened or is not a
 // pack (`problem` says why); true otherwise, with `problem` set when the pack is damaged
 // or too large and the listing holds the members before that point.

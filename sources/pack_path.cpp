@@ -50,12 +50,17 @@ bool in_folder(const PackMember& m, std::string_view folder) {
 
 }  // namespace
 
-std::optional<PackRef> pack_ref_of(std::string_view name, PackShelf* shelf, bool* regular) {
+std::optional<PackRef> pack_ref_of(std::string_view name, PackShelf* shelf, bool* regular,
+                                   bool later) {
   for (size_t from = 0;;) {
     size_t end = name.find('/', from);
     std::string part(name.substr(0, end));
     struct stat st;
     if (!part.empty() && is_regular_file(part, st)) {
+      if (later && end == std::string_view::npos) {
+        if (regular) *regular = true;
+        return std::nullopt;
+      }
       std::string problem;
       std::shared_ptr<const PackListing> listing = pack_listing(part, problem, shelf, &st);
       if (!listing) {

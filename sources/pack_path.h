@@ -21,9 +21,10 @@ struct PackRef {
 // by the end of the name) that is a regular file, when that file is a pack, with its
 // listing (from `shelf` when there is one). None for a name of a loose file or a folder,
 // or one that reaches into a file that is no pack. `regular`, when given, is set true
-// when the whole name was found to be a regular file that is no pack.
+// when the whole name was found to be a regular file that is no pack, or with `later` a
+// regular file at all (it is then not looked at).
 std::optional<PackRef> pack_ref_of(std::string_view name, PackShelf* shelf = nullptr,
-                                   bool* regular = nullptr);
+                                   bool* regular = nullptr, bool later = false);
 
 // The members of `listing` that `inner` selects, in the order of find_first's matches
 // (their paths compared without case):

@@ -2,6 +2,7 @@
 #include "sources/target_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "sources/member_source.h"
 
@@ -18,8 +19,14 @@ size_t read_cost(const PackMember& m, size_t budget) {
 TargetReader::TargetReader(std::vector<Target> targets, size_t budget, size_t read_ahead,
                            PackShelf* shelf)
     : targets_(std::move(targets)), budget_(budget), read_ahead_(read_ahead),
-      shelf_(shelf ? shelf : &own_), lowest_after_(targets_.size() + 1, SIZE_MAX) {
-  for (size_t k = targets_.size(); k-- > 0;) {
+      shelf_(shelf ? shelf : &own_) {
+  find_lowest(targets_.size());
+}
+
+// lowest_after_ for the targets before `end`, those from `end` on known already.
+void TargetReader::find_lowest(size_t end) {
+  lowest_after_.resize(targets_.size() + 1, SIZE_MAX);
+  for (size_t k = std::min(end, targets_.size()); k-- > 0;) {
     const Target& t = targets_[k];
     const bool same = k + 1 < targets_.size() && targets_[k + 1].pack == t.pack;
     const size_t own = in_pack(t) ? t.member.index : SIZE_MAX;
@@ -27,8 +34,47 @@ TargetReader::TargetReader(std::vector<Target> targets, size_t budget, size_t re
   }
 }
 
+bool TargetReader::examine(size_t i, std::vector<std::string>& notes) {
+  Target& t = targets_.at(i);
+  if (!t.unexamined) return false;
+  t.unexamined = false;
+  auto file = std::make_unique<FileSource>(t.name.c_str());
+  if (file->error() == 0 && file->size()) {
+    const std::span<const uint8_t> head =
+        file->read_ahead(size_t(std::min<uint64_t>(*file->size(), budget_)));
+    std::string problem;
+    std::shared_ptr<const PackListing> listing;
+    if (may_be_pack(head.data(), head.size())) listing = pack_listing(t.name, problem, shelf_);
+    if (listing) {
+      std::vector<Target> members;
+      add_pack_members(t.name, listing, members, notes);
+      // The targets after it move up; what was read ahead for them moves with them.
+      std::map<size_t, MemberData> moved;
+      for (auto& [k, data] : ahead_) moved[k > i ? k + members.size() - 1 : k] = std::move(data);
+      ahead_ = std::move(moved);
+      targets_.erase(targets_.begin() + ptrdiff_t(i));
+      targets_.insert(targets_.begin() + ptrdiff_t(i), std::make_move_iterator(members.begin()),
+                      std::make_move_iterator(members.end()));
+      lowest_after_.assign(targets_.size() + 1, SIZE_MAX);
+      find_lowest(targets_.size());
+      return true;
+    }
+  }
+  examined_ = std::move(file);
+  examined_at_ = i;
+  return false;
+}
+
 std::unique_ptr<PictureSource> TargetReader::open(size_t i, std::string& problem) {
   const Target& t = targets_.at(i);
+  if (examined_ && examined_at_ == i) {
+    auto* file = static_cast<FileSource*>(examined_.get());
+    examined_at_ = SIZE_MAX;
+    if (file->error() == 0) return std::move(examined_);
+    problem = std::strerror(file->error());
+    examined_.reset();
+    return nullptr;
+  }
   if (!in_pack(t)) return open_target(t, problem, budget_);
   auto it = ahead_.find(i);
   if (it == ahead_.end()) {

@@ -6,6 +6,7 @@
 // that a list in another order than the pack's costs no pass more while they fit.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,12 +25,23 @@ class TargetReader {
   TargetReader(std::vector<Target> targets, size_t budget = kMemberBudget,
                size_t read_ahead = kReadAheadBytes, PackShelf* shelf = nullptr);
 
+  size_t size() const { return targets_.size(); }
+  const Target& target(size_t i) const { return targets_.at(i); }
+
+  // Looks at an unexamined target `i` (targets_of's `later`): the file is opened and
+  // read ahead once, and when its first bytes are those of a pack that lists, the target
+  // is replaced by the pack's shown members (none, when it shows nothing), what is to be
+  // said of the pack added to `notes`, and true is returned. Otherwise the file stays
+  // open for open(i).
+  bool examine(size_t i, std::vector<std::string>& notes);
+
   // Target `i`'s bytes, as open_target gives them. Asked for in ascending order, the
   // members of a pack in the pack's order cost one pass.
   std::unique_ptr<PictureSource> open(size_t i, std::string& problem);
 
  private:
   void read_for(size_t i);
+  void find_lowest(size_t end);
 
   std::vector<Target> targets_;
   size_t budget_;
@@ -40,4 +52,6 @@ class TargetReader {
   std::vector<size_t> lowest_after_;
   std::map<size_t, MemberData> ahead_;  // read for later targets, by target
   size_t ahead_bytes_ = 0;
+  std::unique_ptr<PictureSource> examined_;  // the file examine looked at, still open
+  size_t examined_at_ = SIZE_MAX;           // its target
 };

@@ -26,18 +26,28 @@ void add_members(const PackRef& ref, std::vector<Target>& out, std::vector<std::
 
 }  // namespace
 
+void add_pack_members(const std::string& pack, const std::shared_ptr<const PackListing>& listing,
+                      std::vector<Target>& out, std::vector<std::string>& notes) {
+  add_members({pack, "", listing}, out, notes);
+}
+
 std::vector<Target> targets_of(const std::string& arg, std::vector<std::string>& notes,
-                               FolderNames* folders, PackShelf* shelf) {
+                               FolderNames* folders, PackShelf* shelf, bool later) {
   std::vector<Target> out;
   bool regular = false;
-  if (std::optional<PackRef> ref = pack_ref_of(arg, shelf, &regular)) {
+  if (std::optional<PackRef> ref = pack_ref_of(arg, shelf, &regular, later)) {
     add_members(*ref, out, notes);
     return out;
   }
   FindRecord found;
   for (bool ok = find_first(arg, kOrdinaryFiles, found, folders, regular); ok;
        ok = find_next(found)) {
-    // The name itself, a regular file, has just been found to be no pack.
+    // The name itself, a regular file, has just been found to be no pack (or is left
+    // for the reading to look at).
+    if (later) {
+      out.push_back({found.path, "", {}, true});
+      continue;
+    }
     std::string problem;
     std::shared_ptr<const PackListing> listing;
     if (found.path != arg) listing = pack_listing(found.path, problem, shelf);

@@ -16,15 +16,26 @@ struct Target {
   std::string name;  // as shown and reported: the path, or "PACK/MEMBER"
   std::string pack;  // the pack file; "" for a loose file
   PackMember member;  // the member, when `pack` is set
+  // A file named or matched whose bytes are yet to be looked at: read, it may turn out to
+  // be a pack (TargetReader::examine).
+  bool unexamined = false;
 };
 
 // The targets of one argument: the matches of a pattern on disk (a match that is a pack
 // gives its shown members), or the members of a pack that the name reaches into. What
 // went wrong in a pack ("NAME: reason"), and a pack with nothing to show, is added to
 // `notes`. With `folders`, the directories' listings are read once for all arguments;
-// with `shelf`, each pack is listed once for them (see pack_shelf.h).
+// with `shelf`, each pack is listed once for them (see pack_shelf.h). With `later`, a
+// regular file the name or a match stands for is not opened to see whether it is a pack:
+// it is an unexamined target, for the reading to decide.
 std::vector<Target> targets_of(const std::string& arg, std::vector<std::string>& notes,
-                               FolderNames* folders = nullptr, PackShelf* shelf = nullptr);
+                               FolderNames* folders = nullptr, PackShelf* shelf = nullptr,
+                               bool later = false);
+
+// The targets of a pack: its shown members, and what is to be said of it added to
+// `notes` (why its listing ended early; that it shows nothing).
+void add_pack_members(const std::string& pack, const std::shared_ptr<const PackListing>& listing,
+                      std::vector<Target>& out, std::vector<std::string>& notes);
 
 // What a single name stands for, without wildcards: a loose file, or the member named
 // "PACK/MEMBER" (one member, as select_members picks it), the pack listed by `shelf`

@@ -122,9 +122,11 @@ int run_without_terminal(const Request& req) {
   std::vector<std::string> notes;
   FolderNames folders;
   PackShelf packs;
+  // --print and --info open each file once, and see there whether it is a pack.
+  const bool later = req.mode != Request::Mode::Png;
   for (const char* pattern : req.patterns) {
     const size_t noted = notes.size();
-    std::vector<Target> found = targets_of(pattern, notes, &folders, &packs);
+    std::vector<Target> found = targets_of(pattern, notes, &folders, &packs, later);
     // Reported as a file that cannot be opened, unless a pack has already said why.
     if (found.empty() && notes.size() == noted) found.push_back(target_named(pattern, &packs));
     targets.insert(targets.end(), found.begin(), found.end());

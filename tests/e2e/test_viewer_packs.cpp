@@ -205,6 +205,28 @@ TEST(ViewerPacks, PrintAndInfoOfMembers) {
   EXPECT_EQ(none.exit_code(), 1);
 }
 
+// Named among loose files, a pack is printed as its members where it is named, each time
+// it is named; what a pack has to say comes in that order too, and a file whose first
+// bytes hold a zero but that is no pack is printed as a picture.
+TEST(ViewerPacks, PrintedPacksStandWhereTheyAreNamed) {
+  PackDir dir;
+  dir.write("prog.zip", build_pack(PackForm::ZipStored, {{"VIEW.EXE", "MZ\x90"}}));
+  dir.write("a.ans", "FILE a\r\n");
+  dir.write("z.ans", std::string("FILE z\r\n\x1a\0", 10));
+  for (const char* mode : {"--print", "--info"}) {
+    Harness h(piped(dir, {mode, "--colors=none", "a.ans", "b.zip", "prog.zip", "z.ans", "b.zip"}));
+    ASSERT_TRUE(h.wait_exit());
+    EXPECT_EQ(h.err_bytes(), "zyrnox: prog.zip: no pictures or text files in it\n") << mode;
+    EXPECT_EQ(h.exit_code(), 1) << mode;
+    if (std::string(mode) == "--print")
+      EXPECT_EQ(h.out_bytes(), "FILE a\nFILE ONE.ANS\nFILE z\nFILE ONE.ANS\n");
+    else
+      for (const char* name : {"a.ans", "b.zip/ONE.ANS", "z.ans"})
+        EXPECT_NE(h.out_bytes().find(std::string("File:        ") + name + "\n"), std::string::npos)
+            << name << "\n" << h.out_bytes();
+  }
+}
+
 // --long reads a member beyond the usual budget of 1 MiB, as far as its longer text goes.
 TEST(ViewerPacks, LongPicturesReadTheWholeMember) {
   ArtDir dir;
