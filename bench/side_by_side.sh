@@ -77,7 +77,10 @@ pair() {
     "$work/times.all"
 }
 
-echo "Whole runs side by side (hyperfine${pin:+, $pin}), art from $art:"
+# --print without --colors takes its colours from COLORTERM and TERM, and only a TERM
+# whose name does not decide them loads tinfo to ask: the line says which it ran with.
+echo "Whole runs side by side (hyperfine${pin:+, $pin}), art from $art," \
+  "TERM=${TERM:-(unset)} COLORTERM=${COLORTERM:-(unset)}:"
 pair "--print, one file ($largest)" 1.3 \
   "$zyrnox --print $art/$largest" iconv "iconv -f CP437 -t UTF-8 $art/$largest" 100
 pair "--print, 950 names from the shell" 1.2 \
