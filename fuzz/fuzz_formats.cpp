@@ -6,7 +6,8 @@
 // page in 24-bit colour and in 16 colours, which reads every cell and colour it has. A
 // TundraDraw picture fed in steps (as --baud plays it) must end as the loader drew it;
 // the places of a board's codes must give, byte by byte of the file, a translation that
-// only grows and ends whole.
+// only grows and ends whole. A PCBoard picture must draw what the ANSI text a board sent
+// for its codes draws, its colours past the sixteen included.
 // AddressSanitizer guards the page, its colours and the bytes read.
 #include <algorithm>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/pcboard_reference.h"
 #include "output/print.h"
 #include "picture/cell_formats.h"
 #include "picture/draw.h"
@@ -58,6 +60,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       before = now;
     }
     check(before == text, "the whole file gives the whole translation");
+  }
+  if (pic->format.format == PictureFormat::PcBoard && d.page.rows > 0 && !d.shape.long_rows) {
+    const std::vector<uint8_t> sent = fuzz::pcboard_as_ansi(pic->text);
+    const int n = int(sent.size());
+    PageStore ref;
+    ref.reset(d.page.width, kVirtualRows);
+    const bool own = d.shape.extended && has_extended_colours(sent.data(), n);
+    if (own) ref.add_colours();
+    AnsiStream r;
+    r.extended = r.clears = true;
+    PageCursor ref_saved;
+    ansi_finish(r, sent.data(), n, ref.view(), ref_saved);
+    const PageView f = ref.view();
+    const size_t cells = size_t(f.width) * size_t(f.rows);
+    check(f.rows == d.page.rows && std::equal(f.cells, f.cells + cells * 2, d.page.cells),
+          "PCBoard's cells against the ANSI text sent for it");
+    check((f.colours == nullptr) == (d.page.colours == nullptr), "PCBoard's colours or none");
+    if (f.colours) check(std::equal(f.colours, f.colours + cells, d.page.colours), "PCBoard's colours");
+    check(r.max_row == d.max_row, "PCBoard's max_row");
   }
   if (pic->format.format == PictureFormat::Tundra && d.page.rows > 0 &&
       int64_t(d.page.rows) * d.page.width <= 20000) {

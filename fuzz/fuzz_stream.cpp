@@ -1,9 +1,10 @@
 // Feeds arbitrary bytes to the interpreter over a page of the width the first byte
 // picks (80 to 255) and with the cursor and the reading the second picks (16 or 32 bits;
-// the 1994 reading, or a board's with Avatar's own sequences acting), once in one
-// render and once in steps of sizes taken from the input, and checks that both end with
-// the same page, cursor, max_row and saved cursor, and that the page after a step is the
-// render of the prefix fed so far. AddressSanitizer guards the edges of the page, which
+// the 1994 reading, or a board's with Avatar's own sequences or PCBoard's codes acting),
+// once in one render and once in steps of sizes taken from the input, and checks that both
+// end with the same page, cursor, max_row and saved cursor, and that the page after a step
+// is the render of the prefix fed so far (for PCBoard, of the prefix without a code it cuts
+// off). PCBoard's codes must draw what the ANSI text a board sent for them draws. AddressSanitizer guards the edges of the page, which
 // has exactly its rows. At 80 columns with the 16-bit cursor, a page of 400 rows must
 // also be what render_ansi draws on the classic page.
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/pcboard_reference.h"
 #include "picture/ansi.h"
 #include "picture/ansi_stream.h"
 
@@ -52,12 +54,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int width = data[0] < 128 ? 80 : 81 + data[0] % 175;  // 80 half the time
   const bool wide_cursor = data[1] & 1;
   const bool board = data[1] & 2;  // the reading of an Avatar picture's translation
-  auto reading = [&](AnsiStream& s) {
-    s.wide_cursor = wide_cursor;
-    s.extended = s.clears = s.avatar = board;
-  };
+  const bool pcboard = board && (data[1] & 4);  // or of a PCBoard text
   const uint8_t* text = data + 2;
   const int length = int(size - 2);
+  auto reading = [&](AnsiStream& s) {
+    s.wide_cursor = wide_cursor;
+    s.extended = s.clears = board;
+    s.avatar = board && !pcboard;
+    s.pcboard = pcboard;
+    s.whole = length;
+  };
+  std::vector<std::pair<size_t, size_t>> codes;
+  const std::vector<uint8_t> sent =
+      pcboard ? fuzz::pcboard_as_ansi({text, size_t(length)}, &codes) : std::vector<uint8_t>{};
 
   std::vector<uint8_t> whole(size_t(width) * kRows * 2, 0);
   PageCursor whole_saved{int32_t(size % 90), int32_t(size % 450) - 25};
@@ -79,12 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fed = std::min(length, fed + 1 + text[k % length] % 97);
     ansi_feed(s, text, fed, page, saved);
     if (k == 3) {
+      int cut = fed;  // a code that the step cuts off waits whole
+      for (const auto& [from, to] : codes)
+        if (from < size_t(fed) && to > size_t(fed)) cut = int(from);
       std::vector<uint8_t> prefix(whole.size(), 0);
       PageCursor prefix_saved{int32_t(size % 90), int32_t(size % 450) - 25};
       AnsiStream p;
       reading(p);
-      std::vector<uint8_t> copy(text, text + fed);  // exactly the prefix, nothing after it
-      ansi_finish(p, copy.data(), fed, {prefix.data(), width, kRows}, prefix_saved);
+      std::vector<uint8_t> copy(text, text + cut);  // exactly the prefix, nothing after it
+      ansi_finish(p, copy.data(), cut, {prefix.data(), width, kRows}, prefix_saved);
       check(prefix == stepped, "page after a step");
       check(p.max_row == s.max_row, "max_row after a step");
     }
@@ -95,5 +107,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(s.max_row == one.max_row && s.max_row >= 0, "max_row");
   check(saved.col == whole_saved.col && saved.row == whole_saved.row, "saved cursor");
   if (width == 80 && !wide_cursor && !board && length <= kTextBytes) check_classic(text, length);
+  if (pcboard) {
+    std::vector<uint8_t> ref(whole.size(), 0);
+    PageCursor ref_saved{int32_t(size % 90), int32_t(size % 450) - 25};
+    AnsiStream r;
+    r.wide_cursor = wide_cursor;
+    r.extended = r.clears = true;
+    ansi_finish(r, sent.data(), int(sent.size()), {ref.data(), width, kRows}, ref_saved);
+    check(ref == whole, "PCBoard's page against the ANSI text sent for it");
+    check(r.cursor.col == one.cursor.col && r.cursor.row == one.cursor.row, "PCBoard's cursor");
+    check(r.max_row == one.max_row, "PCBoard's max_row");
+    check(ref_saved.col == whole_saved.col && ref_saved.row == whole_saved.row, "PCBoard's saved");
+  }
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "pc/palette.h"
 #include "pc/pc.h"
 #include "picture/ansi_stream.h"
+#include "picture/pcboard.h"
 
 namespace ansi_pass {
 
@@ -25,19 +26,22 @@ inline constexpr int kMaxParams = 10;
 inline constexpr int kMaxDigits = 5;
 inline constexpr uint8_t kStartAttr = 7;
 
-// What a byte of the text does outside an escape sequence.
-enum class ByteClass : uint8_t { Draw, Backspace, Skip, LineFeed, Escape };
+// What a byte of the text does outside an escape sequence. In a PCBoard text an '@' may
+// start one of its codes.
+enum class ByteClass : uint8_t { Draw, Backspace, Skip, LineFeed, Escape, BoardCode };
 
-constexpr std::array<ByteClass, 256> make_byte_classes() {
+constexpr std::array<ByteClass, 256> make_byte_classes(bool pcboard) {
   std::array<ByteClass, 256> t{};  // every byte is drawn but these
   t[8] = ByteClass::Backspace;
   t[9] = ByteClass::Skip;  // tab
   t[10] = ByteClass::LineFeed;
   t[27] = ByteClass::Escape;
   t[28] = ByteClass::Skip;
+  if (pcboard) t['@'] = ByteClass::BoardCode;
   return t;
 }
-inline constexpr std::array<ByteClass, 256> kByteClass = make_byte_classes();
+inline constexpr std::array<ByteClass, 256> kByteClass = make_byte_classes(false);
+inline constexpr std::array<ByteClass, 256> kPcBoardByteClass = make_byte_classes(true);
 
 // What the final byte of a sequence does: "A"-"D" move by their step times the first
 // parameter, the others are commands of their own.
@@ -117,12 +121,18 @@ struct Cursor {
 //     Sum drawn_until() const;             the byte offset after the furthest cell drawn
 //   static constexpr bool kAvatar;         Avatar's own sequences act (avatar_seq), and then
 //     bool& inserting();                   Avatar's insert mode
+//   static constexpr bool kPcBoard;        PCBoard's codes act (only with kExtended), and then
+//     int whole() const;                   the bytes of the whole text, at least text_size():
+//                                          a code is known whole before all of it has come
 template <class G>
 struct Pass {
   using Coord = typename G::Coord;
   using Sum = typename G::Sum;
   using UCoord = std::make_unsigned_t<Coord>;
   using C = Cursor<Coord>;
+
+  static constexpr const std::array<ByteClass, 256>& kClass =
+      G::kPcBoard ? kPcBoardByteClass : kByteClass;
 
   G& g;
 
@@ -193,7 +203,7 @@ struct Pass {
     const uint8_t* __restrict text = g.text();
     uint8_t* __restrict cells = g.cells();
     int k = i;
-    for (uint8_t b; k < stop && kByteClass[b = text[k]] == ByteClass::Draw; ++k) {
+    for (uint8_t b; k < stop && kClass[b = text[k]] == ByteClass::Draw; ++k) {
       cells[shift + 2 * k] = b;
       cells[shift + 2 * k + 1] = attr;
     }
@@ -464,6 +474,46 @@ struct Pass {
     if (CellColour* colours = g.colours()) std::fill(colours, colours + end / kCellBytes, CellColour{});
   }
 
+  // PCBoard's codes. A colour code sets the attribute whole (no colours past the sixteen)
+  // with the holds of a sequence, as ESC[0;...m does; @CLS@ clears the page and homes the
+  // cursor, as ESC[2J does on a board's screen.
+  void board_code(const pcboard::Code& code, C& c, uint8_t& attr) {
+    if (code.kind == pcboard::Kind::Colour) {
+      attr = code.attr;
+      g.fg = g.bg = 0;
+      c.col = std::clamp<Coord>(c.col, 0, static_cast<Coord>(g.width() - 1));
+    } else {
+      clear_page();
+      c.col = 0, c.row = 0;
+    }
+  }
+
+  pcboard::Code board_code_at(int index) const {
+    return pcboard::code_at(g.text(), static_cast<size_t>(index), static_cast<size_t>(g.whole()));
+  }
+
+  // An '@' of a PCBoard text: a code acts once all of it has come (until then, when the
+  // geometry stops at a cut, i is returned); any other '@' is drawn.
+  int run_board_code(int i, int end, C& c, uint8_t& attr) {
+    const pcboard::Code code = board_code_at(i);
+    if (code.kind == pcboard::Kind::None) {
+      draw_cell('@', c, shown(attr));
+      return i + 1;
+    }
+    if (g.stops_at_cut() && i + code.size > end) return i;
+    board_code(code, c, attr);
+    return i + code.size;
+  }
+
+  // A code that an escape sequence of the picture runs into is what a board sent for it,
+  // its ANSI sequence: the first `taken` bytes of that went to the picture's sequence, the
+  // rest shows as characters.
+  void draw_board_text(const pcboard::Code& code, int taken, C& c, uint8_t attr) const {
+    uint8_t text[pcboard::kMostSequenceBytes];
+    const int size = pcboard::sequence_of(code, text);
+    for (int k = taken; k < size; ++k) draw_cell(text[k], c, shown(attr));
+  }
+
   void erase_to_end_of_row(const C& c) const {
     const Sum row_start = static_cast<Sum>(c.row) * (g.width() * kCellBytes);
     const Sum from = std::max<Sum>(row_start + static_cast<Sum>(c.col) * kCellBytes, 0);
@@ -499,6 +549,18 @@ struct Pass {
         return next;
       }
     }
+    if constexpr (G::kPcBoard) {  // a code right after the ESC: it skips the code's own ESC
+      if (text_at(esc_index + 1) == '@') {
+        if (const pcboard::Code code = board_code_at(esc_index + 1); code.kind != pcboard::Kind::None) {
+          const int next = esc_index + 1 + code.size;
+          if (g.stops_at_cut() && next > end) return esc_index;
+          c.col = std::clamp<Coord>(c.col, 0, static_cast<Coord>(g.width() - 1));  // '[' ends it
+          draw_board_text(code, 2, c, attr);
+          return next;
+        }
+      }
+    }
+    [[maybe_unused]] pcboard::Code cut_in;  // a PCBoard code that the sequence ran into, taking its ESC
     if constexpr (G::kExtended) {
       Numbers n;
       s = read_extended(esc_index, attr, n);
@@ -513,6 +575,12 @@ struct Pass {
       s = read_sequence(esc_index, attr);
     }
     if (g.stops_at_cut() && s.next > end) return esc_index;
+    if constexpr (G::kPcBoard) {
+      if (s.final_byte == '@') {
+        cut_in = board_code_at(s.next - 1);
+        if (g.stops_at_cut() && s.next - 1 + cut_in.size > end) return esc_index;
+      }
+    }
     const FinalByte& f = kFinalByte[s.final_byte];
     const Coord last_col = static_cast<Coord>(g.width() - 1);
     if (f.command == Command::Colour) {  // the usual sequence: only the holds act besides
@@ -537,6 +605,12 @@ struct Pass {
       case Command::Position: set_position(s, c); break;
     }
     raise_max_row(c);
+    if constexpr (G::kPcBoard) {
+      if (cut_in.kind != pcboard::Kind::None) {
+        draw_board_text(cut_in, 1, c, attr);
+        return s.next - 1 + cut_in.size;
+      }
+    }
     return s.next;
   }
 
@@ -546,7 +620,7 @@ struct Pass {
   int run(int i, int end, C& c, uint8_t& attr) {
     const int limit = std::min(end, g.text_size());
     while (i < end) {
-      const ByteClass k = kByteClass[text_at(i)];
+      const ByteClass k = kClass[text_at(i)];
       if (k == ByteClass::Draw) {
         if constexpr (G::kAvatar) {
           if (g.inserting()) {
@@ -557,6 +631,10 @@ struct Pass {
         i = draw_run(i, limit, c, shown(attr));
       } else if (k == ByteClass::Escape) {
         const int next = run_sequence(i, end, c, attr);
+        if (g.stops_at_cut() && next == i) break;
+        i = next;
+      } else if (G::kPcBoard && k == ByteClass::BoardCode) {
+        const int next = run_board_code(i, end, c, attr);
         if (g.stops_at_cut() && next == i) break;
         i = next;
       } else {

@@ -14,16 +14,22 @@ namespace {
 // A page's shape as the pass sees it: sizes known at run time, or (Classic) the classic
 // page's 80 columns of 400 rows fixed at compile time, so that the pass compiles for that
 // page alone. Coord is the cursor's integer, Sum the one its sums are taken in.
-template <class CoordT, class SumT, bool Extended, bool Avatar, bool Classic>
+// The codes of a board that the pass reads besides ANSI (only with the extended reading):
+// the boards' own sequences that the Avatar translation writes, or PCBoard's @ codes.
+enum class Board : uint8_t { None, Avatar, PcBoard };
+
+template <class CoordT, class SumT, bool Extended, Board B, bool Classic>
 struct Geometry {
   using Coord = CoordT;
   using Sum = SumT;
   static constexpr bool kExtended = Extended;
-  static constexpr bool kAvatar = Avatar;  // only with Extended
+  static constexpr bool kAvatar = B == Board::Avatar;
+  static constexpr bool kPcBoard = B == Board::PcBoard;
   PageView page;
   const uint8_t* text_bytes;
   int readable;  // bytes of the text that may be read; past them reads 0
   bool waits_at_cut;
+  int whole_size;  // the bytes of the whole text, at least `readable`, for PCBoard's codes
   Coord saved[2];
   Sum drawn_end;
   bool clears_page = false;
@@ -49,6 +55,7 @@ struct Geometry {
   }
   uint8_t* cells() const { return page.cells; }
   int text_size() const { return readable; }
+  int whole() const { return whole_size; }
   const uint8_t* text() const { return text_bytes; }
   bool stops_at_cut() const {
     if constexpr (Classic) return false;
@@ -61,12 +68,12 @@ struct Geometry {
 
 // Everything the pass calls is inlined into it, so that the cursor, the attribute and the
 // saved cursor stay in registers.
-template <class Coord, class Sum, bool Extended, bool Avatar = false, bool Classic = false>
+template <class Coord, class Sum, bool Extended, Board B = Board::None, bool Classic = false>
 [[gnu::flatten]] void step(AnsiStream& s, const uint8_t* text, int end, bool final,
                            PageView page, PageCursor& saved) {
-  using G = Geometry<Coord, Sum, Extended, Avatar, Classic>;
+  using G = Geometry<Coord, Sum, Extended, B, Classic>;
   using Pass = ansi_pass::Pass<G>;
-  G g{page, text, end, !final,
+  G g{page, text, end, !final, final ? end : std::max(end, s.whole),
       {static_cast<Coord>(saved.col), static_cast<Coord>(saved.row)}, s.drawn_end};
   g.clears_page = s.clears;
   g.insert_on = s.inserting;
@@ -95,12 +102,17 @@ void step(AnsiStream& s, const uint8_t* text, int end, bool final, PageView page
           PageCursor& saved) {
   if (s.next >= end && !final) return;
   if (classic(s, page, final)) {
-    step<int16_t, int, false, false, true>(s, text, end, final, page, saved);
+    step<int16_t, int, false, Board::None, true>(s, text, end, final, page, saved);
   } else if (s.extended && s.avatar) {  // only the boards' translations read its own sequences
     if (s.wide_cursor)
-      step<int32_t, long long, true, true>(s, text, end, final, page, saved);
+      step<int32_t, long long, true, Board::Avatar>(s, text, end, final, page, saved);
     else
-      step<int16_t, int, true, true>(s, text, end, final, page, saved);
+      step<int16_t, int, true, Board::Avatar>(s, text, end, final, page, saved);
+  } else if (s.extended && s.pcboard) {
+    if (s.wide_cursor)
+      step<int32_t, long long, true, Board::PcBoard>(s, text, end, final, page, saved);
+    else
+      step<int16_t, int, true, Board::PcBoard>(s, text, end, final, page, saved);
   } else if (s.extended) {
     if (s.wide_cursor)
       step<int32_t, long long, true>(s, text, end, final, page, saved);

@@ -61,6 +61,11 @@ struct AnsiStream {
   bool clears = false;  // ESC[2J clears the page, as on a board's screen
   bool avatar = false;     // the boards' own sequences act (only with `extended`)
   bool inserting = false;  // Avatar's insert mode is on
+  // PCBoard's @X and @CLS@ codes act (only with `extended`). A code that the text fed so
+  // far cuts off waits, as a sequence does, for the rest of it: `whole` is the bytes of the
+  // whole text (when more than those fed), where the code is read to know it for one.
+  bool pcboard = false;
+  int whole = 0;
   uint32_t fg = 0, bg = 0;           // the colours past the attribute (CellColour's)
   uint8_t fg_near = 0, bg_near = 0;  // their nearest of the sixteen and of the eight
 };

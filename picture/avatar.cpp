@@ -6,6 +6,7 @@
 #include <string>
 
 #include "picture/ansi_stream.h"
+#include "picture/pcboard.h"
 #include "picture/stream_formats.h"
 
 namespace {
@@ -54,9 +55,18 @@ struct Writer {
     inserting = false;
   }
   void csi(int n, char final) { text("\x1b[" + std::to_string(n) + final); }
+  // The interpreter's attribute sequence; after an ESC of the picture's own, which would
+  // skip its mark, the SGR text that ESC has always met.
   void colour(uint8_t a) {
     attr = a;
-    append_attribute(out, a);
+    if (!out.empty() && out.back() == 27) {
+      uint8_t sgr[pcboard::kMostSequenceBytes];
+      out.insert(out.end(), sgr, sgr + pcboard::sequence_of({pcboard::Kind::Colour, a, 4}, sgr));
+      return;
+    }
+    const uint8_t seq[] = {27, avatar_seq::kMark, avatar_seq::kAttribute, uint8_t('@' + (a >> 4)),
+                           uint8_t('@' + (a & 15))};
+    out.insert(out.end(), seq, seq + sizeof seq);
   }
   // `lines` rows of `cols` times `ch` in attribute `a` from the cursor, which is left
   // where it was.

@@ -40,8 +40,8 @@ DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, PageStore&
                        PageCursor& saved) {
   if (is_cell_format(pic.format.format)) return draw_cells(pic, shape, page);
   const std::span<const uint8_t> text = pic.ansi_text();
-  const bool board = pic.format.format == PictureFormat::PcBoard ||
-                     pic.format.format == PictureFormat::Avatar;
+  const bool pcboard = pic.format.format == PictureFormat::PcBoard;
+  const bool board = pcboard || pic.format.format == PictureFormat::Avatar;
   const bool own_colours = shape.extended &&
                            may_hold_extended_colours(text.data(), int(text.size())) &&
                            has_extended_colours(text.data(), int(text.size()));
@@ -51,7 +51,8 @@ DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, PageStore&
   s.wide_cursor = shape.long_rows;
   s.extended = extended;
   s.clears = board;
-  s.avatar = board;
+  s.avatar = board && !pcboard;
+  s.pcboard = pcboard;
   if (own_colours) page.add_colours();
   // The saved cursor goes on from picture to picture in the classic page's 16 bits.
   ansi_finish(s, text.data(), int(text.size()), page.view(), saved);

@@ -131,7 +131,6 @@ void choose_picture_format(Picture& pic, std::string_view name,
   pic.text_pending = false;
   pic.translated_codes.clear();
   pic.translation_cut.clear();
-  if (f == PictureFormat::PcBoard) pic.translated = pcboard_to_ansi(pic.text, &pic.translated_codes);
   if (f == PictureFormat::Avatar)
     pic.translated = avatar_to_ansi(pic.content(), &pic.translated_codes, &pic.translation_cut);
 }

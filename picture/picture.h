@@ -24,8 +24,8 @@ struct Picture {
   std::vector<uint8_t> raw;
   size_t content_size = 0;
   FormatChoice format;  // ANSI until choose_picture_format says otherwise
-  // PCBoard and Avatar pictures as the ANSI text the interpreter draws, and where their
-  // codes stand in it (for --baud, which paces the file's bytes).
+  // An Avatar picture as the ANSI text the interpreter draws, and where its codes stand in
+  // it (for --baud, which paces the file's bytes).
   std::vector<uint8_t> translated;
   std::vector<TextCode> translated_codes;
   std::string translation_cut;  // what the translation left out ("" when nothing)
@@ -34,11 +34,10 @@ struct Picture {
   size_t text_cap = kTextBytes;
 
   std::span<const uint8_t> content() const { return {raw.data(), content_size}; }
-  // What the interpreter reads: the text, or a translation of it.
+  // What the interpreter reads: the text (PCBoard's codes and all), or Avatar's translation.
   std::span<const uint8_t> ansi_text() const {
-    return format.format == PictureFormat::PcBoard || format.format == PictureFormat::Avatar
-               ? std::span<const uint8_t>(translated)
-               : std::span<const uint8_t>(text);
+    return format.format == PictureFormat::Avatar ? std::span<const uint8_t>(translated)
+                                                  : std::span<const uint8_t>(text);
   }
 
   // The record asks for iCE colours.
@@ -61,6 +60,6 @@ inline constexpr size_t kRawBytes = (size_t(16) << 20) + kSauceTailBytes;
 void load_picture(PictureSource& src, Picture& pic, size_t cap = kTextBytes, bool whole = false);
 
 // Chooses the format of a loaded picture named `name` (see choose_format; the record is
-// not asked with `dos`) and makes the translation of a PCBoard or Avatar picture.
+// not asked with `dos`) and makes the translation of an Avatar picture.
 void choose_picture_format(Picture& pic, std::string_view name,
                            std::optional<PictureFormat> forced, bool dos);

@@ -1,7 +1,7 @@
-// The board formats of text: PCBoard's @ codes and Avatar's control codes, each turned
-// into the ANSI text that the interpreter draws (with ESC[2J clearing the page, as on a
-// board's screen; the colour codes as the interpreter's attribute sequence, read with
-// AnsiStream::avatar set). ANSI escapes mixed in pass as they are.
+// Avatar, the board format of text that is turned into the ANSI text that the interpreter
+// draws (with ESC[2J clearing the page, as on a board's screen; the colour codes as the
+// interpreter's attribute sequence, read with AnsiStream::avatar set). ANSI escapes mixed
+// in pass as they are. (PCBoard's codes are read by the interpreter itself: pcboard.h.)
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -32,20 +32,6 @@ inline size_t source_of(std::span<const TextCode> codes, size_t size) {
   if (codes.empty()) return size;
   return codes.back().from_end + (size - std::min<size_t>(size, codes.back().to_end));
 }
-
-// The SGR sequence that sets attribute byte `attr` whatever the state before:
-// ESC[0;1;5;3F;4Bm with the 1 and the 5 only where they are set.
-std::string sgr_of_attribute(uint8_t attr);
-// Appends what sets attribute `attr` to a board's ANSI text: the interpreter's attribute
-// sequence (avatar_seq::kAttribute), or after an ESC of the picture's own, which would
-// skip the sequence's mark, sgr_of_attribute as that ESC has always met it.
-void append_attribute(std::vector<uint8_t>& out, uint8_t attr);
-
-// PCBoard: "@X" and two hex digits (background, foreground; either case) set the colour,
-// "@CLS@" clears the screen; other @ texts are the board's own and show as they stand.
-// Each code's place goes into `codes` when given.
-std::vector<uint8_t> pcboard_to_ansi(std::span<const uint8_t> text,
-                                     std::vector<TextCode>* codes = nullptr);
 
 // Avatar (AVT/0 and AVT/0+), from the file's bytes as they are: 0x0C clears, 0x19 repeats
 // a character, 0x16 starts a command (attribute, blink, moves, clear to the end of the row,

@@ -50,6 +50,8 @@ bool play_picture(const Playback& p, PageView frame, Window& w, const PlayClock&
   stream.extended = p.extended;
   stream.clears = p.clears;
   stream.avatar = p.avatar;
+  stream.pcboard = p.pcboard;
+  stream.whole = int(p.text.size());
   PageCursor saved = p.saved;
   const size_t size = p.text.size();
   return play_arriving(int64_t(source_of(p.codes, size)), p.baud, w, clock, [&](int64_t fed) {

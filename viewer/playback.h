@@ -30,6 +30,7 @@ struct Playback {
   bool extended = false;     // the interpreter's extended reading (see AnsiStream)
   bool clears = false;       // ESC[2J clears (a board's text)
   bool avatar = false;       // Avatar's own sequences act (see AnsiStream)
+  bool pcboard = false;      // PCBoard's codes act (see AnsiStream)
   // A board's codes in `text`: the file's bytes are paced, each code drawn once it has
   // come whole (none: the text's own bytes are).
   std::span<const TextCode> codes;

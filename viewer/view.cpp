@@ -207,7 +207,8 @@ Ended play(ViewerState& st, const Viewing& v, const PictureShape& shape, PageCur
   p.wide_cursor = shape.long_rows;
   p.saved = {saved.col, saved.row};
   p.clears = f == PictureFormat::PcBoard || f == PictureFormat::Avatar;
-  p.avatar = p.clears;  // the boards' translations hold the interpreter's own sequences
+  p.avatar = f == PictureFormat::Avatar;  // its translation holds the interpreter's own sequences
+  p.pcboard = f == PictureFormat::PcBoard;
   p.codes = st.picture.translated_codes;
   p.extended = v.page.colours != nullptr || p.clears;
   show_cursor(false);  // the frames of the drawing would otherwise trail the cursor

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "picture/ansi_stream.h"
 #include "picture/draw.h"
 #include "picture/picture.h"
 #include "picture/picture_source.h"
@@ -332,6 +334,15 @@ TEST(Formats, PcBoardCodes) {
       // then ends a sequence of no numbers; the rest is text.
       {"a code right after an ESC", "\x1b@X1Fhi", "0;1;37;44mhi", 0x07},
       {"a mark after the picture's ESC sets no colour", "ab\x1b\x16" "a@O", "ab@O", 0x07},
+      // A code that a sequence runs into is the board's ESC[0;1;37;44m: its ESC ends the
+      // picture's sequence and the rest is text, in the colour before it.
+      {"a code inside a sequence", "\x1b[1;@X1Fhi", "[0;1;37;44mhi", 0x07},
+      {"a clear inside a sequence", "ab\x1b[@CLS@x", "ab[2Jx", 0x07},
+      {"a clear right after an ESC", "ab\x1b@cls@x", "ab2Jx", 0x07},
+      {"@cls@ in lower case", "@X1Fold\n@cls@new", "new", 0x1F},
+      {"the clear's last @ starts no code", "@CLS@X1Fz", "X1Fz", 0x07},
+      {"a code cut off by the end", "ab@X1", "ab@X1", 0x07},
+      {"an @ that starts no code, then one", "@X@X4Ea", "@Xa", 0x07},
   };
   for (const Case& c : cases) {
     const Drawn d = draw(c.text, "art.pcb");
@@ -342,6 +353,37 @@ TEST(Formats, PcBoardCodes) {
     EXPECT_EQ(d.ch(0, int(c.row0.size())), 0) << c.what;
     EXPECT_EQ(d.ch(1, 0), 0) << c.what;
     EXPECT_EQ(d.attr(0, 0), c.first_attr) << c.what;
+  }
+}
+
+// PCBoard's codes fed a byte at a time, as --baud brings them: a code acts once all of it
+// has come and its characters never show; an @ that starts no code shows as it comes.
+TEST(Formats, PcBoardCodesActOnceWhole) {
+  struct Case {
+    const char* what;
+    Bytes text;
+    std::vector<std::pair<int, Bytes>> rows;  // row 0 after so many bytes
+  } cases[] = {
+      {"colours", "@X1Fab@x4Ecd", {{3, ""}, {4, ""}, {5, "a"}, {9, "ab"}, {11, "abc"}, {12, "abcd"}}},
+      {"a clear", "old@CLS@new", {{3, "old"}, {7, "old"}, {8, ""}, {9, "n"}, {11, "new"}}},
+      {"a code inside a sequence", "\x1b[1;@X1Fhi", {{7, ""}, {8, "[0;1;37;44m"}, {10, "[0;1;37;44mhi"}}},
+      {"no code at the end", "ab@X1", {{2, "ab"}, {3, "ab@"}, {5, "ab@X1"}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> cells(80 * 25 * 2, 0);
+    const PageView page{cells.data(), 80, 25};
+    const auto* text = reinterpret_cast<const uint8_t*>(c.text.data());
+    AnsiStream s;
+    s.extended = s.clears = s.pcboard = true;
+    s.whole = int(c.text.size());
+    PageCursor saved;
+    int fed = 0;
+    for (const auto& [upto, want] : c.rows) {
+      while (fed < upto) ansi_feed(s, text, ++fed, page, saved);
+      Bytes row0;
+      for (size_t col = 0; col < 80 && cells[col * 2] != 0; ++col) row0 += char(cells[col * 2]);
+      EXPECT_EQ(row0, want) << c.what << " after " << fed << " bytes";
+    }
   }
 }
 
