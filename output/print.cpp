@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -114,6 +116,53 @@ const GlyphTable& glyph_table(CodePage page) {
   return t;
 }
 
+// The sequences between attributes on a line, each made once a run: what write_sgr gives
+// depends on nothing but the attribute before (or the line's start), the next one, the
+// colour mode and iCE, so a row copies it instead of working it out at every change.
+class SgrMemo {
+ public:
+  struct Seq {
+    char bytes[kMaxSgrBytes];
+    uint8_t len;
+  };
+  SgrMemo(ColorMode mode, bool ice)
+      : mode_(mode), ice_(ice), index_(static_cast<uint32_t*>(std::calloc(kPairs, 4))) {}
+  bool usable() const { return index_ != nullptr; }
+  // From attribute `from` (-1 at the line's start) to `to`.
+  const Seq& get(int from, uint8_t to) {
+    uint32_t& slot = index_.get()[size_t(from + 1) * 256 + to];
+    if (slot == 0) {
+      SgrState state{-1, -1, 0};  // what follows a reset
+      char skipped[kMaxSgrBytes];
+      if (from >= 0) write_sgr(skipped, state, uint8_t(from), mode_, ice_);
+      Seq seq{};
+      seq.len = uint8_t(write_sgr(seq.bytes, state, to, mode_, ice_) - seq.bytes);
+      seqs_.push_back(seq);
+      slot = uint32_t(seqs_.size());
+    }
+    return seqs_[slot - 1];
+  }
+
+ private:
+  static constexpr size_t kPairs = 257 * 256;
+  struct Free {
+    void operator()(void* p) const { std::free(p); }
+  };
+  ColorMode mode_;
+  bool ice_;
+  std::unique_ptr<uint32_t, Free> index_;  // 0: not made yet, else its place in seqs_ + 1
+  std::vector<Seq> seqs_;
+};
+
+// The memo of a mode and iCE, made on first use (its index is given zeroed by the system,
+// its pages touched only where pairs occur); none when memory is short.
+SgrMemo* sgr_memo(ColorMode mode, bool ice) {
+  static thread_local std::array<std::unique_ptr<SgrMemo>, 8> memos;
+  std::unique_ptr<SgrMemo>& m = memos[size_t(mode) % 4 * 2 + (ice ? 1 : 0)];
+  if (!m) m = std::make_unique<SgrMemo>(mode, ice);
+  return m->usable() ? m.get() : nullptr;
+}
+
 // The room a row of `width` cells may take: a sequence and a glyph a cell, the line end.
 size_t row_room(int width) {
   return size_t(width) * (kMaxSgrBytes + sizeof(Glyph::bytes)) + sizeof kLineEnd;
@@ -146,12 +195,19 @@ void append_print_row(std::string& out, const uint8_t* row, int width, ColorMode
   char* const row_start = buffer.data();
   char* at = row_start;
   const GlyphTable& glyphs = glyph_table(page);
+  SgrMemo* const memo = mode != ColorMode::None ? sgr_memo(mode, ice) : nullptr;
   SgrState state{-1, -1, 0};  // what follows a reset: default colours, no blink
   int shown = -1;  // the attribute the terminal has after the last sequence
   for (int c = 0; c < end; ++c) {
     const uint8_t* cell = row + 2 * c;
     if (mode != ColorMode::None && cell[1] != shown) {
-      at = write_sgr(at, state, cell[1], mode, ice);
+      if (memo) {
+        const SgrMemo::Seq& seq = memo->get(shown, cell[1]);
+        std::memcpy(at, seq.bytes, sizeof seq.bytes);
+        at += seq.len;
+      } else {
+        at = write_sgr(at, state, cell[1], mode, ice);
+      }
       shown = cell[1];
     }
     const Glyph& g = glyphs[cell[0]];
