@@ -139,6 +139,12 @@ bool starts_like_pack(const uint8_t* head, size_t size) {
   return false;
 }
 
+bool starts_like_picture(const uint8_t* head, size_t size) {
+  for (const Signature& s : kSignatures)
+    if (s.kind == MemberKind::Text && starts_with(head, size, s)) return true;
+  return false;
+}
+
 std::string_view kind_noun(MemberKind k) {
   switch (k) {
     case MemberKind::Text: return "text";

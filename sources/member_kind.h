@@ -32,6 +32,9 @@ MemberKind kind_by_content(const uint8_t* head, size_t size);
 // True when the first bytes begin as one of the packs or compressed streams that
 // libarchive reads does (the same table of signatures as kind_by_content).
 bool starts_like_pack(const uint8_t* head, size_t size);
+// True when the first bytes are the header of a picture of its own header (XBin,
+// TundraDraw, iCE Draw), which no pack starts with.
+bool starts_like_picture(const uint8_t* head, size_t size);
 
 // True for the kinds that are shown.
 inline bool is_shown_kind(MemberKind k) { return k == MemberKind::Text; }

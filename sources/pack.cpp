@@ -44,8 +44,9 @@ constexpr Support kFormats[] = {
 
 // Text never starts like a pack: a pack's first block holds a zero byte (the headers of
 // tar, ZIP, RAR, 7z, LHA, xz and lzma all do) or begins with a signature of its own
-// (member_kind.h). A file whose first block has neither is not handed to libarchive,
-// which costs far more to set up than this look (may_be_pack).
+// (member_kind.h). A file whose first block has neither, or that starts with the header
+// of a picture (an XBin's holds zero bytes), is not handed to libarchive, which costs
+// far more to set up than this look (may_be_pack).
 bool might_be_pack(int fd) {
   uint8_t head[kPackLeadBytes];
   ssize_t n;
@@ -259,7 +260,8 @@ std::string clean_member_name(std::string_view raw) {
 
 bool may_be_pack(const uint8_t* head, size_t n) {
   n = std::min(n, kPackLeadBytes);  // an empty file is no pack
-  return n > 0 && (std::memchr(head, 0, n) != nullptr || starts_like_pack(head, n));
+  return n > 0 && !starts_like_picture(head, n) &&
+         (std::memchr(head, 0, n) != nullptr || starts_like_pack(head, n));
 }
 
 bool is_pack(const char* path) {

@@ -22,6 +22,9 @@ TEST(LibrariesOnUse, EachLoadedOnlyByTheRunsThatUseIt) {
   test_support::TempDir dir("zrx-libs");
   ASSERT_FALSE(dir.path().empty());
   test_support::write_file(dir.file("pic.ans"), "\x1B[1;33mZyRNoX\r\n");
+  // An XBin of one cell: its header holds zero bytes, as a pack's does.
+  test_support::write_file(dir.file("pic.xb"),
+                           std::string("XBIN\x1a\x01\x00\x01\x00\x10\x00" "A\x07", 13));
   test_support::write_file(
       dir.file("art.zip"),
       test_support::build_pack(test_support::PackForm::ZipDeflated, {{"ONE.ANS", "one\r\n"}}));
@@ -35,6 +38,7 @@ TEST(LibrariesOnUse, EachLoadedOnlyByTheRunsThatUseIt) {
       {{"--print", "pic.ans"}, false, false, false, "xterm-direct", std::nullopt},
       {{"--print", "pic.ans"}, false, false, false, "xterm", "truecolor"},
       {{"--info", "pic.ans"}, false, false, false, "xterm", std::nullopt},
+      {{"--print", "--colors=16", "pic.xb"}, false, false, false, "xterm", std::nullopt},
       {{"--print", "--colors=16", "art.zip"}, true, false, false, "xterm", std::nullopt},
       {{"--png", "pic.ans"}, false, true, false, "xterm", std::nullopt},
       {{"--png", "art.zip"}, true, true, false, "xterm", std::nullopt},
