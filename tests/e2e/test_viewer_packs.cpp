@@ -225,6 +225,12 @@ TEST(ViewerPacks, PrintedPacksStandWhereTheyAreNamed) {
         EXPECT_NE(h.out_bytes().find(std::string("File:        ") + name + "\n"), std::string::npos)
             << name << "\n" << h.out_bytes();
   }
+  // A pattern's matches are looked at the same way.
+  Harness matched(piped(dir, {"--print", "--colors=none", "?.ans", "?.zip"}));
+  ASSERT_TRUE(matched.wait_exit());
+  EXPECT_EQ(matched.out_bytes(), "FILE a\nFILE z\nFILE ONE.ANS\n");
+  EXPECT_EQ(matched.err_bytes(), "");
+  EXPECT_EQ(matched.exit_code(), 0);
 }
 
 // --long reads a member beyond the usual budget of 1 MiB, as far as its longer text goes.
