@@ -2,6 +2,7 @@
 #include "picture/picture_source.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,25 @@ int open_and_stat(const char* path, struct stat& st) {
   return -1;
 }
 
+// How long a FIFO's writer is waited for: one started with the program, or one that
+// waited in its open for a reader and has yet to finish it, comes well within it.
+constexpr int kWriterWaitMs = 500;
+
+// A FIFO or a device is read as `cat` reads it: a FIFO's writer is waited for (a read
+// before it came would end at once; without one it reads as empty, never hangs), and
+// every read waits for its bytes. False, with errno, when that fails.
+bool read_as_a_stream(int fd, bool fifo) {
+  if (fifo) {
+    // Until a writer opens it, a FIFO opened without blocking polls as not ready.
+    pollfd p{fd, POLLIN, 0};
+    int r;
+    do r = poll(&p, 1, kWriterWaitMs); while (r < 0 && errno == EINTR);
+    if (r < 0) return false;
+  }
+  const int flags = fcntl(fd, F_GETFL);
+  return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 }  // namespace
 
 int open_for_reading(const char* path) {
@@ -36,6 +56,11 @@ bool file_opens(const char* path) {
   return true;
 }
 
+bool is_stream_file(const char* path) {
+  struct stat st;
+  return stat(path, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode));
+}
+
 FileSource::FileSource(const char* path) {
   struct stat st;
   fd_ = open_and_stat(path, st);
@@ -44,6 +69,7 @@ FileSource::FileSource(const char* path) {
     return;
   }
   if (S_ISREG(st.st_mode)) size_ = uint64_t(st.st_size);
+  else if (!read_as_a_stream(fd_, S_ISFIFO(st.st_mode))) error_ = errno;
 }
 
 FileSource::~FileSource() {

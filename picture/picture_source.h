@@ -33,7 +33,13 @@ int open_for_reading(const char* path);
 // True when `path` can be opened as above.
 bool file_opens(const char* path);
 
-// A file by its path, opened as open_for_reading does.
+// True when `path` is a FIFO or a character device: its bytes can be read only once, as
+// they come.
+bool is_stream_file(const char* path);
+
+// A file by its path, opened as open_for_reading does. A FIFO or a device is then read
+// as cat reads it: a FIFO's writer is waited for half a second (without one it reads as
+// empty), and each read waits for its bytes.
 class FileSource : public PictureSource {
  public:
   explicit FileSource(const char* path);

@@ -24,6 +24,23 @@ void add_members(const PackRef& ref, std::vector<Target>& out, std::vector<std::
   for (PackMember& m : members) out.push_back({member_path(ref, m), ref.pack, std::move(m)});
 }
 
+// The bytes of a source without a known end, at most `budget`; false, with errno, when a
+// read fails.
+bool read_stream(PictureSource& src, size_t budget, MemberData& data) {
+  uint8_t buf[1 << 16];
+  while (data.bytes.size() <= budget) {
+    const ssize_t n = src.read(buf, sizeof buf);
+    if (n < 0) return false;
+    if (n == 0) {
+      data.whole = true;
+      break;
+    }
+    data.bytes.insert(data.bytes.end(), buf, buf + std::min(size_t(n), budget + 1 - data.bytes.size()));
+  }
+  data.bytes.resize(std::min(data.bytes.size(), budget));
+  return true;
+}
+
 }  // namespace
 
 void add_pack_members(const std::string& pack, const std::shared_ptr<const PackListing>& listing,
@@ -54,6 +71,9 @@ std::vector<Target> targets_of(const std::string& arg, std::vector<std::string>&
     if (listing) add_members({found.path, "", std::move(listing)}, out, notes);
     else out.push_back({found.path, "", {}});
   }
+  // A FIFO or a device named as it is (`zyrnox <(cat pic.ans)`) is read like a file.
+  if (out.empty() && arg.find_first_of("*?") == std::string::npos && is_stream_file(arg.c_str()))
+    out.push_back({arg, "", {}});
   return out;
 }
 
@@ -71,6 +91,15 @@ Target target_named(const std::string& name, PackShelf* shelf) {
   return t;
 }
 
+std::optional<MemberData> read_stream_file(const std::string& path, size_t budget,
+                                           std::string& problem) {
+  FileSource file(path.c_str());
+  MemberData data;
+  if (file.error() == 0 && read_stream(file, budget, data)) return data;
+  problem = std::strerror(file.error() != 0 ? file.error() : errno);
+  return std::nullopt;
+}
+
 size_t member_budget(size_t text_cap) {
   return std::max(kMemberBudget, 2 * text_cap + kSauceTailBytes);
 }
@@ -79,9 +108,17 @@ std::unique_ptr<PictureSource> open_target(const Target& target, std::string& pr
                                            size_t budget, PackShelf* shelf) {
   if (target.pack.empty()) {
     auto file = std::make_unique<FileSource>(target.name.c_str());
-    if (file->error() == 0) return file;
-    problem = std::strerror(file->error());
-    return nullptr;
+    if (file->error() != 0) {
+      problem = std::strerror(file->error());
+      return nullptr;
+    }
+    if (file->size()) return file;
+    MemberData data;
+    if (!read_stream(*file, budget, data)) {
+      problem = std::strerror(errno);
+      return nullptr;
+    }
+    return std::make_unique<MemberSource>(std::move(data));
   }
   if (target.member.index == SIZE_MAX) {
     problem = missing_problem();

@@ -4,6 +4,7 @@
 // pack_path.h), in the order of find_first's matches.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,16 @@ Target target_named(const std::string& name, PackShelf* shelf = nullptr);
 // record.
 size_t member_budget(size_t text_cap);
 
+// A FIFO or a device (is_stream_file) read to its end, at most `budget` bytes, as a member
+// is: known to its end as a file is (its SAUCE record read), or kept as its first bytes.
+// None, with `problem` set, when it cannot be opened or read.
+std::optional<MemberData> read_stream_file(const std::string& path, size_t budget,
+                                           std::string& problem);
+
 // The target's bytes as a source; none, with `problem` set (the errno text or the pack's
 // reason), when it cannot be read. A member is read at most `budget` bytes deep, through
-// the walk that `shelf` keeps open when there is one.
+// the walk that `shelf` keeps open when there is one; a FIFO or a device as
+// read_stream_file reads it.
 std::unique_ptr<PictureSource> open_target(const Target& target, std::string& problem,
                                            size_t budget = kMemberBudget,
                                            PackShelf* shelf = nullptr);

@@ -17,6 +17,7 @@
 #include <random>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,7 @@
 #include "output/sheet.h"
 #include "sources/collection.h"
 #include "sources/find.h"
+#include "sources/member_source.h"
 #include "viewer/menu.h"
 #include "output/pace.h"
 #include "picture/picture_source.h"
@@ -270,8 +272,14 @@ ConsoleEnd slideshow(const Request& req, ViewerState& st) {
     return ConsoleEnd(kUnknownOptionStatus,
                       "zyrnox: --slideshow needs a folder, a pack or a file name\n");
   std::vector<std::string> notes;
-  const std::vector<Target> targets = collection_targets(
+  std::vector<Target> targets = collection_targets(
       {req.patterns.begin(), req.patterns.end()}, [&](const std::string& n) { notes.push_back(n); });
+  // A FIFO or a device gives its bytes once, and the show comes back to every picture.
+  std::erase_if(targets, [&](const Target& t) {
+    if (!t.pack.empty() || !is_stream_file(t.name.c_str())) return false;
+    notes.push_back(t.name + ": a FIFO or a device reads only once; left out of the slideshow");
+    return true;
+  });
   if (targets.empty()) {
     if (notes.empty()) notes.push_back("--slideshow: no pictures there");
     return ConsoleEnd(kFailedStatus, note_lines(notes));
@@ -294,6 +302,37 @@ ConsoleEnd slideshow(const Request& req, ViewerState& st) {
   return exit_screen(notes);
 }
 
+// The FIFOs and devices named on the viewer's command line, read once: each, when it
+// could be read, with its bytes, else with why not.
+using StreamBytes = std::map<std::string, std::pair<std::optional<MemberData>, std::string>>;
+
+// Read before the terminal is taken over, so that a wait for a FIFO's writer can still
+// be broken off with Ctrl+C, as cat's can; each is then shown from memory as often as it
+// is named.
+StreamBytes read_streams(const Request& req) {
+  StreamBytes out;
+  if (req.mode != Request::Mode::View) return out;
+  const size_t budget = member_budget(text_cap(req.print.shape));
+  for (const char* p : req.patterns) {
+    if (out.contains(p) || !is_stream_file(p)) continue;
+    std::string problem;
+    std::optional<MemberData> data = read_stream_file(p, budget, problem);
+    out[p] = {std::move(data), problem};
+  }
+  return out;
+}
+
+// The target's bytes when it is one of `streams`, as a source of their own (none, with
+// `problem` set, for one that could not be read); false when it is none of them.
+bool stream_source(const StreamBytes& streams, const Target& t,
+                   std::unique_ptr<PictureSource>& source, std::string& problem) {
+  const auto it = t.pack.empty() ? streams.find(t.name) : streams.end();
+  if (it == streams.end()) return false;
+  if (it->second.first) source = std::make_unique<MemberSource>(*it->second.first);
+  problem = it->second.second;
+  return true;
+}
+
 // Views what the command line asks for; ends the program (an int for --print, --info).
 RunEnd run(int argc, char** argv) {
   const OrEnd<Request> request = request_of(argc, argv);
@@ -311,6 +350,7 @@ RunEnd run(int argc, char** argv) {
   if (req.mode != Request::Mode::View && req.mode != Request::Mode::Menu &&
       req.mode != Request::Mode::Slideshow)
     return run_without_terminal(req);
+  const StreamBytes streams = read_streams(req);
   const ConsoleStart start = console_start(Flavor::Viewer, req.console);
   if (!start.ready()) {
     if (!start.message.empty())
@@ -335,7 +375,8 @@ RunEnd run(int argc, char** argv) {
     TargetReader reader(targets, budget, kReadAheadBytes, &st->packs);
     for (size_t i = 0; i < targets.size(); ++i) {
       std::string problem;
-      std::unique_ptr<PictureSource> source = reader.open(i, problem);
+      std::unique_ptr<PictureSource> source;
+      if (!stream_source(streams, targets[i], source, problem)) source = reader.open(i, problem);
       if (Ended end = view_opened(*st, targets[i], std::move(source), problem)) return *end;
       notes.insert(notes.end(), st->notes.begin(), st->notes.end());
       st->notes.clear();
