@@ -8,6 +8,17 @@ void note_missing(CellLoad& load, const std::string& what) {
   load.missing += (load.missing.empty() ? "" : "; ") + what;
 }
 
+int64_t most_cell_rows(int width) {
+  return std::min<int64_t>(kLongRows, int64_t(kMaxCellPageBytes / (size_t(std::max(width, 1)) * 2)));
+}
+
+int64_t rows_within(int width, int64_t rows, CellLoad& load) {
+  const int64_t most = most_cell_rows(width);
+  if (rows <= most) return std::max<int64_t>(rows, 0);
+  note_missing(load, "cut at " + std::to_string(most) + " of its " + std::to_string(rows) + " rows");
+  return most;
+}
+
 bool make_cell_page(PageStore& page, int width, int64_t rows, CellLoad& load) {
   if (width > kMaxPageColumns) {
     load.refused = std::to_string(width) + " columns, more than the " +
@@ -15,12 +26,7 @@ bool make_cell_page(PageStore& page, int width, int64_t rows, CellLoad& load) {
     return false;
   }
   width = std::max(width, 1);
-  const int64_t most = std::min<int64_t>(kLongRows, int64_t(kMaxCellPageBytes / (size_t(width) * 2)));
-  if (rows > most) {
-    note_missing(load, "cut at " + std::to_string(most) + " of its " + std::to_string(rows) + " rows");
-    rows = most;
-  }
-  load.rows = int(std::max<int64_t>(rows, 0));
+  load.rows = int(rows_within(width, rows, load));
   if (!page.reset(width, load.rows)) {
     load.refused = "not enough memory";
     return false;

@@ -50,6 +50,10 @@ void tundra_feed(TundraStream& stream, std::span<const uint8_t> bytes, size_t fe
 // kLongRows and kMaxCellPageBytes (what is cut is said in `load.missing`). False when
 // the width is past kMaxPageColumns (`load.refused` says so) or memory is short.
 bool make_cell_page(PageStore& page, int width, int64_t rows, CellLoad& load);
+// The most rows a page of `width` cells may have: kLongRows, within kMaxCellPageBytes.
+int64_t most_cell_rows(int width);
+// `rows` held within most_cell_rows(width); what is cut is said in `load.missing`.
+int64_t rows_within(int width, int64_t rows, CellLoad& load);
 // Appends a note to `load.missing`.
 void note_missing(CellLoad& load, const std::string& what);
 // A palette of 16 six-bit RGB triples at `p`.

@@ -6,6 +6,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "pc/pc.h"
@@ -53,6 +54,40 @@ class PageStore {
     }
     view_.colours = colours_.get();
     return colours_ != nullptr;
+  }
+  // Gives the page `rows` rows in place of fewer, keeping what its cells and colours hold;
+  // the rows added are clear. False when memory is short: the page stays as it was.
+  bool grow_rows(int rows) {
+    if (rows <= view_.rows) return true;
+    const size_t had = size_t(view_.width) * size_t(view_.rows);
+    const size_t cells = size_t(view_.width) * size_t(rows), bytes = cells * kCellBytes;
+    if (view_.colours && colour_room_ < cells) {
+      void* more = std::realloc(colours_.get(), cells * sizeof(CellColour));
+      if (!more) return false;
+      (void)colours_.release();
+      colours_.reset(static_cast<CellColour*>(more));
+      colour_room_ = cells;
+    }
+    // Past the rows shown, cells written before the page was trimmed are cleared; the rest
+    // of the room is clear, and what realloc adds to it is cleared.
+    const size_t shown = had * kCellBytes, written = std::min(written_, bytes);
+    if (written > shown) std::memset(cells_.get() + shown, 0, written - shown);
+    if (room_ < bytes) {
+      void* more = std::realloc(cells_.get(), bytes);
+      if (!more) return false;
+      (void)cells_.release();
+      cells_.reset(static_cast<uint8_t*>(more));
+      std::memset(cells_.get() + room_, 0, bytes - room_);
+      room_ = bytes;
+    }
+    view_.cells = cells_.get();
+    if (view_.colours) {
+      std::memset(static_cast<void*>(colours_.get() + had), 0, (cells - had) * sizeof(CellColour));
+      view_.colours = colours_.get();
+    }
+    view_.rows = rows;
+    written_ = std::max(written_, bytes);
+    return true;
   }
   // Shows only the first `rows` rows (fewer than it has), as far as a picture reached.
   void trim_rows(int rows) { view_.rows = std::clamp(rows, 0, view_.rows); }

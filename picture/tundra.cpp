@@ -8,13 +8,14 @@
 namespace {
 
 constexpr size_t kHeaderBytes = 9;
+constexpr int64_t kFirstRows = 25;  // the loader's page before it grows
 constexpr uint8_t kPosition = 0x01, kForeground = 0x02, kBackground = 0x04, kBoth = 0x06;
 
 uint32_t u32_be(const uint8_t* p) {
   return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 // A colour of 4 bytes (0, R, G, B) as a cell's own colour.
-uint32_t colour_at(const uint8_t* p) { return own_colour({p[1], p[2], p[3]}); }
+uint32_t colour_at(const uint8_t* p) { return kOwnColour | (u32_be(p) & 0xFFFFFF); }
 
 // The bytes each command takes after it; 0 for a character.
 constexpr std::array<uint8_t, 256> kArgs = [] {
@@ -24,64 +25,6 @@ constexpr std::array<uint8_t, 256> kArgs = [] {
   t[kBoth] = 9;
   return t;
 }();
-
-// The rows the characters of the stream reach (at most kLongRows; `below` says whether
-// any lies further down, `cut` whether a command is cut off by the end), a run of plain
-// characters at a time. Any other byte is a character; a row wraps at `width`.
-int64_t rows_reached(std::span<const uint8_t> bytes, int width, bool& below, bool& cut) {
-  int64_t row = 0, col = 0, rows = 0;
-  const uint8_t* b = bytes.data();
-  const size_t n = bytes.size();
-  auto reach = [&](int64_t count) {  // `count` characters from the cursor on
-    if (col >= width) col = 0, ++row, --count;  // the first lies past the row: dropped
-    if (count <= 0) return;
-    if (col + count < width) {  // the usual run, inside the row: no division needed
-      if (row < kLongRows) rows = std::max(rows, row + 1);
-      else below = true;
-      col += count;
-      return;
-    }
-    const int64_t last = row + (col + count - 1) / width;
-    if (row < kLongRows) rows = std::max(rows, std::min<int64_t>(last, kLongRows - 1) + 1);
-    if (last >= kLongRows) below = true;
-    row += (col + count) / width;
-    col = (col + count) % width;
-  };
-  for (size_t i = kHeaderBytes; i < n;) {
-    const size_t args = kArgs[b[i]];
-    if (args == 0) {
-      size_t k = i + 1;
-      while (k < n && kArgs[b[k]] == 0) ++k;
-      reach(int64_t(k - i));
-      i = k;
-      continue;
-    }
-    if (i + 1 + args > n) {
-      cut = true;
-      break;
-    }
-    if (b[i] == kPosition) row = u32_be(b + i + 1), col = u32_be(b + i + 5);
-    else reach(1);
-    i += 1 + args;
-  }
-  return rows;
-}
-
-}  // namespace
-
-CellLoad load_tundra(std::span<const uint8_t> b, int width, PageStore& page) {
-  CellLoad load;
-  width = std::clamp(width, 1, kMaxPageColumns);
-  bool below = false, cut = false;  // characters past the last row a page may have
-  const int64_t rows = rows_reached(b, width, below, cut);
-  if (b.size() < kHeaderBytes) note_missing(load, "its header");
-  if (cut) note_missing(load, "the rest of its last command");
-  if (below) note_missing(load, "its characters past row " + std::to_string(kLongRows));
-  if (!make_cell_page(page, width, rows, load)) return load;
-  TundraStream stream;
-  tundra_feed(stream, b, b.size(), page);
-  return load;
-}
 
 // The nearest of the PC's colours to each colour met, remembered by a hash of the colour:
 // art uses few colours and changes them often. A slot holds the colour and its nearest,
@@ -107,26 +50,60 @@ class NearestMemo {
   std::array<uint8_t, kSlots> value_{};
 };
 
+// How far the loader's characters reach while it draws: the page grows as they go down.
+struct Reach {
+  int64_t most = 0;     // the rows the page may have
+  int64_t rows = 0;     // the rows holding a character, up to kLongRows
+  bool below = false;   // a character lies past kLongRows
+  bool short_of_memory = false;  // the page could not grow
+};
+
 // The stream drawn in one loop whose state stays in locals. The colours change far less
 // often than the cells: their nearest of the PC's is worked out again only when they do,
 // and looked up when they were met before. A colour that is the VGA's colour of its
 // nearest is the attribute's own and needs no colour of the cell's; the page gets its
 // colours with the first that does. A run of characters inside a row is drawn in one loop.
-void tundra_feed(TundraStream& s, std::span<const uint8_t> b, size_t fed, PageStore& page) {
-  const PageView view = page.view();
-  uint8_t* const cells = view.cells;
+// With `reach` (the loader) a character below the page makes the page grow to hold it,
+// and the rows reached are noted; without (a stream in steps) the page stays as it is.
+template <bool kLoads>
+void draw_stream(TundraStream& s, std::span<const uint8_t> b, size_t fed, PageStore& page,
+                 Reach* reach) {
+  PageView view = page.view();
+  uint8_t* cells = view.cells;
   CellColour* colours = view.colours;
-  const int64_t width = view.width, shown_rows = view.rows;
+  const int64_t width = view.width;
+  int64_t shown_rows = view.rows;
   const uint8_t* p = b.data();
   const size_t n = std::min(fed, b.size());
   size_t i = std::max(s.next, kHeaderBytes);
   int64_t row = s.row, col = s.col;
+  int64_t top = -1;  // the lowest row drawn in
   uint32_t fg = s.fg, bg = s.bg;
   uint8_t attr = s.attr;
   CellColour own = s.own;
   NearestMemo near_fg(16), near_bg(8);
   auto has_colours = [&] {
     return colours || (page.add_colours() && (colours = page.view().colours));
+  };
+  // The loader's page grows to hold a character of row `r`: as far as the rows would go
+  // at the pace of the bytes read so far, and by a quarter at least; past a jump, to it.
+  auto room_for = [&](int64_t r) {
+    if constexpr (!kLoads) {
+      return false;
+    } else {
+      if (r >= kLongRows) return reach->below = true, false;
+      reach->rows = std::max(reach->rows, r + 1);
+      if (r >= reach->most) return false;
+      const int64_t pace = (r + 1) * int64_t(n - kHeaderBytes) / int64_t(i - kHeaderBytes + 1);
+      const int64_t rows = r >= 2 * shown_rows
+                               ? r + 1 + shown_rows
+                               : std::max(shown_rows + shown_rows / 4, pace + pace / 8);
+      if (!page.grow_rows(int(std::clamp(rows, r + 1, reach->most))))
+        return reach->short_of_memory = true, false;
+      view = page.view();
+      cells = view.cells, colours = view.colours, shown_rows = view.rows;
+      return true;
+    }
   };
   while (i < n) {
     uint8_t ch = p[i];
@@ -137,13 +114,21 @@ void tundra_feed(TundraStream& s, std::span<const uint8_t> b, size_t fed, PageSt
         const size_t stop = std::min(n, i + size_t(width - col));
         uint8_t* out = cells + 2 * cell;
         size_t k = i;
-        for (uint8_t c; k < stop && kArgs[c = p[k]] == 0; ++k, out += 2) out[0] = c, out[1] = attr;
-        if (own.fg | own.bg) std::fill(colours + cell, colours + cell + (k - i), own);
+        if (own.fg | own.bg) {
+          CellColour* to = colours + cell;
+          for (uint8_t c; k < stop && kArgs[c = p[k]] == 0; ++k, out += 2)
+            out[0] = c, out[1] = attr, *to++ = own;
+        } else {
+          for (uint8_t c; k < stop && kArgs[c = p[k]] == 0; ++k, out += 2)
+            out[0] = c, out[1] = attr;
+        }
+        if constexpr (kLoads) top = std::max(top, row);
         col += int64_t(k - i);
         i = k;
         if (col >= width) col = 0, ++row;
         continue;
       }
+      if (row >= shown_rows && col < width && room_for(row)) continue;
       ++i;
     } else {
       if (i + 1 + args > n) break;  // the rest of the command has not come
@@ -162,15 +147,52 @@ void tundra_feed(TundraStream& s, std::span<const uint8_t> b, size_t fed, PageSt
       own = {f & NearestMemo::kOwn ? fg : 0, k & NearestMemo::kOwn ? bg : 0};
       ch = a[0];
     }
-    if (row < shown_rows && col < width) {
+    if (col < width && (row < shown_rows || room_for(row))) {
       const size_t cell = size_t(row) * size_t(width) + size_t(col);
       cells[2 * cell] = ch;
       cells[2 * cell + 1] = attr;
       if ((own.fg | own.bg) && has_colours()) colours[cell] = own;
+      if constexpr (kLoads) top = std::max(top, row);
     }
     if (++col >= width) col = 0, ++row;
   }
+  if constexpr (kLoads) reach->rows = std::max(reach->rows, top + 1);
   s.next = i;
   s.row = row, s.col = col;
   s.fg = fg, s.bg = bg, s.attr = attr, s.own = own;
+}
+
+}  // namespace
+
+// The page starts a screen long, or as long as the bytes can fill without a position
+// command (each byte draws at most one cell) when that is less, and grows as the
+// characters go further down; it shows the rows they reached.
+CellLoad load_tundra(std::span<const uint8_t> b, int width, PageStore& page) {
+  CellLoad load;
+  width = std::clamp(width, 1, kMaxPageColumns);
+  const size_t chars = b.size() > kHeaderBytes ? b.size() - kHeaderBytes : 0;
+  Reach reach{most_cell_rows(width)};
+  const int64_t fill = int64_t((chars + size_t(width) - 1) / size_t(width));
+  if (!page.reset(width, int(std::min({reach.most, fill, kFirstRows})))) {
+    load.refused = "not enough memory";
+    return load;
+  }
+  TundraStream stream;
+  draw_stream<true>(stream, b, b.size(), page, &reach);
+  if (b.size() < kHeaderBytes) note_missing(load, "its header");
+  if (stream.next < b.size()) note_missing(load, "the rest of its last command");
+  if (reach.below) note_missing(load, "its characters past row " + std::to_string(kLongRows));
+  load.rows = int(rows_within(width, reach.rows, load));
+  // Rows past those the page may have were reached: it holds as many as it may.
+  if (reach.short_of_memory || !page.grow_rows(load.rows)) {
+    load.refused = "not enough memory";
+    return load;
+  }
+  page.trim_rows(load.rows);
+  page.written_to(size_t(load.rows) * size_t(width) * kCellBytes);  // nothing further down
+  return load;
+}
+
+void tundra_feed(TundraStream& s, std::span<const uint8_t> b, size_t fed, PageStore& page) {
+  draw_stream<false>(s, b, fed, page, nullptr);
 }

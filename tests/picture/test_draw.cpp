@@ -59,6 +59,9 @@ TEST(OnePage, EachPictureShowsWhatAFreshPageShows) {
       {"cells.bin", rows_of(400 * 80, "X\x1f"), columns(80)},  // a page of cells, 80x400
       {"after.ans", "\x1b[44mx", {}},
       {"own.ans", rows_of(30, "\x1b[38;2;1;2;3mX\r\n"), {}},  // colours past the sixteen
+      // TundraDraw pages grow as the characters go down: own colours, a jump to row 300
+      {"grows.tnd", std::string("\x18TUNDRA24\x02" "a\0\x0a\x14\x1e" "\x01\0\0\x01\x2c\0\0\0\0z", 25), {}},
+      {"rows.tnd", "\x18TUNDRA24" + rows_of(30 * 80, "r"), {}},
       {"plain.ans", "y", {}},
       {"wide.ans", rows_of(200, std::string(150, 'w') + "\r\n"), columns(160)},
       {"wide2.ans", "v", columns(160)},
@@ -90,6 +93,28 @@ TEST(OnePage, ShortAfterTallIsClearBelowIt) {
   EXPECT_EQ(s.cells[1], 7);
   EXPECT_EQ(s.cells[2], 'b');
   EXPECT_TRUE(std::all_of(s.cells.begin() + 4, s.cells.end(), [](uint8_t b) { return b == 0; }));
+}
+
+// A page that grows keeps its rows shown and adds clear ones, also where it held more
+// rows before it was trimmed, and past its room.
+TEST(OnePage, GrownRowsAreClear) {
+  PageStore page;
+  ASSERT_TRUE(page.reset(4, 3));
+  ASSERT_TRUE(page.add_colours());
+  PageView v = page.view();
+  std::fill(v.cells, v.cells + v.bytes(), uint8_t{0xAB});
+  std::fill(v.colours, v.colours + 12, CellColour{1, 2});
+  page.trim_rows(1);
+  ASSERT_TRUE(page.grow_rows(5));
+  v = page.view();
+  ASSERT_EQ(v.rows, 5);
+  ASSERT_NE(v.colours, nullptr);
+  for (int cell = 0; cell < 20; ++cell) {
+    const bool kept = cell < 4;
+    EXPECT_EQ(v.cells[cell * 2], kept ? 0xAB : 0) << cell;
+    EXPECT_EQ(v.cells[cell * 2 + 1], kept ? 0xAB : 0) << cell;
+    EXPECT_EQ(v.colours[cell], kept ? (CellColour{1, 2}) : CellColour{}) << cell;
+  }
 }
 
 }  // namespace

@@ -316,6 +316,58 @@ TEST(Formats, TundraPositionsAndColours) {
   EXPECT_EQ(d.attr(4, 0), 0x00);  // the nearest of the 16 to (10, 20, 30) is black
 }
 
+// Characters far down the page: the page holds every row they reach, whatever the bytes
+// before them drew, and what was drawn above stays with its colours.
+TEST(Formats, TundraRowsFarDown) {
+  const Bytes head = "\x18TUNDRA24";
+  auto at = [](uint32_t row, uint32_t col) {
+    Bytes b = "\x01";
+    put32be(b, row);
+    put32be(b, col);
+    return b;
+  };
+  const Bytes coloured_a("\x02" "a\x00\x0a\x14\x1e", 6);  // 'a' in (10, 20, 30)
+  struct Cell {
+    int row, col;
+    char ch;
+    bool own;  // in (10, 20, 30)
+  };
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    int rows;
+    std::vector<Cell> cells;
+  } cases[] = {
+      {"a jump to row 30", head + coloured_a + at(30, 5) + "x", 31,
+       {{0, 0, 'a', true}, {30, 5, 'x', true}, {29, 79, 0, false}}},
+      {"30 full rows one after another", head + Bytes(80 * 30, 'r'), 30,
+       {{0, 0, 'r', false}, {24, 79, 'r', false}, {25, 0, 'r', false}, {29, 79, 'r', false}}},
+      {"down to row 40 and back up to row 2", head + at(40, 0) + coloured_a + at(2, 1) + "z", 41,
+       {{40, 0, 'a', true}, {2, 1, 'z', true}, {2, 0, 0, false}}},
+      // past the row's end the 'd' is dropped, and "ropped" and 'c' start the next row
+      {"a jump past the row's end", head + "b" + at(60, 80) + "dropped" + "c", 62,
+       {{0, 0, 'b', false}, {61, 0, 'r', false}, {61, 6, 'c', false}}},
+  };
+  for (const Case& c : cases) {
+    const Drawn d = draw(c.bytes, "x.tnd");
+    ASSERT_EQ(d.format, PictureFormat::Tundra) << c.what;
+    EXPECT_EQ(d.rows, c.rows) << c.what;
+    EXPECT_EQ(d.missing, "") << c.what;
+    if (d.rows != c.rows) continue;
+    for (const Cell& e : c.cells) {
+      EXPECT_EQ(d.ch(e.row, e.col), uint8_t(e.ch)) << c.what << " at " << e.row << "," << e.col;
+      EXPECT_EQ(d.colour(e.row, e.col).fg, e.own ? own_colour({10, 20, 30}) : 0u)
+          << c.what << " at " << e.row << "," << e.col;
+    }
+  }
+  // 1000 columns hold at most 64 MiB / 2000 = 33554 rows: the rest is cut and said.
+  const Drawn wide = draw(head + "w" + at(40000, 0) + "v" + sauce(1, 8, 1000), "x.tnd");
+  EXPECT_EQ(wide.width, 1000);
+  EXPECT_EQ(wide.rows, 33554);
+  EXPECT_EQ(wide.ch(0, 0), 'w');
+  EXPECT_NE(wide.missing.find("cut at 33554 of its 40001 rows"), std::string::npos) << wide.missing;
+}
+
 TEST(Formats, PcBoardCodes) {
   struct Case {
     const char* what;
