@@ -60,23 +60,31 @@ template <class Write, class TextOf>
 int write_each_file(const std::vector<Target>& targets, std::FILE* out, std::FILE* err,
                     Write write, TextOf text_of, size_t budget = kMemberBudget) {
   int status = 0;
-  TargetReader reader(targets, budget);
-  for (size_t i = 0; i < reader.size();) {
-    std::vector<std::string> notes;
-    const bool pack = reader.examine(i, notes);
-    for (const std::string& n : notes) std::fprintf(err, "zyrnox: %s\n", visible_text(n).c_str());
-    if (!notes.empty()) status = 1;
-    if (pack) continue;  // its members now stand at i
-    const Target& target = reader.target(i++);
+  auto each = [&](TargetReader& reader, size_t i) {
+    const Target& target = reader.target(i);
     std::string problem;
-    std::unique_ptr<PictureSource> source = reader.open(i - 1, problem);
+    std::unique_ptr<PictureSource> source = reader.open(i, problem);
     if (!source) {
       report(err, target.name, problem);
       status = 1;
-      continue;
+      return;
     }
     if (source->cut_short()) report(err, target.name, cut_short_problem(budget));
     if (!write(out, text_of(target.name, *source))) status = 1;
+  };
+  TargetReader reader(targets, budget);
+  for (size_t i = 0; i < reader.size(); ++i) {
+    std::vector<Target> members;
+    std::vector<std::string> notes;
+    const bool pack = reader.examine(i, members, notes);
+    for (const std::string& n : notes) std::fprintf(err, "zyrnox: %s\n", visible_text(n).c_str());
+    if (!notes.empty()) status = 1;
+    if (!pack) {
+      each(reader, i);
+      continue;
+    }
+    TargetReader inner(std::move(members), budget, kReadAheadBytes, reader.shelf());
+    for (size_t k = 0; k < inner.size(); ++k) each(inner, k);
   }
   if (std::fflush(out) != 0) status = 1;
   return status;

@@ -19,14 +19,8 @@ size_t read_cost(const PackMember& m, size_t budget) {
 TargetReader::TargetReader(std::vector<Target> targets, size_t budget, size_t read_ahead,
                            PackShelf* shelf)
     : targets_(std::move(targets)), budget_(budget), read_ahead_(read_ahead),
-      shelf_(shelf ? shelf : &own_) {
-  find_lowest(targets_.size());
-}
-
-// lowest_after_ for the targets before `end`, those from `end` on known already.
-void TargetReader::find_lowest(size_t end) {
-  lowest_after_.resize(targets_.size() + 1, SIZE_MAX);
-  for (size_t k = std::min(end, targets_.size()); k-- > 0;) {
+      shelf_(shelf ? shelf : &own_), lowest_after_(targets_.size() + 1, SIZE_MAX) {
+  for (size_t k = targets_.size(); k-- > 0;) {
     const Target& t = targets_[k];
     const bool same = k + 1 < targets_.size() && targets_[k + 1].pack == t.pack;
     const size_t own = in_pack(t) ? t.member.index : SIZE_MAX;
@@ -34,7 +28,8 @@ void TargetReader::find_lowest(size_t end) {
   }
 }
 
-bool TargetReader::examine(size_t i, std::vector<std::string>& notes) {
+bool TargetReader::examine(size_t i, std::vector<Target>& members,
+                           std::vector<std::string>& notes) {
   Target& t = targets_.at(i);
   if (!t.unexamined) return false;
   t.unexamined = false;
@@ -46,17 +41,7 @@ bool TargetReader::examine(size_t i, std::vector<std::string>& notes) {
     std::shared_ptr<const PackListing> listing;
     if (may_be_pack(head.data(), head.size())) listing = pack_listing(t.name, problem, shelf_);
     if (listing) {
-      std::vector<Target> members;
       add_pack_members(t.name, listing, members, notes);
-      // The targets after it move up; what was read ahead for them moves with them.
-      std::map<size_t, MemberData> moved;
-      for (auto& [k, data] : ahead_) moved[k > i ? k + members.size() - 1 : k] = std::move(data);
-      ahead_ = std::move(moved);
-      targets_.erase(targets_.begin() + ptrdiff_t(i));
-      targets_.insert(targets_.begin() + ptrdiff_t(i), std::make_move_iterator(members.begin()),
-                      std::make_move_iterator(members.end()));
-      lowest_after_.assign(targets_.size() + 1, SIZE_MAX);
-      find_lowest(targets_.size());
       return true;
     }
   }

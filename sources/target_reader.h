@@ -29,11 +29,13 @@ class TargetReader {
   const Target& target(size_t i) const { return targets_.at(i); }
 
   // Looks at an unexamined target `i` (targets_of's `later`): the file is opened and
-  // read ahead once, and when its first bytes are those of a pack that lists, the target
-  // is replaced by the pack's shown members (none, when it shows nothing), what is to be
-  // said of the pack added to `notes`, and true is returned. Otherwise the file stays
-  // open for open(i).
-  bool examine(size_t i, std::vector<std::string>& notes);
+  // read ahead once, and when its first bytes are those of a pack that lists, true is
+  // returned with the pack's shown members in `members` (none, when it shows nothing;
+  // they are read through shelf()) and what is to be said of the pack added to `notes`.
+  // Otherwise the file stays open for open(i).
+  bool examine(size_t i, std::vector<Target>& members, std::vector<std::string>& notes);
+  // The packs this reader reads through.
+  PackShelf* shelf() const { return shelf_; }
 
   // Target `i`'s bytes, as open_target gives them. Asked for in ascending order, the
   // members of a pack in the pack's order cost one pass.
@@ -41,7 +43,6 @@ class TargetReader {
 
  private:
   void read_for(size_t i);
-  void find_lowest(size_t end);
 
   std::vector<Target> targets_;
   size_t budget_;
