@@ -8,6 +8,7 @@
 // stands for its pictures and text files, "PACK/PATTERN" for the members that match.
 // --menu PLACE offers the menu of a folder's or a pack's pictures, --make-menu PLACE
 // writes an mv.dat for them.
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +60,7 @@ constexpr const char* kListFile = "mv.dat";
 constexpr std::string_view kExitLine = "ZyRNoX ANSi Viewer - [\xEA\xE5]/[ZyRNoX]  ";
 constexpr int kUnknownOptionStatus = 2;
 constexpr int kFailedStatus = 1;
+constexpr int kKeptHeapBytes = 64 << 20;  // free heap kept at its top before it is trimmed
 
 // How a run ends: a status for main to return as it is (the outputs that need no
 // console), or the session's end, which main closes the console with.
@@ -120,6 +122,9 @@ int run_without_terminal(const Request& req) {
     std::fputs("zyrnox: --print, --info and --png need a file name\n", stderr);
     return kUnknownOptionStatus;
   }
+  // Packs named among the files are listed and read in turn, each through readers of
+  // some hundred KB: the heap keeps its top rather than giving it back between them.
+  mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes);
   std::vector<Target> targets;
   std::vector<std::string> notes;
   FolderNames folders;
