@@ -34,7 +34,9 @@ bool TargetReader::examine(size_t i, std::vector<Target>& members,
   if (!t.unexamined) return false;
   t.unexamined = false;
   auto file = std::make_unique<FileSource>(t.name.c_str());
-  if (file->error() == 0 && file->size()) {
+  // No longer a regular file: open() reads it as open_target reads a FIFO or a device.
+  if (file->error() == 0 && !file->size()) return false;
+  if (file->error() == 0) {
     const std::span<const uint8_t> head =
         file->read_ahead(size_t(std::min<uint64_t>(*file->size(), budget_)));
     std::string problem;
