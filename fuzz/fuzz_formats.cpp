@@ -7,7 +7,8 @@
 // TundraDraw picture fed in steps (as --baud plays it) must end as the loader drew it;
 // the places of a board's codes must give, byte by byte of the file, a translation that
 // only grows and ends whole. A PCBoard picture must draw what the ANSI text a board sent
-// for its codes draws, its colours past the sixteen included.
+// for its codes draws, its colours past the sixteen included; an Avatar picture read from
+// its file what its translation draws, and what the bound left out.
 // AddressSanitizer guards the page, its colours and the bytes read.
 #include <algorithm>
 #include <cstdint>
@@ -79,6 +80,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check((f.colours == nullptr) == (d.page.colours == nullptr), "PCBoard's colours or none");
     if (f.colours) check(std::equal(f.colours, f.colours + cells, d.page.colours), "PCBoard's colours");
     check(r.max_row == d.max_row, "PCBoard's max_row");
+  }
+  if (pic->avatar_codes && d.page.rows > 0 && !d.shape.long_rows) {
+    std::string cut;
+    const std::vector<uint8_t> ansi = avatar_to_ansi(pic->content(), nullptr, &cut);
+    PageStore ref;
+    ref.reset(d.page.width, kVirtualRows);
+    AnsiStream r;
+    r.extended = r.clears = r.avatar = true;
+    PageCursor ref_saved;
+    ansi_finish(r, ansi.data(), int(ansi.size()), ref.view(), ref_saved);
+    const PageView f = ref.view();
+    const size_t cells = size_t(f.width) * size_t(f.rows);
+    check(f.rows == d.page.rows && std::equal(f.cells, f.cells + cells * 2, d.page.cells),
+          "Avatar's cells against its translation");
+    check(r.max_row == d.max_row, "Avatar's max_row");
+    check(cut == d.missing, "Avatar's bound");
   }
   if (pic->format.format == PictureFormat::Tundra && d.page.rows > 0 &&
       int64_t(d.page.rows) * d.page.width <= 20000) {

@@ -1,10 +1,12 @@
 // Feeds arbitrary bytes to the interpreter over a page of the width the first byte
 // picks (80 to 255) and with the cursor and the reading the second picks (16 or 32 bits;
-// the 1994 reading, or a board's with Avatar's own sequences or PCBoard's codes acting),
+// the 1994 reading, or a board's with Avatar's own sequences, PCBoard's codes or Avatar's
+// codes read from its file acting),
 // once in one render and once in steps of sizes taken from the input, and checks that both
 // end with the same page, cursor, max_row and saved cursor, and that the page after a step
 // is the render of the prefix fed so far (for PCBoard, of the prefix without a code it cuts
-// off). PCBoard's codes must draw what the ANSI text a board sent for them draws. AddressSanitizer guards the edges of the page, which
+// off). PCBoard's codes must draw what the ANSI text a board sent for them draws, and an
+// Avatar file without ESC what its translation draws. AddressSanitizer guards the edges of the page, which
 // has exactly its rows. At 80 columns with the 16-bit cursor, a page of 400 rows must
 // also be what render_ansi draws on the classic page.
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include "fuzz/pcboard_reference.h"
 #include "picture/ansi.h"
 #include "picture/ansi_stream.h"
+#include "picture/stream_formats.h"
 
 namespace {
 
@@ -53,15 +56,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2 || size > 70000) return 0;
   const int width = data[0] < 128 ? 80 : 81 + data[0] % 175;  // 80 half the time
   const bool wide_cursor = data[1] & 1;
-  const bool board = data[1] & 2;  // the reading of an Avatar picture's translation
-  const bool pcboard = board && (data[1] & 4);  // or of a PCBoard text
+  const bool board = data[1] & 2;  // the reading of an Avatar picture's translation,
+  const bool pcboard = board && (data[1] & 12) == 8;        // of a PCBoard text
+  // of an Avatar file, which is read so only when it holds no ESC
+  const bool avatar_file = board && (data[1] & 12) == 12 && !std::memchr(data + 2, 27, size - 2);
   const uint8_t* text = data + 2;
   const int length = int(size - 2);
   auto reading = [&](AnsiStream& s) {
     s.wide_cursor = wide_cursor;
     s.extended = s.clears = board;
-    s.avatar = board && !pcboard;
+    s.avatar = board && !pcboard && !avatar_file;
     s.pcboard = pcboard;
+    s.avatar_file = avatar_file;
     s.whole = length;
   };
   std::vector<std::pair<size_t, size_t>> codes;
@@ -87,7 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int k = 0; fed < length; ++k) {
     fed = std::min(length, fed + 1 + text[k % length] % 97);
     ansi_feed(s, text, fed, page, saved);
-    if (k == 3) {
+    // A bound that cut the whole may not cut a prefix, and an Avatar 0x16 as the last byte
+    // fed is shown or not by the byte after it (in a prefix, it is cut off).
+    if (k == 3 && one.avatar_reading.cut_at < 0 && !(avatar_file && text[fed - 1] == 0x16)) {
       int cut = fed;  // a code that the step cuts off waits whole
       for (const auto& [from, to] : codes)
         if (from < size_t(fed) && to > size_t(fed)) cut = int(from);
@@ -118,6 +126,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(r.cursor.col == one.cursor.col && r.cursor.row == one.cursor.row, "PCBoard's cursor");
     check(r.max_row == one.max_row, "PCBoard's max_row");
     check(ref_saved.col == whole_saved.col && ref_saved.row == whole_saved.row, "PCBoard's saved");
+  }
+  if (avatar_file) {
+    std::string cut;
+    const std::vector<uint8_t> ansi = avatar_to_ansi({text, size_t(length)}, nullptr, &cut);
+    std::vector<uint8_t> ref(whole.size(), 0);
+    PageCursor ref_saved{int32_t(size % 90), int32_t(size % 450) - 25};
+    AnsiStream r;
+    r.wide_cursor = wide_cursor;
+    r.extended = r.clears = r.avatar = true;
+    ansi_finish(r, ansi.data(), int(ansi.size()), {ref.data(), width, kRows}, ref_saved);
+    check(ref == whole, "Avatar's page against its translation");
+    check(r.cursor.col == one.cursor.col && r.cursor.row == one.cursor.row, "Avatar's cursor");
+    check(r.max_row == one.max_row, "Avatar's max_row");
+    check(ref_saved.col == whole_saved.col && ref_saved.row == whole_saved.row, "Avatar's saved");
+    check(cut == (one.avatar_reading.cut_at < 0 ? "" : avatar_cut_note(size_t(one.avatar_reading.cut_at))),
+          "Avatar's bound");
   }
   return 0;
 }

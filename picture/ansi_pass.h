@@ -18,6 +18,7 @@
 #include "pc/pc.h"
 #include "picture/ansi_stream.h"
 #include "picture/pcboard.h"
+#include "picture/stream_formats.h"
 
 namespace ansi_pass {
 
@@ -27,10 +28,14 @@ inline constexpr int kMaxDigits = 5;
 inline constexpr uint8_t kStartAttr = 7;
 
 // What a byte of the text does outside an escape sequence. In a PCBoard text an '@' may
-// start one of its codes.
-enum class ByteClass : uint8_t { Draw, Backspace, Skip, LineFeed, Escape, BoardCode };
+// start one of its codes; in an Avatar file read as it is, five bytes are its codes.
+enum class ByteClass : uint8_t { Draw, Backspace, Skip, LineFeed, Escape, BoardCode, AvatarCode };
 
-constexpr std::array<ByteClass, 256> make_byte_classes(bool pcboard) {
+namespace avatar_code {
+inline constexpr uint8_t kClear = 0x0C, kRepeat = 0x19, kCommand = 0x16, kReturn = 0x0D, kEnd = 0x1A;
+}
+
+constexpr std::array<ByteClass, 256> make_byte_classes(bool pcboard, bool avatar = false) {
   std::array<ByteClass, 256> t{};  // every byte is drawn but these
   t[8] = ByteClass::Backspace;
   t[9] = ByteClass::Skip;  // tab
@@ -38,10 +43,15 @@ constexpr std::array<ByteClass, 256> make_byte_classes(bool pcboard) {
   t[27] = ByteClass::Escape;
   t[28] = ByteClass::Skip;
   if (pcboard) t['@'] = ByteClass::BoardCode;
+  if (avatar) {
+    using namespace avatar_code;
+    for (uint8_t c : {kClear, kRepeat, kCommand, kReturn, kEnd}) t[c] = ByteClass::AvatarCode;
+  }
   return t;
 }
 inline constexpr std::array<ByteClass, 256> kByteClass = make_byte_classes(false);
 inline constexpr std::array<ByteClass, 256> kPcBoardByteClass = make_byte_classes(true);
+inline constexpr std::array<ByteClass, 256> kAvatarByteClass = make_byte_classes(false, true);
 
 // What the final byte of a sequence does: "A"-"D" move by their step times the first
 // parameter, the others are commands of their own.
@@ -124,6 +134,9 @@ struct Cursor {
 //   static constexpr bool kPcBoard;        PCBoard's codes act (only with kExtended), and then
 //     int whole() const;                   the bytes of the whole text, at least text_size():
 //                                          a code is known whole before all of it has come
+//   static constexpr bool kAvatarFile;     Avatar's codes act, read from a file without ESC
+//     (only with kExtended; with whole() and inserting()), and then
+//     AvatarReading& av() const;           what the reading keeps between its codes
 template <class G>
 struct Pass {
   using Coord = typename G::Coord;
@@ -132,7 +145,7 @@ struct Pass {
   using C = Cursor<Coord>;
 
   static constexpr const std::array<ByteClass, 256>& kClass =
-      G::kPcBoard ? kPcBoardByteClass : kByteClass;
+      G::kPcBoard ? kPcBoardByteClass : G::kAvatarFile ? kAvatarByteClass : kByteClass;
 
   G& g;
 
@@ -514,6 +527,190 @@ struct Pass {
     for (int k = taken; k < size; ++k) draw_cell(text[k], c, shown(attr));
   }
 
+  // Avatar read from its file. The file holds no ESC, so every sequence the translation
+  // (avatar_to_ansi) would write is its own, and what it does is done here directly: the
+  // page, the cursor, the bound of 16 MiB on what it draws and where that cuts it all come
+  // out as the pass over the translation gives them.
+  static int digits(int v) { return 1 + (v >= 10) + (v >= 100); }
+
+  // A byte of the translation's text outside a sequence (there is no ESC in it).
+  void plain_byte(uint8_t b, C& c, uint8_t attr) {
+    switch (kByteClass[b]) {
+      case ByteClass::Draw:
+        if (g.inserting()) insert_cell(b, c, shown(attr));
+        else draw_cell(b, c, shown(attr));
+        break;
+      case ByteClass::LineFeed: line_feed(c); break;
+      case ByteClass::Backspace: c.col = wrap(static_cast<Sum>(c.col) - 2); break;
+      default: break;
+    }
+  }
+  void avatar_colour(uint8_t a, C& c, uint8_t& attr) {  // the attribute sequence
+    g.av().attr = a;
+    attr = a;
+    g.fg = g.bg = 0;
+    c.col = std::clamp<Coord>(c.col, 0, static_cast<Coord>(g.width() - 1));
+  }
+  // The moves are rare in Avatar art: out of line, they leave the loop of the text as it was.
+  [[gnu::noinline]] void avatar_csi(uint8_t final_byte, int first, int second, C& c) {
+    Sequence s;
+    s.first = static_cast<int16_t>(first), s.second = static_cast<int16_t>(second);
+    act(s, kFinalByte[final_byte], c);
+  }
+  // `lines` rows of `cols` times `ch` in `a` from the cursor, which goes back where it was,
+  // and the colour of the file's own commands again.
+  void avatar_area(uint8_t a, uint8_t ch, int lines, int cols, C& c, uint8_t& attr) {
+    if (lines <= 0 || cols <= 0) return;
+    const uint8_t kept = g.av().attr;
+    avatar_colour(a, c, attr);
+    for (int l = 0; l < lines; ++l) {
+      for (int k = 0; k < cols; ++k) plain_byte(ch, c, attr);
+      avatar_csi('D', cols, 1, c);
+      if (l + 1 < lines) avatar_csi('B', 1, 1, c);
+    }
+    if (lines > 1) avatar_csi('A', lines - 1, 1, c);
+    avatar_colour(kept, c, attr);
+  }
+  static int64_t area_drawing(int lines, int cols) {
+    if (lines <= 0 || cols <= 0) return 0;
+    return 10 + int64_t(lines) * (cols + 3 + digits(cols)) + int64_t(lines - 1) * 4 +
+           (lines > 1 ? 3 + digits(lines - 1) : 0);
+  }
+  // The bytes a command after 0x16 takes besides its own, or -1 for one that is unknown.
+  static int command_args(uint8_t command) {
+    switch (command) {
+      case 0x01: return 1;
+      case 0x02: case 0x03: case 0x04: case 0x05: case 0x06: case 0x07: case 0x09: case 0x0E: return 0;
+      case 0x08: return 2;
+      case 0x0A: case 0x0B: return 5;
+      case 0x0C: return 3;
+      case 0x0D: return 4;
+      default: return -1;
+    }
+  }
+  // What the translation writes for command `cmd` with arguments `a` (insert mode aside).
+  static int64_t command_drawing(uint8_t cmd, const uint8_t* a) {
+    switch (cmd) {
+      case 0x01: case 0x02: return 5;
+      case 0x08: return 4 + digits(a[0]) + digits(a[1]);
+      case 0x0A: case 0x0B:
+        return 7 + digits(a[0]) + digits(a[1]) + digits(a[2]) + digits(a[3]) + digits(a[4]);
+      case 0x0C: return area_drawing(a[1], a[2]);
+      case 0x0D: return area_drawing(a[2], a[3]);
+      default: return 3;
+    }
+  }
+  // The translation stops before what it writes (and the cells the areas move) passes the
+  // bound, leaving out the code or run of text that passed it, unless that came last.
+  bool within_bound(int64_t drawing, int64_t moved) const {
+    return drawing + moved <= static_cast<int64_t>(kMostAvatarDrawing);
+  }
+  // The translation's bytes before index p.
+  int64_t drawing_at(int p) const { return g.av().code_drawing + (p - g.av().code_bytes); }
+  // The run of text from p fits within the bound, or comes last.
+  bool run_fits(int p) const {
+    const int n = g.whole();
+    const int64_t at = drawing_at(p);
+    if (within_bound(at + (n - p), g.av().moved)) return true;
+    int e = p;
+    while (e < n && kClass[g.text()[e]] != ByteClass::AvatarCode) ++e;
+    return e >= n || within_bound(at + (e - p), g.av().moved);
+  }
+  int cut_avatar(int p) {
+    g.av().cut_at = p;
+    return g.whole();
+  }
+
+  // An Avatar code at i: returns the index after it, i while the rest of it has not come
+  // (the geometry stopping at a cut), or whole() where the text ends: a Ctrl-Z, a code cut
+  // off by the end, the bound.
+  int run_avatar_code(int i, int end, C& c, uint8_t& attr) {
+    using namespace avatar_code;
+    const uint8_t* b = g.text();
+    const int n = g.whole();
+    AvatarReading& av = g.av();
+    const uint8_t code = b[i];
+    const int ends_insert = g.inserting() ? 3 : 0;
+    if (code == kCommand && i + 2 < n && b[i + 1] == 0x01) {  // the colour, the most usual code
+      if (g.stops_at_cut() && i + 3 > end) return i;
+      if (i + 3 < n && !within_bound(drawing_at(i) + ends_insert + 5, av.moved)) return cut_avatar(i);
+      av.code_bytes += 3, av.code_drawing += ends_insert + 5;
+      g.inserting() = false;
+      avatar_colour(b[i + 2], c, attr);
+      if (i + 3 < n && kClass[b[i + 3]] != ByteClass::AvatarCode && !run_fits(i + 3)) return cut_avatar(i + 3);
+      return i + 3;
+    }
+    if (code == kEnd) return n;
+    int size = 1;
+    int64_t drawing = 0, moved = 0;
+    uint8_t cmd = 0;  // a command after 0x16, or 0
+    if (code == kClear) {
+      drawing = ends_insert + 4;
+    } else if (code == kRepeat) {
+      if (i + 2 >= n) return n;
+      size = 3, drawing = b[i + 2];
+    } else if (code == kCommand) {
+      if (i + 1 >= n) return n;
+      cmd = b[i + 1];
+      if (cmd == kRepeat) {  // a pattern: its length, its bytes, how many times
+        if (i + 2 >= n) return n;
+        const int len = b[i + 2];
+        if (i + 3 + len >= n) return n;
+        size = 4 + len, drawing = int64_t(len) * b[i + 3 + len];
+      } else if (const int args = command_args(cmd); args < 0) {
+        cmd = 0, drawing = 1;  // not a command: the 0x16 shows as it stands
+      } else {
+        if (i + 2 + args > n) return n;
+        size = 2 + args;
+        const uint8_t* a = b + i + 2;
+        drawing = cmd == 0x09 ? (g.inserting() ? 0 : 3) : ends_insert + command_drawing(cmd, a);
+        if (cmd == 0x0A || cmd == 0x0B)
+          moved = int64_t(std::abs(a[3] - a[1]) + 1) * (std::abs(a[4] - a[2]) + 1);
+      }
+    }
+    if (g.stops_at_cut() && i + size > end) return i;
+    if (i + size < n && !within_bound(drawing_at(i) + drawing, av.moved + moved)) return cut_avatar(i);
+    av.code_bytes += size, av.code_drawing += drawing, av.moved += moved;
+    const uint8_t* a = b + i + 2;
+    if (code == kClear) {
+      g.inserting() = false;
+      avatar_csi('J', 2, 1, c);
+    } else if (code == kRepeat) {
+      for (int k = 0; k < b[i + 2]; ++k) plain_byte(b[i + 1], c, attr);
+    } else if (code == kCommand && cmd == kRepeat) {
+      for (int k = 0; k < b[i + 3 + b[i + 2]]; ++k)
+        for (int p = i + 3; p < i + 3 + b[i + 2]; ++p) plain_byte(b[p], c, attr);
+    } else if (code == kCommand && cmd == 0) {
+      plain_byte(kCommand, c, attr);
+    } else if (code == kCommand) {
+      if (cmd != 0x09) g.inserting() = false;
+      switch (cmd) {
+        case 0x01: avatar_colour(a[0], c, attr); break;
+        case 0x02: avatar_colour(static_cast<uint8_t>(av.attr | 0x80), c, attr); break;
+        case 0x03: avatar_csi('A', 1, 1, c); break;
+        case 0x04: avatar_csi('B', 1, 1, c); break;
+        case 0x05: avatar_csi('D', 1, 1, c); break;
+        case 0x06: avatar_csi('C', 1, 1, c); break;
+        case 0x07: avatar_csi('K', 1, 1, c); break;
+        case 0x08: avatar_csi('H', a[0], a[1], c); break;
+        case 0x09: g.inserting() = true; break;
+        case 0x0C: avatar_area(a[0], ' ', a[1], a[2], c, attr); break;
+        case 0x0D: avatar_area(a[0], a[1], a[2], a[3], c, attr); break;
+        case 0x0E: delete_cell(c, attr); break;
+        default: {  // 0x0A, 0x0B: the scrolled areas
+          Numbers numbers;
+          numbers.count = 5;
+          for (int k = 0; k < 5; ++k) numbers.value[k] = a[k], numbers.colon[k] = false;
+          scroll_area(cmd == 0x0A, numbers, c, attr);
+          break;
+        }
+      }
+    }
+    const int next = i + size;
+    if (next < n && kClass[b[next]] != ByteClass::AvatarCode && !run_fits(next)) return cut_avatar(next);
+    return next;
+  }
+
   void erase_to_end_of_row(const C& c) const {
     const Sum row_start = static_cast<Sum>(c.row) * (g.width() * kCellBytes);
     const Sum from = std::max<Sum>(row_start + static_cast<Sum>(c.col) * kCellBytes, 0);
@@ -527,6 +724,29 @@ struct Pass {
     const Sum base = c.row < kScreenRows ? 0 : static_cast<Sum>(c.row) - (kScreenRows - 1);
     c.row = wrap(base + s.first - 1);
     c.col = wrap(static_cast<Sum>(s.second) - 1);
+  }
+
+  // What a sequence other than "m" does (see run_sequence); inlined, so that the classic
+  // pass compiles as it did with this written out in run_sequence.
+  [[gnu::always_inline]] void act(const Sequence& s, const FinalByte& f, C& c) {
+    const Coord last_col = static_cast<Coord>(g.width() - 1);
+    c.row = wrap(static_cast<Sum>(c.row) + f.down * s.first);
+    c.col = std::min<Coord>(wrap(static_cast<Sum>(c.col) + f.forward * s.first), last_col);
+    c.col = std::max<Coord>(wrap(static_cast<Sum>(c.col) - f.back * s.first), 0);
+    switch (f.command) {
+      case Command::None: case Command::Colour: break;
+      case Command::Save: g.saved_col() = c.col, g.saved_row() = c.row; break;
+      case Command::Restore: c.col = g.saved_col(), c.row = g.saved_row(); break;
+      case Command::Home:
+        if constexpr (G::kExtended) {
+          if (g.clears() && s.first == 2) clear_page();
+        }
+        c.col = 0, c.row = 0;
+        break;
+      case Command::Erase: erase_to_end_of_row(c); break;
+      case Command::Position: set_position(s, c); break;
+    }
+    raise_max_row(c);
   }
 
   // The steps run in this order for every sequence: A, B, C, the hold at the last column,
@@ -588,23 +808,7 @@ struct Pass {
       c.col = std::clamp<Coord>(c.col, 0, last_col);
       return s.next;
     }
-    c.row = wrap(static_cast<Sum>(c.row) + f.down * s.first);
-    c.col = std::min<Coord>(wrap(static_cast<Sum>(c.col) + f.forward * s.first), last_col);
-    c.col = std::max<Coord>(wrap(static_cast<Sum>(c.col) - f.back * s.first), 0);
-    switch (f.command) {
-      case Command::None: case Command::Colour: break;
-      case Command::Save: g.saved_col() = c.col, g.saved_row() = c.row; break;
-      case Command::Restore: c.col = g.saved_col(), c.row = g.saved_row(); break;
-      case Command::Home:
-        if constexpr (G::kExtended) {
-          if (g.clears() && s.first == 2) clear_page();
-        }
-        c.col = 0, c.row = 0;
-        break;
-      case Command::Erase: erase_to_end_of_row(c); break;
-      case Command::Position: set_position(s, c); break;
-    }
-    raise_max_row(c);
+    act(s, f, c);
     if constexpr (G::kPcBoard) {
       if (cut_in.kind != pcboard::Kind::None) {
         draw_board_text(cut_in, 1, c, attr);
@@ -619,10 +823,14 @@ struct Pass {
   // Bytes past text_size() (a length beyond the text) read as zeros, drawn one at a time.
   int run(int i, int end, C& c, uint8_t& attr) {
     const int limit = std::min(end, g.text_size());
+    if constexpr (G::kAvatarFile) {  // a run of text first is held to the bound too
+      if (i == 0 && end > 0 && kClass[text_at(0)] != ByteClass::AvatarCode && !run_fits(0))
+        return cut_avatar(0);
+    }
     while (i < end) {
       const ByteClass k = kClass[text_at(i)];
       if (k == ByteClass::Draw) {
-        if constexpr (G::kAvatar) {
+        if constexpr (G::kAvatar || G::kAvatarFile) {
           if (g.inserting()) {
             insert_cell(text_at(i++), c, shown(attr));
             continue;
@@ -635,6 +843,10 @@ struct Pass {
         i = next;
       } else if (G::kPcBoard && k == ByteClass::BoardCode) {
         const int next = run_board_code(i, end, c, attr);
+        if (g.stops_at_cut() && next == i) break;
+        i = next;
+      } else if (G::kAvatarFile && k == ByteClass::AvatarCode) {
+        const int next = run_avatar_code(i, end, c, attr);
         if (g.stops_at_cut() && next == i) break;
         i = next;
       } else {

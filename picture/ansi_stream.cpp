@@ -16,7 +16,8 @@ namespace {
 // page alone. Coord is the cursor's integer, Sum the one its sums are taken in.
 // The codes of a board that the pass reads besides ANSI (only with the extended reading):
 // the boards' own sequences that the Avatar translation writes, or PCBoard's @ codes.
-enum class Board : uint8_t { None, Avatar, PcBoard };
+// AvatarFile: Avatar's codes read from the file itself.
+enum class Board : uint8_t { None, Avatar, PcBoard, AvatarFile };
 
 template <class CoordT, class SumT, bool Extended, Board B, bool Classic>
 struct Geometry {
@@ -25,6 +26,7 @@ struct Geometry {
   static constexpr bool kExtended = Extended;
   static constexpr bool kAvatar = B == Board::Avatar;
   static constexpr bool kPcBoard = B == Board::PcBoard;
+  static constexpr bool kAvatarFile = B == Board::AvatarFile;
   PageView page;
   const uint8_t* text_bytes;
   int readable;  // bytes of the text that may be read; past them reads 0
@@ -34,6 +36,7 @@ struct Geometry {
   Sum drawn_end;
   bool clears_page = false;
   bool insert_on = false;
+  AvatarReading* avatar_reading = nullptr;
   uint32_t fg = 0, bg = 0;
   uint8_t fg_near = 0, bg_near = 0;
 
@@ -56,6 +59,7 @@ struct Geometry {
   uint8_t* cells() const { return page.cells; }
   int text_size() const { return readable; }
   int whole() const { return whole_size; }
+  AvatarReading& av() const { return *avatar_reading; }
   const uint8_t* text() const { return text_bytes; }
   bool stops_at_cut() const {
     if constexpr (Classic) return false;
@@ -77,6 +81,7 @@ template <class Coord, class Sum, bool Extended, Board B = Board::None, bool Cla
       {static_cast<Coord>(saved.col), static_cast<Coord>(saved.row)}, s.drawn_end};
   g.clears_page = s.clears;
   g.insert_on = s.inserting;
+  g.avatar_reading = &s.avatar_reading;
   g.fg = s.fg, g.bg = s.bg, g.fg_near = s.fg_near, g.bg_near = s.bg_near;
   typename Pass::C c{static_cast<Coord>(s.cursor.col), static_cast<Coord>(s.cursor.row),
                      static_cast<Coord>(s.max_row)};
@@ -108,6 +113,11 @@ void step(AnsiStream& s, const uint8_t* text, int end, bool final, PageView page
       step<int32_t, long long, true, Board::Avatar>(s, text, end, final, page, saved);
     else
       step<int16_t, int, true, Board::Avatar>(s, text, end, final, page, saved);
+  } else if (s.extended && s.avatar_file) {
+    if (s.wide_cursor)
+      step<int32_t, long long, true, Board::AvatarFile>(s, text, end, final, page, saved);
+    else
+      step<int16_t, int, true, Board::AvatarFile>(s, text, end, final, page, saved);
   } else if (s.extended && s.pcboard) {
     if (s.wide_cursor)
       step<int32_t, long long, true, Board::PcBoard>(s, text, end, final, page, saved);

@@ -44,6 +44,17 @@ inline constexpr uint8_t kScrollDown = 'T';
 inline constexpr uint8_t kAttribute = 'a';
 }  // namespace avatar_seq
 
+// What reading an Avatar file keeps between its codes: the colour its own commands set
+// last (its blink command adds to that one), what the translation would have written so
+// far besides the file's text (for its bound of 16 MiB) and where that bound cut it.
+struct AvatarReading {
+  uint8_t attr = 7;
+  int64_t code_bytes = 0;    // the file's bytes of the codes read
+  int64_t code_drawing = 0;  // the translation's bytes for them
+  int64_t moved = 0;         // the cells the scrolled areas moved
+  int32_t cut_at = -1;       // the byte from which on the codes were left out, or -1
+};
+
 // The interpreter between two steps.
 struct AnsiStream {
   PageCursor cursor;     // where the text has left it
@@ -66,6 +77,10 @@ struct AnsiStream {
   // whole text (when more than those fed), where the code is read to know it for one.
   bool pcboard = false;
   int whole = 0;
+  // Avatar read straight from a file that holds no ESC of its own (only with `extended`;
+  // `whole` as for PCBoard): its codes act as the translation's text would (avatar_to_ansi).
+  bool avatar_file = false;
+  AvatarReading avatar_reading;
   uint32_t fg = 0, bg = 0;           // the colours past the attribute (CellColour's)
   uint8_t fg_near = 0, bg_near = 0;  // their nearest of the sixteen and of the eight
 };

@@ -1,5 +1,5 @@
-// Avatar's control codes (AVT/0 and AVT/0+) as ANSI text, and as the interpreter's
-// Avatar sequences where ANSI has no words for them.
+// Avatar's control codes (AVT/0 and AVT/0+) in a file with ANSI mixed in, as ANSI text
+// and as the interpreter's Avatar sequences where ANSI has no words for them.
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -118,7 +118,7 @@ std::vector<uint8_t> avatar_to_ansi(std::span<const uint8_t> b, std::vector<Text
     if (w.out.size() + moved > kMostAvatarDrawing) {  // the last one went too far: left out
       w.out.resize(to);
       if (codes && is_code) codes->pop_back();
-      if (cut) *cut = "its codes from byte " + std::to_string(code) + " on (they draw more than 16 MiB)";
+      if (cut) *cut = avatar_cut_note(code);
       break;
     }
     const uint8_t c = b[i];

@@ -42,7 +42,8 @@ DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, PageStore&
   const std::span<const uint8_t> text = pic.ansi_text();
   const bool pcboard = pic.format.format == PictureFormat::PcBoard;
   const bool board = pcboard || pic.format.format == PictureFormat::Avatar;
-  const bool own_colours = shape.extended &&
+  // An Avatar file read itself holds no ESC, and so no colours past the sixteen.
+  const bool own_colours = shape.extended && !pic.avatar_codes &&
                            may_hold_extended_colours(text.data(), int(text.size())) &&
                            has_extended_colours(text.data(), int(text.size()));
   const bool extended = board || own_colours;  // a board's clear needs the extended reading
@@ -51,7 +52,8 @@ DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, PageStore&
   s.wide_cursor = shape.long_rows;
   s.extended = extended;
   s.clears = board;
-  s.avatar = board && !pcboard;
+  s.avatar = board && !pcboard && !pic.avatar_codes;
+  s.avatar_file = pic.avatar_codes;
   s.pcboard = pcboard;
   if (own_colours) page.add_colours();
   // The saved cursor goes on from picture to picture in the classic page's 16 bits.
@@ -62,7 +64,9 @@ DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, PageStore&
   PageView drawn = page.view();
   if (shape.long_rows) drawn.rows = std::min(drawn.rows, own_rows(s, shape.width));
   const int32_t row_bytes = shape.width * kCellBytes;
-  return {drawn, s.max_row, shape, pic.translation_cut, {},
+  const std::string missing =
+      s.avatar_reading.cut_at < 0 ? pic.translation_cut : avatar_cut_note(s.avatar_reading.cut_at);
+  return {drawn, s.max_row, shape, missing, {},
           (s.drawn_end + row_bytes - 1) / row_bytes};
 }
 

@@ -2,6 +2,7 @@
 #include "picture/picture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -131,6 +132,10 @@ void choose_picture_format(Picture& pic, std::string_view name,
   pic.text_pending = false;
   pic.translated_codes.clear();
   pic.translation_cut.clear();
-  if (f == PictureFormat::Avatar)
-    pic.translated = avatar_to_ansi(pic.content(), &pic.translated_codes, &pic.translation_cut);
+  const std::span<const uint8_t> content = pic.content();
+  pic.avatar_codes = f == PictureFormat::Avatar &&
+                     std::memchr(content.data(), 27, content.size()) == nullptr;
+  pic.translated.clear();
+  if (f == PictureFormat::Avatar && !pic.avatar_codes)
+    pic.translated = avatar_to_ansi(content, &pic.translated_codes, &pic.translation_cut);
 }

@@ -1,7 +1,8 @@
-// Avatar, the board format of text that is turned into the ANSI text that the interpreter
-// draws (with ESC[2J clearing the page, as on a board's screen; the colour codes as the
-// interpreter's attribute sequence, read with AnsiStream::avatar set). ANSI escapes mixed
-// in pass as they are. (PCBoard's codes are read by the interpreter itself: pcboard.h.)
+// Avatar with ANSI mixed in, turned into the ANSI text that the interpreter draws (with
+// ESC[2J clearing the page, as on a board's screen; the colour codes as the interpreter's
+// attribute sequence, read with AnsiStream::avatar set). ANSI escapes pass as they are. An
+// Avatar file without ESC has its codes read by the interpreter itself to the same result
+// (AnsiStream::avatar_file), as PCBoard's always are (pcboard.h).
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -43,6 +44,10 @@ inline size_t source_of(std::span<const TextCode> codes, size_t size) {
 // cells a scrolled area moves) stops before it passes kMostAvatarDrawing, and `cut` then
 // says from which byte of the file on the codes were left out.
 inline constexpr size_t kMostAvatarDrawing = size_t(16) << 20;  // as --long's text
+// What `cut` says when the drawing stopped at byte `from` of the file.
+inline std::string avatar_cut_note(size_t from) {
+  return "its codes from byte " + std::to_string(from) + " on (they draw more than 16 MiB)";
+}
 std::vector<uint8_t> avatar_to_ansi(std::span<const uint8_t> bytes,
                                     std::vector<TextCode>* codes = nullptr,
                                     std::string* cut = nullptr);

@@ -51,6 +51,7 @@ bool play_picture(const Playback& p, PageView frame, Window& w, const PlayClock&
   stream.clears = p.clears;
   stream.avatar = p.avatar;
   stream.pcboard = p.pcboard;
+  stream.avatar_file = p.avatar_file;
   stream.whole = int(p.text.size());
   PageCursor saved = p.saved;
   const size_t size = p.text.size();

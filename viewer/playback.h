@@ -31,6 +31,7 @@ struct Playback {
   bool clears = false;       // ESC[2J clears (a board's text)
   bool avatar = false;       // Avatar's own sequences act (see AnsiStream)
   bool pcboard = false;      // PCBoard's codes act (see AnsiStream)
+  bool avatar_file = false;  // Avatar's codes act, read from its file (see AnsiStream)
   // A board's codes in `text`: the file's bytes are paced, each code drawn once it has
   // come whole (none: the text's own bytes are).
   std::span<const TextCode> codes;

@@ -207,7 +207,9 @@ Ended play(ViewerState& st, const Viewing& v, const PictureShape& shape, PageCur
   p.wide_cursor = shape.long_rows;
   p.saved = {saved.col, saved.row};
   p.clears = f == PictureFormat::PcBoard || f == PictureFormat::Avatar;
-  p.avatar = f == PictureFormat::Avatar;  // its translation holds the interpreter's own sequences
+  // An Avatar translation holds the interpreter's own sequences; a file without ESC is read itself.
+  p.avatar = f == PictureFormat::Avatar && !st.picture.avatar_codes;
+  p.avatar_file = f == PictureFormat::Avatar && st.picture.avatar_codes;
   p.pcboard = f == PictureFormat::PcBoard;
   p.codes = st.picture.translated_codes;
   p.extended = v.page.colours != nullptr || p.clears;
