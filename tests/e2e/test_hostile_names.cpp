@@ -52,17 +52,26 @@ size_t first_control(const std::string& bytes) {
   return std::string::npos;
 }
 
+// Runs the case's command in `dir` and checks its status and that a row of the terminal
+// starts with the case's line; returns what the terminal was sent.
+std::string expect_row_shown(const ArtDir& dir, const NameCase& c) {
+  Harness h(zyrnox(dir, c.args));
+  if (!h.wait_exit()) {
+    ADD_FAILURE() << c.line << "\n" << h.screen_text();
+    return h.output();
+  }
+  EXPECT_EQ(h.exit_code(), c.status) << c.line;
+  bool shown = false;
+  for (int r = 1; r <= h.rows(); ++r) shown = shown || h.row_text(r).rfind(c.line, 0) == 0;
+  EXPECT_TRUE(shown) << "want a row \"" << c.line << "\"\n" << h.screen_text();
+  return h.output();
+}
+
 TEST(HostileNames, ShownAsEscapesAndNeverSentRaw) {
   for (const NameCase& c : kCases) {
     ArtDir dir;
     if (!c.file.empty()) dir.write(c.file, "art\r\n");
-    Harness h(zyrnox(dir, c.args));
-    ASSERT_TRUE(h.wait_exit()) << c.line << "\n" << h.screen_text();
-    EXPECT_EQ(h.exit_code(), c.status) << c.line;
-    bool shown = false;
-    for (int r = 1; r <= h.rows(); ++r) shown = shown || h.row_text(r).rfind(c.line, 0) == 0;
-    EXPECT_TRUE(shown) << "want a row \"" << c.line << "\"\n" << h.screen_text();
-    EXPECT_EQ(first_control(h.output()), std::string::npos) << c.line;
+    EXPECT_EQ(first_control(expect_row_shown(dir, c)), std::string::npos) << c.line;
   }
 }
 
@@ -82,14 +91,7 @@ TEST(HostileNames, ADosNameShowsItsLettersAndMvDatKeepsItsBytes) {
       {{"--find=format=ansi", "d*", "p.zip"}, "", "p.zip/\xC3\x84\xC3\x89.ANS", 0},
       {{"--find=format=ansi", "d*", "p.zip"}, "", "d\xC3\x84\xC3\x89.ans", 0},
   };
-  for (const NameCase& c : cases) {
-    Harness h(zyrnox(dir, c.args));
-    ASSERT_TRUE(h.wait_exit()) << c.line << "\n" << h.screen_text();
-    EXPECT_EQ(h.exit_code(), c.status) << c.line;
-    bool shown = false;
-    for (int r = 1; r <= h.rows(); ++r) shown = shown || h.row_text(r).rfind(c.line, 0) == 0;
-    EXPECT_TRUE(shown) << "want a row \"" << c.line << "\"\n" << h.screen_text();
-  }
+  for (const NameCase& c : cases) expect_row_shown(dir, c);
   const e2e::Outcome menu = e2e::zyrnox_batch(dir.path(), {"--make-menu", "p.zip"});
   EXPECT_EQ(menu.status, 0) << menu.err;
   EXPECT_NE(menu.out.find("p.zip/\x8E\x90.ANS"), std::string::npos) << menu.out;
