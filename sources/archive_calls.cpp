@@ -24,6 +24,8 @@ bool archive_library_opens(std::string& problem) { return archive_library().open
 ZRX_ARCHIVE(struct archive*, archive_read_new, (void), ())
 ZRX_ARCHIVE(int, archive_read_free, (struct archive * a), (a))
 ZRX_ARCHIVE(int, archive_read_open_fd, (struct archive * a, int fd, size_t block), (a, fd, block))
+ZRX_ARCHIVE(int, archive_read_set_format_option,
+            (struct archive * a, const char* m, const char* o, const char* v), (a, m, o, v))
 ZRX_ARCHIVE(int, archive_read_next_header, (struct archive * a, struct archive_entry** e), (a, e))
 ZRX_ARCHIVE(la_ssize_t, archive_read_data, (struct archive * a, void* buf, size_t n), (a, buf, n))
 ZRX_ARCHIVE(const char*, archive_error_string, (struct archive * a), (a))

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string_view>
 
+#include "pc/cp437.h"
 #include "sources/archive_calls.h"
 #include "sources/pack_problem.h"
 #include "sources/unzip_member.h"
@@ -82,11 +83,31 @@ struct Pack {
   std::unique_ptr<archive, ReaderFree> reader;
   int fd = -1;
   bool no_library = false;  // it may be a pack, but libarchive cannot be loaded
+  bool dos_names = false;   // an LHA pack's names are read as code page 437
   ~Pack() {
     reader.reset();
     if (fd >= 0) close(fd);
   }
 };
+
+// A new reader of every filter and format over the pack's descriptor, from where it stands.
+bool start_reader(Pack& pack, std::string& problem) {
+  pack.reader.reset(archive_read_new());
+  archive* a = pack.reader.get();
+  if (!a) {
+    problem = std::strerror(ENOMEM);
+    return false;
+  }
+  for (Support s : kFilters) s(a);
+  for (Support s : kFormats) s(a);
+  if ((pack.dos_names &&
+       archive_read_set_format_option(a, "lha", "hdrcharset", "CP437") != ARCHIVE_OK) ||
+      archive_read_open_fd(a, pack.fd, kBlockBytes) != ARCHIVE_OK) {
+    problem = "not a pack";
+    return false;
+  }
+  return true;
+}
 
 // Opens `path` as a pack: a regular file (a FIFO or device is refused before anything
 // waits on it) whose content one of the formats takes. `problem` says why not.
@@ -106,18 +127,7 @@ bool open_pack(const char* path, Pack& pack, std::string& problem) {
     return false;
   }
   pack.names.emplace();
-  pack.reader.reset(archive_read_new());
-  if (!pack.reader) {
-    problem = std::strerror(ENOMEM);
-    return false;
-  }
-  for (Support s : kFilters) s(pack.reader.get());
-  for (Support s : kFormats) s(pack.reader.get());
-  if (archive_read_open_fd(pack.reader.get(), pack.fd, kBlockBytes) != ARCHIVE_OK) {
-    problem = "not a pack";
-    return false;
-  }
-  return true;
+  return start_reader(pack, problem);
 }
 
 // Folders, links and devices hold no text of their own; every other entry is a member. A
@@ -223,10 +233,42 @@ class Walk {
   bool old_method_ = false;
 };
 
-PackMember member_of(Walk& walk, archive_entry* e, size_t index) {
+// libarchive reads an LHA pack's names in the locale's codeset unless told their
+// charset, and refuses the header of a DOS name whose code page 437 letters are no UTF-8.
+// Such a pack is read again from its start with every name taken as code page 437, on to
+// the entry that was refused; one refused there as well is damaged, for the first reason.
+bool next_entry(Pack& pack, Walk& walk, size_t index, archive_entry*& e, std::string& problem) {
+  if (walk.next(e, problem)) return true;
+  const int format = archive_format(pack.reader.get()) & ARCHIVE_FORMAT_BASE_MASK;
+  if (problem.empty() || pack.dos_names || format != ARCHIVE_FORMAT_LHA) return false;
+  std::string again;
+  pack.dos_names = true;
+  if (lseek(pack.fd, 0, SEEK_SET) != 0 || !start_reader(pack, again)) return false;
+  walk = Walk(pack.reader.get());
+  for (size_t k = 0; k <= index; ++k)
+    if (!walk.next(e, again)) return false;
+  problem.clear();
+  return true;
+}
+
+// A name libarchive read as code page 437 into UTF-8, back in its own bytes: a DOS name
+// comes from an LHA pack as it comes from the other packs, as the bytes its header holds.
+std::string dos_bytes(std::string_view utf8) {
+  std::string s;
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t at = i;
+    const int32_t cp = cp437::utf8_next(utf8, i);
+    const int b = cp < 0x80 ? cp : cp437_from_unicode(uint32_t(cp));
+    if (b >= 0) s += char(b);
+    else s.append(utf8.substr(at, i - at));
+  }
+  return s;
+}
+
+PackMember member_of(Walk& walk, archive_entry* e, size_t index, bool dos_names) {
   PackMember m;
   const char* raw = archive_entry_pathname(e);
-  m.name = clean_member_name(raw ? raw : "");
+  m.name = clean_member_name(dos_names ? dos_bytes(raw ? raw : "") : raw ? raw : "");
   m.index = index;
   m.size = archive_entry_size_is_set(e) ? archive_entry_size(e) : -1;
   m.encrypted = archive_entry_is_encrypted(e) != 0;
@@ -278,14 +320,14 @@ bool list_pack(const char* path, PackListing& out) {
   if (!open_pack(path, pack, out.problem)) return false;
   Walk walk(pack.reader.get());
   archive_entry* e = nullptr;
-  for (size_t index = 0; walk.next(e, out.problem); ++index) {
+  for (size_t index = 0; next_entry(pack, walk, index, e, out.problem); ++index) {
     if (index == kMaxPackEntries) {
       out.problem = too_many_problem(kMaxPackEntries);
       break;
     }
     if (!has_content(e)) continue;
     if (name_bytes(e) > kMaxEntryNameBytes) ++out.long_names;
-    else out.members.push_back(member_of(walk, e, index));
+    else out.members.push_back(member_of(walk, e, index, pack.dos_names));
   }
   return true;
 }
@@ -328,7 +370,8 @@ bool PackReader::walk_to(const std::string& path, size_t index) {
   }
   archive_entry* e = nullptr;
   while (!open_->ended && open_->next_index <= index) {
-    if (!open_->walk->next(e, open_->problem)) open_->ended = true;
+    if (!next_entry(open_->pack, *open_->walk, open_->next_index, e, open_->problem))
+      open_->ended = true;
     else if (open_->next_index++ == index) return true;
   }
   return false;

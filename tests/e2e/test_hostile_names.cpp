@@ -75,26 +75,46 @@ TEST(HostileNames, ShownAsEscapesAndNeverSentRaw) {
   }
 }
 
-// A DOS name's own code page 437 bytes (0x8E Ä, 0x90 É by the PC's chart), of a file and
-// of a ZIP's member (its name not flagged UTF-8), show in every listing on the terminal
-// as the letters the viewer's status line shows; the mv.dat that --make-menu writes for
-// DOS keeps the bytes.
+// An LHA pack as LHarc wrote it, byte for byte: two stored members under level-0 headers
+// (size, checksum, method, packed and original size, DOS time, attribute, level, name
+// length, name, CRC-16 of the data), the first named in code page 437, then the end.
+const std::string kDosLha = std::string(
+    "\x1c\xe8" "-lh0-" "\x05\0\0\0" "\x05\0\0\0" "\0\0\x21\x1c" "\x20" "\0"
+    "\x06" "\x8e\x90.ANS" "\x92\x5d" "DOS\r\n"
+    "\x1f\xc0" "-lh0-" "\x07\0\0\0" "\x07\0\0\0" "\0\0\x21\x1c" "\x20" "\0"
+    "\x09" "PLAIN.ANS" "\x90\xda" "PLAIN\r\n"
+    "\0", 76);
+
+// A DOS name's own code page 437 bytes (0x8E Ä, 0x90 É by the PC's chart), of a file, of
+// a ZIP's member (its name not flagged UTF-8) and of an LHA pack's, show in every listing
+// on the terminal as the letters the viewer's status line shows; the mv.dat that
+// --make-menu writes for DOS keeps the bytes. The LHA pack's other member opens too.
 TEST(HostileNames, ADosNameShowsItsLettersAndMvDatKeepsItsBytes) {
   ArtDir dir;
   dir.write("d\x8E\x90.ans", "art\r\n");
   dir.write("p.zip", test_support::build_pack(test_support::PackForm::ZipStored,
                                               {{"\x8E\x90.ANS", "art\r\n"}}));
+  dir.write("p.lzh", kDosLha);
   const NameCase cases[] = {
       {{"--info", "d*"}, "", "File:        d\xC3\x84\xC3\x89.ans", 0},
       {{"--info", "p.zip"}, "", "File:        p.zip/\xC3\x84\xC3\x89.ANS", 0},
       {{"--index", "p.zip"}, "", "p.zip/\xC3\x84\xC3\x89.ANS ", 0},
       {{"--find=format=ansi", "d*", "p.zip"}, "", "p.zip/\xC3\x84\xC3\x89.ANS", 0},
       {{"--find=format=ansi", "d*", "p.zip"}, "", "d\xC3\x84\xC3\x89.ans", 0},
+      {{"--info", "p.lzh"}, "", "File:        p.lzh/\xC3\x84\xC3\x89.ANS", 0},
+      {{"--info", "p.lzh"}, "", "File:        p.lzh/PLAIN.ANS", 0},
+      {{"--index", "p.lzh"}, "", "p.lzh/\xC3\x84\xC3\x89.ANS ", 0},
+      {{"--find=format=ansi", "p.lzh"}, "", "p.lzh/PLAIN.ANS", 0},
+      {{"--print", "--colors=none", "p.lzh/*.ANS"}, "", "DOS", 0},
+      {{"--print", "--colors=none", "p.lzh/PLAIN.ANS"}, "", "PLAIN", 0},
   };
   for (const NameCase& c : cases) expect_row_shown(dir, c);
   const e2e::Outcome menu = e2e::zyrnox_batch(dir.path(), {"--make-menu", "p.zip"});
   EXPECT_EQ(menu.status, 0) << menu.err;
   EXPECT_NE(menu.out.find("p.zip/\x8E\x90.ANS"), std::string::npos) << menu.out;
+  const e2e::Outcome lha = e2e::zyrnox_batch(dir.path(), {"--make-menu", "p.lzh"});
+  EXPECT_EQ(lha.status, 0) << lha.err;
+  EXPECT_EQ(lha.out, "p.lzh/\x8E\x90.ANS \r\np.lzh/PLAIN.ANS \r\n*\r\n");
 }
 
 }  // namespace

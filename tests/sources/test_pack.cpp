@@ -223,6 +223,39 @@ TEST_F(PackDir, NamesFlaggedUtf8KeepTheirLetters) {
             "e acute");
 }
 
+// A DOS name in an LHA pack, which libarchive reads in the locale's codeset unless told
+// otherwise, comes back as the bytes its header holds, as a ZIP's unflagged name does;
+// the members on either side of it are listed and read as well. A cut after it is still
+// told.
+TEST_F(PackDir, LhaNamesInCodePage437KeepTheirBytes) {
+  std::string every_high_byte;
+  for (int b = 0x80; b <= 0xFF; ++b) every_high_byte += char(b);
+  const std::string kNames[] = {
+      "\x8E\x90.ANS",               // the PC's chart: A and E with their marks
+      every_high_byte + ".ANS",  // every byte past ASCII, back as itself
+  };
+  for (const std::string& name : kNames) {
+    SCOPED_TRACE(name);
+    const std::vector<PackFile> files = {{"A.ANS", "first\r\n"}, {name, "dos\r\n"},
+                                         {"Z.ANS", "last\r\n"}};
+    const std::string whole = build_pack(PackForm::Lha, files);
+    const std::string path = dir_.write("dos.lzh", whole);
+    PackListing listing;
+    ASSERT_TRUE(list_pack(path.c_str(), listing));
+    EXPECT_EQ(listing.problem, "");
+    EXPECT_EQ(names_of(listing.members), (std::vector<std::string>{"A.ANS", name, "Z.ANS"}));
+    std::vector<std::string> texts;
+    read_pack_members(path.c_str(), listing.members, kMemberBudget,
+                      [&](const PackMember&, MemberData& d) { texts.push_back(text_of(d)); });
+    EXPECT_EQ(texts, (std::vector<std::string>{"first\r\n", "dos\r\n", "last\r\n"}));
+
+    const std::string cut = dir_.write("cut.lzh", whole.substr(0, whole.size() - 12));
+    ASSERT_TRUE(list_pack(cut.c_str(), listing));
+    EXPECT_EQ(listing.problem.rfind("damaged or truncated pack", 0), 0u) << listing.problem;
+    EXPECT_EQ(names_of(listing.members), (std::vector<std::string>{"A.ANS", name}));
+  }
+}
+
 // A tar's symbolic link and device entries hold no text: they are not listed, and the
 // link's target is never read.
 TEST_F(PackDir, LinksAndDevicesAreNoMembers) {
