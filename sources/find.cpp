@@ -120,7 +120,10 @@ std::vector<std::string> list_matches(FolderNames::Listing& listing, const std::
 }  // namespace
 
 bool find_name_before(std::string_view a, std::string_view b) {
-  auto folded = [](char x, char y) { return lower(x) < lower(y); };
+  // As byte values, so that a DOS name's own letters (0x80 and up) come after ASCII.
+  auto folded = [](char x, char y) {
+    return static_cast<unsigned char>(lower(x)) < static_cast<unsigned char>(lower(y));
+  };
   if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), folded)) return true;
   if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), folded)) return false;
   return a < b;

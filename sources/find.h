@@ -68,6 +68,6 @@ bool find_next(FindRecord& rec);
 // True when the file name `name` matches the file part `pattern` (rules above).
 bool find_name_matches(std::string_view pattern, std::string_view name);
 
-// The order of the matches: names compared without case, and names that differ only in
-// case by their bytes.
+// The order of the matches: names compared without case, as byte values, and names that
+// differ only in case by their bytes.
 bool find_name_before(std::string_view a, std::string_view b);

@@ -114,7 +114,8 @@ TEST(HostileNames, ADosNameShowsItsLettersAndMvDatKeepsItsBytes) {
   EXPECT_NE(menu.out.find("p.zip/\x8E\x90.ANS"), std::string::npos) << menu.out;
   const e2e::Outcome lha = e2e::zyrnox_batch(dir.path(), {"--make-menu", "p.lzh"});
   EXPECT_EQ(lha.status, 0) << lha.err;
-  EXPECT_EQ(lha.out, "p.lzh/\x8E\x90.ANS \r\np.lzh/PLAIN.ANS \r\n*\r\n");
+  // In name order: the DOS letters' bytes come after every ASCII letter.
+  EXPECT_EQ(lha.out, "p.lzh/PLAIN.ANS \r\np.lzh/\x8E\x90.ANS \r\n*\r\n");
 }
 
 }  // namespace

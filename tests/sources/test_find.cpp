@@ -74,6 +74,27 @@ TEST(FindName, WildcardRules) {
   }
 }
 
+// Name order: letters without regard to case, the case breaking ties, and the bytes of
+// a DOS name's own letters (0x80 and up) after every ASCII character, as byte values.
+TEST(FindName, OrderOfNames) {
+  const struct {
+    const char* before;
+    const char* after;
+  } pairs[] = {
+      {"a.ans", "B.ans"},
+      {"PIC.ANS", "pic.ans"},
+      {"PLAIN.ANS", "\x8E\x90.ANS"},
+      {"z.ans", "\x8E.ANS"},
+      {"~.ans", "\x80.ans"},
+      {"\x8E.ANS", "\x90.ANS"},
+      {"x", "x\xE9"},
+  };
+  for (const auto& p : pairs) {
+    EXPECT_TRUE(find_name_before(p.before, p.after)) << p.before << " / " << p.after;
+    EXPECT_FALSE(find_name_before(p.after, p.before)) << p.after << " / " << p.before;
+  }
+}
+
 // A directory with ordinary files (one read-only), a dot-file, a subdirectory with a
 // name that looks like a picture, a FIFO, a link to a file and a dangling link.
 class FindDir : public ::testing::Test {
