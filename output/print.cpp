@@ -223,6 +223,10 @@ void append_print_row(std::string& out, const uint8_t* row, int width, ColorMode
 void append_print_picture(std::string& out, const PageView& page, int max_row, ColorMode mode,
                           bool ice, CodePage code_page, int drawn_rows) {
   const int last = print_last_row(page, max_row, drawn_rows < 0 ? page.rows : drawn_rows);
+  // Room for the rows at their longest, asked for once: growing by doubling copied the
+  // text built so far and touched its pages again. Room not written is never touched.
+  constexpr size_t kMostRoomAsked = size_t(16) << 20;
+  out.reserve(out.size() + std::min(size_t(last + 1) * row_room(page.width), kMostRoomAsked));
   if (has_own_look(page)) {
     const bool own_ice = ice || (page.look && page.look->ice);
     for (int r = 0; r <= last; ++r) append_own_row(out, page, r, mode, own_ice, code_page);
