@@ -130,7 +130,9 @@ class SgrMemo {
   bool usable() const { return index_ != nullptr; }
   // From attribute `from` (-1 at the line's start) to `to`.
   const Seq& get(int from, uint8_t to) {
-    uint32_t& slot = index_.get()[size_t(from + 1) * 256 + to];
+    uint16_t& block = block_of_[size_t(from + 1)];
+    if (block == 0) block = ++blocks_;
+    uint32_t& slot = index_.get()[size_t(block - 1) * 256 + to];
     if (slot == 0) {
       SgrState state{-1, -1, 0};  // what follows a reset
       char skipped[kMaxSgrBytes];
@@ -150,7 +152,11 @@ class SgrMemo {
   };
   ColorMode mode_;
   bool ice_;
+  // 256 slots for each attribute before, in the order the attributes are first met, so
+  // that the pages touched are as few as the attributes a run meets, wherever they lie.
   std::unique_ptr<uint32_t, Free> index_;  // 0: not made yet, else its place in seqs_ + 1
+  std::array<uint16_t, 257> block_of_{};   // 0: no slots yet, else their block + 1
+  uint16_t blocks_ = 0;
   std::vector<Seq> seqs_;
 };
 
