@@ -90,23 +90,31 @@ void load_picture(PictureSource& src, Picture& pic, size_t cap, bool whole) {
   // picture comes in one read; the bytes kept do not depend on the size of the reads.
   const size_t chunk_bytes =
       size ? size_t(std::clamp<uint64_t>(*size, 1, cap + kChunkBytes)) : kChunkBytes;
-  const std::unique_ptr<uint8_t[]> chunk(new uint8_t[chunk_bytes]);
+  std::unique_ptr<uint8_t[]> room;  // made only for a source that holds no bytes in memory
   size_t length = 0;
   uint64_t at = 0;  // the offset of the next byte read
   bool in_text = !whole, in_raw = true, failed = false;
   while ((in_text || in_raw || (size && !tail.full())) && !(size && at >= *size)) {
     if (!in_text && !in_raw && at < tail.start && src.seek(tail.start)) at = tail.start;
-    const ssize_t n = src.read(chunk.get(), chunk_bytes);
+    // Bytes the source holds in memory are taken where they lie, not copied first.
+    const std::span<const uint8_t> held = src.read_in_place(chunk_bytes);
+    const uint8_t* chunk = held.data();
+    ssize_t n = ssize_t(held.size());
+    if (held.empty()) {
+      if (!room) room.reset(new uint8_t[chunk_bytes]);
+      chunk = room.get();
+      n = src.read(room.get(), chunk_bytes);
+    }
     failed = n < 0;
     if (n <= 0) break;
-    if (in_text) in_text = take_text(chunk.get(), size_t(n), pic.text, cap, length);
+    if (in_text) in_text = take_text(chunk, size_t(n), pic.text, cap, length);
     // The bytes as they are go as far as the text, and at least as far as a header may
     // reach, so that whether they are read whole does not depend on where reads end.
     if (in_raw)
-      in_raw = take_raw(chunk.get(), size_t(n), pic.raw) &&
+      in_raw = take_raw(chunk, size_t(n), pic.raw) &&
                (in_text || whole || pic.raw.size() < kFormatHeaderBytes ||
                 reads_raw_bytes(pic.raw, {}, std::nullopt));
-    tail.take(chunk.get(), size_t(n), at);
+    tail.take(chunk, size_t(n), at);
     at += uint64_t(n);
   }
   pic.text.resize(length);

@@ -101,6 +101,13 @@ ssize_t FileSource::read(uint8_t* buf, size_t n) {
   }
 }
 
+std::span<const uint8_t> FileSource::read_in_place(size_t n) {
+  if (fd_ < 0 || ahead_at_ >= ahead_size_) return {};
+  const size_t got = std::min(n, ahead_size_ - ahead_at_);
+  ahead_at_ += got;
+  return {ahead_.get() + ahead_at_ - got, got};
+}
+
 bool FileSource::seek(uint64_t offset) {
   if (fd_ < 0 || !size_) return false;
   ahead_.reset();  // the descriptor stands after it
@@ -114,6 +121,12 @@ ssize_t MemorySource::read(uint8_t* buf, size_t n) {
   if (got > 0) std::memcpy(buf, data_ + at_, got);
   at_ += got;
   return ssize_t(got);
+}
+
+std::span<const uint8_t> MemorySource::read_in_place(size_t n) {
+  const size_t got = std::min(n, size_ - at_);
+  at_ += got;
+  return {data_ + at_ - got, got};
 }
 
 bool MemorySource::seek(uint64_t offset) {

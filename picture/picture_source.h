@@ -15,6 +15,10 @@ class PictureSource {
   // Reads up to `n` bytes at the current place into `buf`: the number read, 0 at the end,
   // -1 on a failure.
   virtual ssize_t read(uint8_t* buf, size_t n) = 0;
+  // Reads up to `n` bytes as read() does when the source holds them in memory already,
+  // and shows them where they lie (valid until the next call); empty when it does not,
+  // and then read() reads them.
+  virtual std::span<const uint8_t> read_in_place(size_t /*n*/) { return {}; }
   // The number of bytes in the source, when it has a known end (a regular file, an
   // archive member); none for a pipe or a device.
   virtual std::optional<uint64_t> size() const = 0;
@@ -55,6 +59,7 @@ class FileSource : public PictureSource {
   std::span<const uint8_t> read_ahead(size_t n);
 
   ssize_t read(uint8_t* buf, size_t n) override;
+  std::span<const uint8_t> read_in_place(size_t n) override;
   std::optional<uint64_t> size() const override { return size_; }
   bool seek(uint64_t offset) override;
 
@@ -73,6 +78,7 @@ class MemorySource : public PictureSource {
   MemorySource(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
   ssize_t read(uint8_t* buf, size_t n) override;
+  std::span<const uint8_t> read_in_place(size_t n) override;
   std::optional<uint64_t> size() const override { return size_; }
   bool seek(uint64_t offset) override;
 
