@@ -83,7 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (pic->avatar_codes && d.page.rows > 0 && !d.shape.long_rows) {
     std::string cut;
-    const std::vector<uint8_t> ansi = avatar_to_ansi(pic->content(), nullptr, &cut);
+    std::vector<TextCode> codes;
+    const std::vector<uint8_t> ansi = avatar_to_ansi(pic->content(), &codes, &cut);
+    // --baud paces the bytes the translation was made of, where the reading stops too.
+    const size_t paced = d.text_end < 0 ? pic->content().size() : size_t(d.text_end);
+    check(paced == source_of(codes, ansi.size()), "Avatar's paced bytes against its translation");
     PageStore ref;
     ref.reset(d.page.width, kVirtualRows);
     AnsiStream r;

@@ -616,9 +616,14 @@ struct Pass {
     while (e < n && kClass[g.text()[e]] != ByteClass::AvatarCode) ++e;
     return e >= n || within_bound(at + (e - p), g.av().moved);
   }
+  // The reading ends at byte p, before the text does: once a text, out of the loop.
+  [[gnu::cold, gnu::noinline]] int end_avatar(int p) {
+    g.av().end_at = p;
+    return g.whole();
+  }
   int cut_avatar(int p) {
     g.av().cut_at = p;
-    return g.whole();
+    return end_avatar(p);
   }
 
   // An Avatar code at i: returns the index after it, i while the rest of it has not come
@@ -640,27 +645,27 @@ struct Pass {
       if (i + 3 < n && kClass[b[i + 3]] != ByteClass::AvatarCode && !run_fits(i + 3)) return cut_avatar(i + 3);
       return i + 3;
     }
-    if (code == kEnd) return n;
+    if (code == kEnd) return end_avatar(i);
     int size = 1;
     int64_t drawing = 0, moved = 0;
     uint8_t cmd = 0;  // a command after 0x16, or 0
     if (code == kClear) {
       drawing = ends_insert + 4;
     } else if (code == kRepeat) {
-      if (i + 2 >= n) return n;
+      if (i + 2 >= n) return end_avatar(i);
       size = 3, drawing = b[i + 2];
     } else if (code == kCommand) {
-      if (i + 1 >= n) return n;
+      if (i + 1 >= n) return end_avatar(i);
       cmd = b[i + 1];
       if (cmd == kRepeat) {  // a pattern: its length, its bytes, how many times
-        if (i + 2 >= n) return n;
+        if (i + 2 >= n) return end_avatar(i);
         const int len = b[i + 2];
-        if (i + 3 + len >= n) return n;
+        if (i + 3 + len >= n) return end_avatar(i);
         size = 4 + len, drawing = int64_t(len) * b[i + 3 + len];
       } else if (const int args = command_args(cmd); args < 0) {
         cmd = 0, drawing = 1;  // not a command: the 0x16 shows as it stands
       } else {
-        if (i + 2 + args > n) return n;
+        if (i + 2 + args > n) return end_avatar(i);
         size = 2 + args;
         const uint8_t* a = b + i + 2;
         drawing = cmd == 0x09 ? (g.inserting() ? 0 : 3) : ends_insert + command_drawing(cmd, a);

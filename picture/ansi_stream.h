@@ -53,6 +53,9 @@ struct AvatarReading {
   int64_t code_drawing = 0;  // the translation's bytes for them
   int64_t moved = 0;         // the cells the scrolled areas moved
   int32_t cut_at = -1;       // the byte from which on the codes were left out, or -1
+  // The byte the reading stopped at before the file's end (a Ctrl-Z, a code cut off by
+  // the end, the bound), or -1.
+  int32_t end_at = -1;
 };
 
 // The interpreter between two steps.

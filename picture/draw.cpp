@@ -67,7 +67,7 @@ DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, PageStore&
   const std::string missing =
       s.avatar_reading.cut_at < 0 ? pic.translation_cut : avatar_cut_note(s.avatar_reading.cut_at);
   return {drawn, s.max_row, shape, missing, {},
-          (s.drawn_end + row_bytes - 1) / row_bytes};
+          (s.drawn_end + row_bytes - 1) / row_bytes, s.avatar_reading.end_at};
 }
 
 DrawnPage load_and_draw(PictureSource& src, const ShapeOptions& opt, Picture& pic,

@@ -19,6 +19,9 @@ struct DrawnPage {
   std::string missing;  // what a picture of cells lacked, or an Avatar text left out ("": whole)
   std::string refused;  // why nothing of it is shown ("" when it is)
   int32_t drawn_rows = -1;  // the rows past which nothing was drawn; -1: any may have been
+  // An Avatar file read itself: the byte its reading stopped at before the file's end (a
+  // Ctrl-Z, a code cut off by the end, the bound), or -1.
+  int32_t text_end = -1;
 };
 
 // Draws `pic` in `shape` with the saved cursor `saved` into `page`, made clear first: 400

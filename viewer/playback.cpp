@@ -55,7 +55,8 @@ bool play_picture(const Playback& p, PageView frame, Window& w, const PlayClock&
   stream.whole = int(p.text.size());
   PageCursor saved = p.saved;
   const size_t size = p.text.size();
-  return play_arriving(int64_t(source_of(p.codes, size)), p.baud, w, clock, [&](int64_t fed) {
+  const int64_t length = p.length >= 0 ? p.length : int64_t(source_of(p.codes, size));
+  return play_arriving(length, p.baud, w, clock, [&](int64_t fed) {
     ansi_feed(stream, p.text.data(), int(translated_of(p.codes, size, size_t(fed))), frame, saved);
     return Arrived{frame, stream.cursor.row};
   });

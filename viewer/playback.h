@@ -35,6 +35,8 @@ struct Playback {
   // A board's codes in `text`: the file's bytes are paced, each code drawn once it has
   // come whole (none: the text's own bytes are).
   std::span<const TextCode> codes;
+  // The text's bytes paced when the reading stops before its end (-1: all of them).
+  int64_t length = -1;
 };
 
 // Plays the text into `frame` (a cleared page of the picture's shape), copying the

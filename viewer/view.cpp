@@ -185,7 +185,8 @@ PlayClock pixel_play_clock(const ViewerState& st, const PageView& page) {
 // --baud: the picture as it arrived, into a page of frames of its own, from the saved
 // cursor it started with; the window follows the drawing.
 // The session's end, where one came instead of the key that stops the playing.
-Ended play(ViewerState& st, const Viewing& v, const PictureShape& shape, PageCursor saved) {
+Ended play(ViewerState& st, const Viewing& v, const DrawnPage& drawn, PageCursor saved) {
+  const PictureShape& shape = drawn.shape;
   const PictureFormat f = st.picture.format.format;
   PageStore frames;
   if (f == PictureFormat::Tundra) {  // a stream of cells: in the order of its bytes
@@ -212,6 +213,7 @@ Ended play(ViewerState& st, const Viewing& v, const PictureShape& shape, PageCur
   p.avatar_file = f == PictureFormat::Avatar && st.picture.avatar_codes;
   p.pcboard = f == PictureFormat::PcBoard;
   p.codes = st.picture.translated_codes;
+  p.length = drawn.text_end;  // a Ctrl-Z or a cut-off code ends what is paced, as it ends the reading
   p.extended = v.page.colours != nullptr || p.clears;
   show_cursor(false);  // the frames of the drawing would otherwise trail the cursor
   play_picture(p, frames.view(), st.window, pixel_play_clock(st, frames.view()));
@@ -302,7 +304,7 @@ std::string note_lines(const std::vector<std::string>& notes) {
 
 Ended play_drawn(ViewerState& st, const DrawnPage& drawn, PageCursor before) {
   const Viewing v{st, "", drawn.max_row, drawn.page};
-  return play(st, v, drawn.shape, before);
+  return play(st, v, drawn, before);
 }
 
 void show_drawn(ViewerState& st, const PageView& page, uint64_t picture) {
@@ -322,7 +324,7 @@ Ended view_opened(ViewerState& st, const Target& target, std::unique_ptr<Picture
   const PixelLook look(st, drawn.page);
   const uint64_t picture = ++st.pictures;
   if (st.baud != 0) {
-    if (Ended end = play(st, v, drawn.shape, saved)) return end;
+    if (Ended end = play(st, v, drawn, saved)) return end;
   }
   show_window(v, picture);
   while (true) {

@@ -359,6 +359,30 @@ TEST_F(BaudFrames, ABoardsFileIsPacedAsItsBytesCome) {
   }
 }
 
+// An Avatar file's playback ends where its reading does: at a Ctrl-Z, or at a command
+// that the end of the file cuts off (a pattern of 255 bytes with 250 left). Two bytes
+// come before it, so at 120 bytes a second the playback is over long before the bytes
+// after it could have come (250 or 600 of them).
+TEST_F(BaudFrames, AvatarPlaybackEndsWhereItsReadingDoes) {
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"end.avt", "ab\x1a" + std::string(600, 'x')},
+      {"cut.avt", "ab\x16\x19\xff" + std::string(250, 'x')},
+  };
+  for (const auto& c : cases) {
+    dir_.write(c.name, c.bytes);
+    frames_.clear();
+    now_ = 0;
+    st_->baud = 1200;
+    ASSERT_EQ(view(c.name, {kEsc}), -1) << c.name;
+    ASSERT_FALSE(frames_.empty()) << c.name;
+    EXPECT_LT(frames_.back().at_us * 120 / 1000000, 10) << c.name << ": paced past its end";
+    EXPECT_EQ(row_text(2).substr(0, 3), std::string("ab\0", 3)) << c.name << ": the whole at the end";
+  }
+}
+
 // Avatar's own commands act as they arrive too: "ab" inserted before "cd" never
 // overwrites it, in any frame. Lines after it keep the playback going.
 TEST_F(BaudFrames, AvatarInsertModeActsAsItArrives) {
