@@ -171,6 +171,8 @@ void BM_Tundra(benchmark::State& s) { read(s, tundra(), "a.tnd"); }
 void BM_TundraOwnColours(benchmark::State& s) { read(s, tundra(1), "a.tnd"); }
 void BM_PcBoard(benchmark::State& s) { read(s, pcboard(), "a.pcb"); }
 void BM_Avatar(benchmark::State& s) { read(s, avatar(), "a.avt"); }
+// Avatar with ANSI mixed in: the ANSI art itself, its CRs the Avatar code that is dropped.
+void BM_AvatarWithAnsi(benchmark::State& s) { read(s, art().file, "a.avt"); }
 BENCHMARK(BM_AnsiInterpreter);
 BENCHMARK(BM_Bin);
 BENCHMARK(BM_XBin);
@@ -181,6 +183,7 @@ BENCHMARK(BM_Tundra);
 BENCHMARK(BM_TundraOwnColours);
 BENCHMARK(BM_PcBoard);
 BENCHMARK(BM_Avatar);
+BENCHMARK(BM_AvatarWithAnsi);
 
 }  // namespace
 
