@@ -164,13 +164,32 @@ Rgb xterm_rgb(int index) { return xterm_entry(index & 255); }
 
 int vga_to_256(int colour) { return kNearest256[colour & 15]; }
 
-int rgb_to_256(Rgb c) {
+namespace {
+
+// The first of the nearest entries by a search of the table.
+int search_256(Rgb c) {
   int best = 16, best_d = distance2(kXterm[16], c);
   for (int i = 17; i < 256; ++i) {
     const int d = distance2(kXterm[size_t(i)], c);
     if (d < best_d) best = i, best_d = d;
   }
   return best;
+}
+
+}  // namespace
+
+// The search covers 240 entries, and a picture's cells repeat few colours: the last
+// answers are kept, in 64 slots by the colour's hash, one set for each thread.
+int rgb_to_256(Rgb c) {
+  struct Slot {
+    uint32_t key;  // the colour + 1; 0 for an empty slot
+    int entry;
+  };
+  thread_local std::array<Slot, 64> memo{};
+  const uint32_t key = (uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b) + 1;
+  Slot& slot = memo[(key * 2654435761u) >> 26];
+  if (slot.key != key) slot = {key, search_256(c)};
+  return slot.entry;
 }
 
 std::string colour_sgr_params(Rgb c, int base, ColorMode mode) {
