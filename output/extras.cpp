@@ -210,8 +210,7 @@ int print_pixel_targets(const std::vector<Target>& files, const PrintOptions& op
     // the 256 a terminal commonly holds.
     const RowOptions colours{.colours = drawn.page.colours, .max_colours = kSixelRegisters};
     const std::shared_ptr<const RowPainter> painter = make_page_painter(io);
-    const int rows = print_last_row(drawn.page, drawn.max_row,
-                                    drawn.drawn_rows < 0 ? drawn.page.rows : drawn.drawn_rows) + 1;
+    const int rows = print_last_row(drawn.page, drawn.max_row, drawn.drawn_rows) + 1;
     const int scale = std::clamp(look.scale, 1, kMaxScale);
     text.clear();
     if (protocol == PixelProtocol::Sixel) {
@@ -273,8 +272,7 @@ std::string sauce_info_text(const SauceRecord& rec, const TextOptions& text, boo
 std::string drawn_info_text(const Picture& pic, const DrawnPage& drawn) {
   std::string s;
   add_line(s, "Format", std::string(format_title(pic.format.format)) + ", " + pic.format.reason);
-  const int drawn_rows = drawn.drawn_rows < 0 ? drawn.page.rows : drawn.drawn_rows;
-  const int rows = print_last_row(drawn.page, drawn.max_row, drawn_rows) + 1;
+  const int rows = print_last_row(drawn.page, drawn.max_row, drawn.drawn_rows) + 1;
   add_line(s, "Size", std::to_string(drawn.page.width) + " x " + std::to_string(rows) + " cells");
   const PageLook* look = drawn.page.look;
   std::string font = "no", palette = "no";

@@ -182,7 +182,7 @@ int print_last_row(const PageView& page, int max_row) {
 
 int print_last_row(const PageView& page, int max_row, int drawn_rows) {
   const int row_bytes = page.width * kCellBytes;
-  int last = std::clamp(drawn_rows, 0, page.rows) - 1;
+  int last = (drawn_rows < 0 ? page.rows : std::min(drawn_rows, page.rows)) - 1;
   while (last >= 0 && row_is_zero(page.cells + int64_t(last) * row_bytes, page.width)) --last;
   return std::min(std::max(last, max_row - 1), page.rows - 1);
 }
@@ -228,7 +228,7 @@ void append_print_row(std::string& out, const uint8_t* row, int width, ColorMode
 
 void append_print_picture(std::string& out, const PageView& page, int max_row, ColorMode mode,
                           bool ice, CodePage code_page, int drawn_rows) {
-  const int last = print_last_row(page, max_row, drawn_rows < 0 ? page.rows : drawn_rows);
+  const int last = print_last_row(page, max_row, drawn_rows);
   // Room for the rows at their longest, asked for once: growing by doubling copied the
   // text built so far and touched its pages again. Room not written is never touched.
   constexpr size_t kMostRoomAsked = size_t(16) << 20;

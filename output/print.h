@@ -14,7 +14,8 @@
 // (rows the file reached with line feeds but left empty). -1 when there is nothing to
 // write.
 int print_last_row(const PageView& page, int max_row);
-// The same for a page known to be blank from row `drawn_rows` on (0-based).
+// The same for a page known to be blank from row `drawn_rows` on (0-based); below 0, any
+// row may hold cells.
 int print_last_row(const PageView& page, int max_row, int drawn_rows);
 
 // Appends one row of 80 cells as a line: every cell's SGR change and glyph, the blanks at

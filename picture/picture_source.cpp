@@ -89,11 +89,9 @@ std::span<const uint8_t> FileSource::read_ahead(size_t n) {
 
 ssize_t FileSource::read(uint8_t* buf, size_t n) {
   if (fd_ < 0) return -1;
-  if (ahead_at_ < ahead_size_) {
-    const size_t got = std::min(n, ahead_size_ - ahead_at_);
-    std::memcpy(buf, ahead_.get() + ahead_at_, got);
-    ahead_at_ += got;
-    return ssize_t(got);
+  if (const std::span<const uint8_t> held = read_in_place(n); !held.empty()) {
+    std::memcpy(buf, held.data(), held.size());
+    return ssize_t(held.size());
   }
   while (true) {
     ssize_t got = ::read(fd_, buf, n);
@@ -112,7 +110,6 @@ bool FileSource::seek(uint64_t offset) {
   if (fd_ < 0 || !size_) return false;
   ahead_.reset();  // the descriptor stands after it
   ahead_size_ = ahead_at_ = 0;
-  ahead_at_ = 0;
   return lseek(fd_, off_t(offset), SEEK_SET) == off_t(offset);
 }
 

@@ -55,10 +55,9 @@ bool TargetReader::examine(size_t i, std::vector<Target>& members,
 std::unique_ptr<PictureSource> TargetReader::open(size_t i, std::string& problem) {
   const Target& t = targets_.at(i);
   if (examined_ && examined_at_ == i) {
-    auto* file = static_cast<FileSource*>(examined_.get());
     examined_at_ = SIZE_MAX;
-    if (file->error() == 0) return std::move(examined_);
-    problem = std::strerror(file->error());
+    if (examined_->error() == 0) return std::move(examined_);
+    problem = std::strerror(examined_->error());
     examined_.reset();
     return nullptr;
   }

@@ -53,6 +53,6 @@ class TargetReader {
   std::vector<size_t> lowest_after_;
   std::map<size_t, MemberData> ahead_;  // read for later targets, by target
   size_t ahead_bytes_ = 0;
-  std::unique_ptr<PictureSource> examined_;  // the file examine looked at, still open
+  std::unique_ptr<FileSource> examined_;  // the file examine looked at, still open
   size_t examined_at_ = SIZE_MAX;           // its target
 };
