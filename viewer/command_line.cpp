@@ -12,6 +12,15 @@
 #include "picture/format.h"
 #include "picture/shape.h"
 
+// The options that act only in some modes (or with --pixels, for the look it takes from
+// --png): given without one of them they would do nothing, so the line is refused.
+struct BoundOption {
+  std::string_view name;
+  uint32_t modes;         // a bit for each mode it goes with
+  bool with_pixels;       // it goes with --pixels too
+  std::string_view with;  // those, for the line refusing it
+};
+
 namespace {
 
 using Mode = Request::Mode;
@@ -179,6 +188,34 @@ constexpr ViewerOption kOptions[] = {
     row("--version", "", "the name and version", end_with<Outcome::Version>),
 };
 
+constexpr uint32_t bit(Mode m) { return 1u << static_cast<unsigned>(m); }
+
+constexpr BoundOption kBound[] = {
+    {"--colors", bit(Mode::Print), false, "--print"},
+    {"--output", bit(Mode::Png) | bit(Mode::Sheet), false, "--png or --sheet"},
+    {"--9px", bit(Mode::Png), true, "--png or --pixels"},
+    {"--scale", bit(Mode::Png), true, "--png or --pixels"},
+    {"--aspect", bit(Mode::Png), true, "--png or --pixels"},
+    {"--shuffle", bit(Mode::Slideshow), false, "--slideshow"},
+};
+
+// The option of kBound that `o` is, or null.
+const BoundOption* bound_of(const ViewerOption& o) {
+  for (const BoundOption& b : kBound)
+    if (b.name == o.name) return &b;
+  return nullptr;
+}
+
+// Refuses the first option of kBound on the line given without a mode it goes with.
+void check_bound(CommandLine& cl) {
+  for (const auto& [b, arg] : cl.bound) {
+    if ((b->modes & bit(cl.req.mode)) || (b->with_pixels && cl.req.pixels)) continue;
+    cl.outcome = Outcome::Refused, cl.arg = arg;
+    cl.takes = "goes only with " + std::string(b->with);
+    return;
+  }
+}
+
 // The row `arg` names, with its value (from `next` for a " VALUE" option); null for none.
 // An "=VALUE" option written without its '=' is named too, with no value, to be refused.
 const ViewerOption* option_of(std::string_view arg, std::string_view& value) {
@@ -254,6 +291,7 @@ bool take_option(int argc, const char* const* argv, int& i, CommandLine& cl) {
     }
     cl.mode_option = o->name;
   }
+  if (const BoundOption* b = bound_of(*o)) cl.bound.emplace_back(b, arg);
   return cl.outcome == Outcome::Run;
 }
 
@@ -292,6 +330,7 @@ CommandLine read_command_line(int argc, const char* const* argv) {
       return cl;
     }
   }
+  check_bound(cl);
   return cl;
 }
 

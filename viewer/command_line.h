@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console_options.h"
@@ -28,6 +29,8 @@ struct Request {
   std::vector<const char*> patterns;
 };
 
+struct BoundOption;  // an option that goes only with some modes (command_line.cpp)
+
 // The command line read up to what ends it: all of it, or --help, --version, or the first
 // argument refused.
 struct CommandLine {
@@ -43,12 +46,16 @@ struct CommandLine {
   // combined with, as "cannot be combined with --print"; "" when `arg` is no option.
   std::string takes;
   std::string_view mode_option;  // the option that chose req.mode, as "--print"
+  // The options given that go only with some modes, each with its argument, in order.
+  std::vector<std::pair<const BoundOption*, std::string_view>> bound;
   Request req;
 };
 
 // The options act as they are met; every other argument is a pattern, in order, and so
 // is every argument after "--". Two options that choose different modes (--print and
-// --png, --index and --find...) refuse the second; one given again is taken again.
+// --png, --index and --find...) refuse the second; one given again is taken again. An
+// option that acts in some modes only (--shuffle, --output...) given without any of them
+// is refused once the whole line is read.
 CommandLine read_command_line(int argc, const char* const* argv);
 
 // One option of the table. Its value, when it has one, is written "--name=VALUE" when

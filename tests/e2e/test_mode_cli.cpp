@@ -45,17 +45,51 @@ TEST(ModeCommand, TwoModesAreRefusedWithOneLine) {
   }
 }
 
+// An option that acts only in some modes, given without any of them, would do nothing:
+// it is refused with one line naming those modes, wherever it stands on the line.
+TEST(ModeCommand, AnOptionOfAModeWithoutItIsRefused) {
+  const struct {
+    std::vector<std::string> args;
+    std::string refused, with;
+  } kCases[] = {
+      {{"--shuffle", "a.ans"}, "--shuffle", "--slideshow"},
+      {{"--print", "--shuffle", "a.ans"}, "--shuffle", "--slideshow"},
+      {{"--output=out", "a.ans"}, "--output=out", "--png or --sheet"},
+      {{"--info", "--output=out", "a.ans"}, "--output=out", "--png or --sheet"},
+      {{"--colors=16", "--info", "a.ans"}, "--colors=16", "--print"},
+      {{"--png", "--colors=none", "a.ans"}, "--colors=none", "--print"},
+      {{"--print", "--scale=2", "a.ans"}, "--scale=2", "--png or --pixels"},
+      {{"--9px", "--index", "."}, "--9px", "--png or --pixels"},
+      {{"--sheet", "--aspect", "."}, "--aspect", "--png or --pixels"},
+      {{"--shuffle", "--output=out", "--png", "a.ans"}, "--shuffle", "--slideshow"},
+  };
+  for (const auto& c : kCases) {
+    test_support::TempDir dir("mode-cli");
+    dir.write("a.ans", "\x1b[1;33mA\n");
+    const Outcome r = zyrnox_batch(dir.path(), c.args);
+    EXPECT_EQ(r.status, 2) << c.refused;
+    EXPECT_EQ(r.err, "zyrnox: " + c.refused + ": goes only with " + c.with +
+                         " (zyrnox --help shows the usage)\n");
+    EXPECT_EQ(r.out, "") << c.refused;
+    EXPECT_EQ(test_support::names_in(dir.path()), std::vector<std::string>{"a.ans"});
+  }
+}
+
 // The options that go with a mode, and a mode given twice, are taken: the run does what
 // the mode does.
 TEST(ModeCommand, AModeAndItsOptionsAreTaken) {
   const struct {
     std::vector<std::string> args;
     std::string out;  // what standard output starts with
+    std::vector<std::string> names = {"a.ans"};  // the folder's files afterwards
   } kCases[] = {
       {{"--print", "--colors=none", "--ice", "--print", "a.ans"}, "A\n"},
       {{"--colors=none", "--print", "--long", "--dos", "a.ans"}, "A\n"},
       {{"--find=format=ansi", "--find=width=80", "."}, "a.ans\n"},
       {{"--info", "--info", "a.ans"}, "File:"},
+      {{"--output=.", "--9px", "--scale=2", "--aspect", "--png", "a.ans"}, "", {"a.ans", "a.ans.png"}},
+      {{"--sheet", "--output=.", "."}, "", {"a.ans", "sheet.png"}},
+      {{"--print", "--pixels=sixel", "--scale=2", "--9px", "--aspect", "a.ans"}, "\x1bP"},
   };
   for (const auto& c : kCases) {
     test_support::TempDir dir("mode-cli");
@@ -63,6 +97,7 @@ TEST(ModeCommand, AModeAndItsOptionsAreTaken) {
     const Outcome r = zyrnox_batch(dir.path(), c.args);
     EXPECT_EQ(r.status, 0) << c.args[0] << " " << c.args[1] << ": " << r.err;
     EXPECT_EQ(r.out.substr(0, c.out.size()), c.out) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(test_support::names_in(dir.path()), c.names) << c.args[0] << " " << c.args[1];
   }
 }
 

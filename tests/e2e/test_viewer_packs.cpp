@@ -214,7 +214,9 @@ TEST(ViewerPacks, PrintedPacksStandWhereTheyAreNamed) {
   dir.write("a.ans", "FILE a\r\n");
   dir.write("z.ans", std::string("FILE z\r\n\x1a\0", 10));
   for (const char* mode : {"--print", "--info"}) {
-    Harness h(piped(dir, {mode, "--colors=none", "a.ans", "b.zip", "prog.zip", "z.ans", "b.zip"}));
+    std::vector<std::string> args = {mode, "a.ans", "b.zip", "prog.zip", "z.ans", "b.zip"};
+    if (std::string(mode) == "--print") args.insert(args.begin() + 1, "--colors=none");
+    Harness h(piped(dir, args));
     ASSERT_TRUE(h.wait_exit());
     EXPECT_EQ(h.err_bytes(), "zyrnox: prog.zip: no pictures or text files in it\n") << mode;
     EXPECT_EQ(h.exit_code(), 1) << mode;

@@ -45,6 +45,13 @@ TEST(CommandLine, EveryOptionOfTheTableIsTakenAndListed) {
     if (o.name.empty()) continue;
     SCOPED_TRACE(std::string(o.name));
     std::vector<std::string> args = with_example(o);
+    // The options that act in one mode only are given with it, as the manual says.
+    const struct {
+      std::string_view option, mode;
+    } kModeOf[] = {{"--colors", "--print"}, {"--output", "--png"},   {"--9px", "--png"},
+                   {"--scale", "--png"},    {"--aspect", "--png"},   {"--shuffle", "--slideshow"}};
+    for (const auto& m : kModeOf)
+      if (m.option == o.name) args.emplace_back(m.mode);
     args.push_back("pic.ans");
     const CommandLine cl = read(args);
     EXPECT_NE(cl.outcome, Outcome::Refused);
