@@ -78,7 +78,7 @@ pair() {
 }
 
 # --print without --colors takes its colours from COLORTERM and TERM, and only a TERM
-# whose name does not decide them loads tinfo to ask: the line says which it ran with.
+# whose name does not decide them has its terminfo entry read: the line says which it ran with.
 echo "Whole runs side by side (hyperfine${pin:+, $pin}), art from $art," \
   "TERM=${TERM:-(unset)} COLORTERM=${COLORTERM:-(unset)}:"
 pair "--print, one file ($largest)" 1.3 \

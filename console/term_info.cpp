@@ -6,10 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <string_view>
-
-#include "console/tinfo_calls.h"
 
 namespace {
 
@@ -35,9 +32,6 @@ constexpr NamedColours kNamedColours[] = {
 TermInfo term_info_of(const char* term) {
   TermInfo info;
   if (term == nullptr || *term == '\0') return info;
-  // Without tinfo the type is unknown, as a type missing from the database is.
-  std::string no_library;
-  if (!tinfo_library_opens(no_library)) return info;
   int err = 0;
   TERMINAL* before = set_curterm(nullptr);  // put back when done; setupterm makes its own
   if (setupterm(term, -1, &err) != OK || err != 1) {
@@ -78,7 +72,7 @@ std::optional<ColorMode> color_mode_by_name(const char* term) {
 ColorMode terminal_color_mode() {
   const char* colorterm = std::getenv("COLORTERM");
   const char* term = std::getenv("TERM");
-  // Where COLORTERM or the type's name decides, tinfo is not loaded to ask.
+  // Where COLORTERM or the type's name decides, the entry is not read.
   if (names_truecolor(colorterm)) return ColorMode::Truecolor;
   if (const std::optional<ColorMode> named = color_mode_by_name(term)) return *named;
   return color_mode_of(colorterm, term, term_info_of(term));

@@ -1,5 +1,6 @@
-// libarchive, libpng and tinfo are loaded by the runs that use them and by no other: the
-// dynamic loader's own account of the files it opened (LD_DEBUG=files) for each run.
+// libarchive and libpng are loaded by the runs that use them and by no other, and tinfo,
+// which the programs carry, by none, whatever the terminal type: the dynamic loader's
+// own account of the files it opened (LD_DEBUG=files) for each run.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -13,7 +14,7 @@ namespace {
 
 struct LoadCase {
   std::vector<std::string> args;
-  bool archive, png, tinfo;  // whether the run loads libarchive, libpng, tinfo
+  bool archive, png;  // whether the run loads libarchive, libpng
   std::string term;                     // TERM
   std::optional<std::string> colorterm;  // COLORTERM; unset when none
 };
@@ -29,19 +30,19 @@ TEST(LibrariesOnUse, EachLoadedOnlyByTheRunsThatUseIt) {
       dir.file("art.zip"),
       test_support::build_pack(test_support::PackForm::ZipDeflated, {{"ONE.ANS", "one\r\n"}}));
   const LoadCase cases[] = {
-      {{"--version"}, false, false, false, "xterm", std::nullopt},
-      {{"--print", "--colors=16", "pic.ans"}, false, false, false, "xterm", std::nullopt},
-      // the colours that TERM's entry has
-      {{"--print", "pic.ans"}, false, false, true, "xterm", std::nullopt},
-      // a name that fixes the colours, or COLORTERM, needs no entry
-      {{"--print", "pic.ans"}, false, false, false, "xterm-256color", std::nullopt},
-      {{"--print", "pic.ans"}, false, false, false, "xterm-direct", std::nullopt},
-      {{"--print", "pic.ans"}, false, false, false, "xterm", "truecolor"},
-      {{"--info", "pic.ans"}, false, false, false, "xterm", std::nullopt},
-      {{"--print", "--colors=16", "pic.xb"}, false, false, false, "xterm", std::nullopt},
-      {{"--print", "--colors=16", "art.zip"}, true, false, false, "xterm", std::nullopt},
-      {{"--png", "pic.ans"}, false, true, false, "xterm", std::nullopt},
-      {{"--png", "art.zip"}, true, true, false, "xterm", std::nullopt},
+      {{"--version"}, false, false, "xterm", std::nullopt},
+      {{"--print", "--colors=16", "pic.ans"}, false, false, "xterm", std::nullopt},
+      // the colours that TERM's entry has, read by the tinfo carried in
+      {{"--print", "pic.ans"}, false, false, "xterm", std::nullopt},
+      // a name that fixes the colours, or COLORTERM
+      {{"--print", "pic.ans"}, false, false, "xterm-256color", std::nullopt},
+      {{"--print", "pic.ans"}, false, false, "xterm-direct", std::nullopt},
+      {{"--print", "pic.ans"}, false, false, "xterm", "truecolor"},
+      {{"--info", "pic.ans"}, false, false, "xterm", std::nullopt},
+      {{"--print", "--colors=16", "pic.xb"}, false, false, "xterm", std::nullopt},
+      {{"--print", "--colors=16", "art.zip"}, true, false, "xterm", std::nullopt},
+      {{"--png", "pic.ans"}, false, true, "xterm", std::nullopt},
+      {{"--png", "art.zip"}, true, true, "xterm", std::nullopt},
   };
   for (const LoadCase& c : cases) {
     e2e::Options o;
@@ -61,7 +62,7 @@ TEST(LibrariesOnUse, EachLoadedOnlyByTheRunsThatUseIt) {
         << c.args[0] << " " << c.args.back();
     EXPECT_EQ(log.find("file=libpng") != std::string::npos, c.png)
         << c.args[0] << " " << c.args.back();
-    EXPECT_EQ(log.find("file=libtinfo") != std::string::npos, c.tinfo)
+    EXPECT_EQ(log.find("file=libtinfo"), std::string::npos)
         << c.args[0] << " " << c.args.back() << " TERM=" << c.term;
   }
 }
