@@ -44,6 +44,19 @@ inline constexpr std::pair<uint32_t, uint8_t> kAliases[] = {
     {0x2208, 0xEE},  // element of, drawn like epsilon
 };
 
+// The capitals of the table whose small letter it holds too, each with that letter. DOS
+// writes a name's letters as these capitals; a name is matched without case by them.
+inline constexpr std::pair<uint8_t, uint8_t> kCapitals[] = {
+    {0x80, 0x87},  // Ç ç
+    {0x8E, 0x84},  // Ä ä
+    {0x8F, 0x86},  // Å å
+    {0x90, 0x82},  // É é
+    {0x92, 0x91},  // Æ æ
+    {0x99, 0x94},  // Ö ö
+    {0x9A, 0x81},  // Ü ü
+    {0xA5, 0xA4},  // Ñ ñ
+};
+
 // The code point of the UTF-8 sequence at s[i], advancing i past it; -1 (and i past the
 // byte) for a malformed or cut-off sequence.
 constexpr int32_t utf8_next(std::string_view s, size_t& i) {

@@ -1,6 +1,7 @@
 // Text from outside made safe for a terminal: control bytes shown as glyphs.
 #include "pc/visible_text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "pc/cp437.h"
@@ -75,6 +76,14 @@ std::string escaped(std::string_view bytes, Stray stray) {
   return out;
 }
 
+// The small letter of a capital, ASCII's or code page 437's; any other letter itself.
+uint32_t small_letter(uint32_t letter) {
+  if (letter >= 'A' && letter <= 'Z') return letter - 'A' + 'a';
+  for (const auto& [capital, small] : cp437::kCapitals)
+    if (letter == capital) return small;
+  return letter;
+}
+
 }  // namespace
 
 std::string visible_text(std::string_view bytes) { return escaped(bytes, append_hex); }
@@ -96,6 +105,25 @@ std::string page_name(std::string_view name) {
     const int byte = cp437_from_unicode(static_cast<uint32_t>(cp437::utf8_next(name, next)));
     // The glyphs of the control bytes stay '?': a line feed written would move the text.
     out += byte >= 0x80 ? static_cast<char>(byte) : '?';
+    i += n;
+  }
+  return out;
+}
+
+std::u32string name_letters(std::string_view name) {
+  std::u32string out;
+  out.reserve(name.size());
+  for (size_t i = 0; i < name.size();) {
+    uint32_t letter = at(name, i);  // ASCII, or a byte that is no part of a UTF-8 character
+    size_t n = letter < 0x80 ? 1 : std::max<size_t>(printable_utf8_length(name, i), 1);
+    if (n == 1 && c1_at(name, i)) n = 2;
+    if (n > 1) {
+      size_t next = i;
+      const auto cp = static_cast<uint32_t>(cp437::utf8_next(name, next));
+      const int byte = cp437_from_unicode(cp);
+      letter = byte >= 0x80 ? static_cast<uint32_t>(byte) : 0x100 + cp;
+    }
+    out += static_cast<char32_t>(small_letter(letter));
     i += n;
   }
   return out;

@@ -23,3 +23,11 @@ std::string visible_name(std::string_view name);
 // control bytes included); ASCII and every byte that is no part of a UTF-8 character (a
 // DOS name's own code page 437 bytes) stay as they are.
 std::string page_name(std::string_view name);
+
+// A name as the letters a UTF-8 terminal shows for it (visible_name's reading), for
+// matching the name a user types against the one a disk or a pack holds: every character
+// that code page 437 has beyond ASCII (a DOS name's own byte, or a well-formed UTF-8
+// character with that glyph) is that byte, ASCII is itself, any other character 0x100
+// plus its code point; capitals are folded to small letters, ASCII's and those of
+// cp437::kCapitals. So "\x8e.ANS", "Ä.ANS" in UTF-8 and "ä.ans" read alike.
+std::u32string name_letters(std::string_view name);

@@ -6,16 +6,21 @@
 
 #include <algorithm>
 
+#include "pc/visible_text.h"
+
 namespace {
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char32_t lower(char32_t c) { return c; }  // name_letters has folded it
 
 // '*' and '?' over one half of a name, without case. Iterative: on a mismatch the last
 // '*' takes one more character, so no input can make it slow down exponentially. Once
 // the name is used up, a '?' stands for the blank padding of a DOS name, like a '*'.
-bool glob_match(std::string_view pat, std::string_view s) {
+template <class Ch>
+bool glob_match(std::basic_string_view<Ch> pat, std::basic_string_view<Ch> s) {
+  constexpr size_t npos = std::basic_string_view<Ch>::npos;
   size_t p = 0, i = 0;
-  size_t star = std::string_view::npos, resume = 0;
+  size_t star = npos, resume = 0;
   while (i < s.size()) {
     if (p < pat.size() && pat[p] == '*') {
       star = p++;
@@ -23,7 +28,7 @@ bool glob_match(std::string_view pat, std::string_view s) {
     } else if (p < pat.size() && (pat[p] == '?' || lower(pat[p]) == lower(s[i]))) {
       ++p;
       ++i;
-    } else if (star != std::string_view::npos) {
+    } else if (star != npos) {
       p = star + 1;
       i = ++resume;
     } else {
@@ -34,23 +39,32 @@ bool glob_match(std::string_view pat, std::string_view s) {
   return p == pat.size();
 }
 
+template <class Ch>
 struct Halves {
-  std::string_view base, ext;
+  std::basic_string_view<Ch> base, ext;
 };
 
-Halves split_at_last_dot(std::string_view s) {
+template <class Ch>
+Halves<Ch> split_at_last_dot(std::basic_string_view<Ch> s) {
   size_t dot = s.rfind('.');
-  if (dot == std::string_view::npos) return {s, {}};
+  if (dot == std::basic_string_view<Ch>::npos) return {s, {}};
   return {s.substr(0, dot), s.substr(dot + 1)};
+}
+
+template <class Ch>
+bool name_matches(std::basic_string_view<Ch> pattern, std::basic_string_view<Ch> name) {
+  if (pattern.find('.') == std::basic_string_view<Ch>::npos) return glob_match(pattern, name);
+  Halves<Ch> p = split_at_last_dot(pattern), n = split_at_last_dot(name);
+  return glob_match(p.base, n.base) && glob_match(p.ext, n.ext);
+}
+
+bool is_ascii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool has_wildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
-std::string folded(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = lower(c);
-  return out;
-}
+std::u32string folded(std::string_view s) { return name_letters(s); }
 
 // Whether the name is one the mask lets through, whatever its kind.
 bool name_allowed(std::string_view name, int attributes) {
@@ -130,9 +144,16 @@ bool find_name_before(std::string_view a, std::string_view b) {
 }
 
 bool find_name_matches(std::string_view pattern, std::string_view name) {
-  if (pattern.find('.') == std::string_view::npos) return glob_match(pattern, name);
-  Halves p = split_at_last_dot(pattern), n = split_at_last_dot(name);
-  return glob_match(p.base, n.base) && glob_match(p.ext, n.ext);
+  if (is_ascii(pattern) && is_ascii(name)) return name_matches(pattern, name);
+  const std::u32string p = name_letters(pattern), n = name_letters(name);
+  return name_matches(std::u32string_view(p), std::u32string_view(n));
+}
+
+bool find_names_same(std::string_view a, std::string_view b) {
+  if (is_ascii(a) && is_ascii(b))
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+  return name_letters(a) == name_letters(b);
 }
 
 FolderNames::Listing& FolderNames::of(const std::string& dir) {

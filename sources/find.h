@@ -43,9 +43,9 @@ class FolderNames {
  public:
   struct Listing {
     std::vector<std::string> names;  // every entry but "." and ".."
-    // The places in `names` of each name with its letters folded to lower case; made on
-    // the first look-up of a name without wildcards.
-    std::unordered_map<std::string, std::vector<size_t>> folded;
+    // The places in `names` of each name as its letters folded to small ones
+    // (name_letters); made on the first look-up of a name without wildcards.
+    std::unordered_map<std::u32string, std::vector<size_t>> folded;
   };
   // The listing of the directory part `dir` ("" for the current directory); empty when
   // the directory is missing or unreadable.
@@ -65,8 +65,13 @@ bool find_first(std::string_view pattern, int attributes, FindRecord& rec,
 // The next match of the same search; false when there is none.
 bool find_next(FindRecord& rec);
 
-// True when the file name `name` matches the file part `pattern` (rules above).
+// True when the file name `name` matches the file part `pattern` (rules above). Names
+// are compared as the letters they show (name_letters): a name typed in UTF-8 matches
+// a DOS name's code page 437 bytes ("Ä.ANS" and "ä.ans" match "\x8e.ANS"), and '?' is
+// one such letter.
 bool find_name_matches(std::string_view pattern, std::string_view name);
+// True when the two names are the same without case, as the letters they show.
+bool find_names_same(std::string_view a, std::string_view b);
 
 // The order of the matches: names compared without case, as byte values, and names that
 // differ only in case by their bytes.

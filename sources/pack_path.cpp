@@ -9,13 +9,6 @@
 
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-bool same_folded(std::string_view a, std::string_view b) {
-  auto same = [](char x, char y) { return lower(x) == lower(y); };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same);
-}
-
 bool has_wildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
 bool is_regular_file(const std::string& path, struct stat& st) {
@@ -35,8 +28,8 @@ Split split_folder(std::string_view path) {
 bool selected(const PackMember& m, std::string_view inner) {
   if (inner.empty()) return is_shown_kind(m.kind);
   Split want = split_folder(inner), have = split_folder(m.name);
-  if (!same_folded(want.folder, have.folder)) return false;
-  if (!has_wildcard(want.file)) return same_folded(want.file, have.file);
+  if (!find_names_same(want.folder, have.folder)) return false;
+  if (!has_wildcard(want.file)) return find_names_same(want.file, have.file);
   return is_shown_kind(m.kind) && find_name_matches(want.file, have.file);
 }
 
@@ -44,8 +37,11 @@ bool selected(const PackMember& m, std::string_view inner) {
 // members, in its subfolders too.
 bool in_folder(const PackMember& m, std::string_view folder) {
   while (folder.ends_with('/')) folder.remove_suffix(1);
-  return !folder.empty() && is_shown_kind(m.kind) && m.name.size() > folder.size() &&
-         m.name[folder.size()] == '/' && same_folded(folder, m.name.substr(0, folder.size()));
+  if (folder.empty() || !is_shown_kind(m.kind)) return false;
+  for (size_t slash = m.name.find('/'); slash != std::string::npos;
+       slash = m.name.find('/', slash + 1))
+    if (find_names_same(folder, std::string_view(m.name).substr(0, slash))) return true;
+  return false;
 }
 
 }  // namespace

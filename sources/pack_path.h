@@ -1,7 +1,9 @@
 // Names that reach into a pack. "DIR/PACK.ZIP" names the whole pack (its shown members),
 // "DIR/PACK.ZIP/NAME" one member and "DIR/PACK.ZIP/FOLDER/*.ANS" the members that match,
 // by the rules of find_first: the folder part is taken as it stands (letters compared
-// without case inside a pack), the file part by the DOS wildcard rules.
+// without case inside a pack), the file part by the DOS wildcard rules. Inside a pack
+// names are compared as the letters they show (find_name_matches), so a member stored in
+// code page 437 is reached by its name typed in UTF-8 too.
 #pragma once
 #include <optional>
 #include <string>

@@ -118,4 +118,44 @@ TEST(HostileNames, ADosNameShowsItsLettersAndMvDatKeepsItsBytes) {
   EXPECT_EQ(lha.out, "p.lzh/PLAIN.ANS \r\np.lzh/\x8E\x90.ANS \r\n*\r\n");
 }
 
+// A DOS name is reached by the letters the listings show for it, typed in UTF-8 as a
+// UTF-8 terminal sends them, in either case, in a pattern too, and still by its own
+// bytes: a ZIP's member (not flagged UTF-8), an LHA pack's and a loose file's.
+TEST(HostileNames, ADosNameIsReachedByTheLettersShownForIt) {
+  ArtDir dir;
+  dir.write("d\x8E\x90.ans", "art\r\n");
+  dir.write("p.zip", test_support::build_pack(test_support::PackForm::ZipStored,
+                                              {{"PLAIN.ANS", "PLAIN\r\n"},
+                                               {"\x8E\x90.ANS", "ZIP\r\n"},
+                                               {"\x99RT/\x9A.ANS", "DEEP\r\n"}}));
+  dir.write("p.lzh", kDosLha);
+  const struct {
+    std::string name, out;
+  } kCases[] = {
+      {"p.zip/\xC3\x84\xC3\x89.ANS", "ZIP\n"},      // ÄÉ
+      {"p.zip/\xC3\xA4\xC3\xA9.ans", "ZIP\n"},      // äé
+      {"p.zip/\x8E\x90.ANS", "ZIP\n"},              // the member's own bytes
+      {"p.zip/\x84\x82.ans", "ZIP\n"},              // äé as their bytes
+      {"p.zip/\xC3\x84*", "ZIP\n"},                 // Ä*
+      {"p.zip/??.ANS", "ZIP\n"},                    // two letters
+      {"p.zip/\xC3\xB6rt/\xC3\xBC.ans", "DEEP\n"},  // ört/ü
+      {"p.zip/\xC3\x96RT", "DEEP\n"},               // the folder ÖRT
+      {"p.lzh/\xC3\x84\xC3\x89.ANS", "DOS\n"},
+      {"p.lzh/\xC3\xA4*.*", "DOS\n"},
+      {"d\xC3\x84\xC3\x89.ans", "art\n"},
+      {"D\xC3\xA4\xC3\xA9.ANS", "art\n"},
+  };
+  for (const auto& c : kCases) {
+    const e2e::Outcome r = e2e::zyrnox_batch(dir.path(), {"--print", "--colors=none", c.name});
+    EXPECT_EQ(r.out, c.out) << c.name << ": " << r.err;
+    EXPECT_EQ(r.status, 0) << c.name;
+  }
+  // Another letter is another name.
+  const e2e::Outcome other =
+      e2e::zyrnox_batch(dir.path(), {"--print", "--colors=none", "p.zip/\xC3\x85\xC3\x89.ANS"});
+  EXPECT_EQ(other.out, "");
+  EXPECT_EQ(other.err, "zyrnox: p.zip/\xc3\x85\xc3\x89.ANS: not in the pack\n");
+  EXPECT_EQ(other.status, 1);
+}
+
 }  // namespace

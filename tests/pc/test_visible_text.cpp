@@ -89,4 +89,45 @@ TEST(PageName, Utf8CharactersBecomeTheirCodePage437Bytes) {
   for (const Case& c : cases) EXPECT_EQ(page_name(c.in), c.out) << c.in;
 }
 
+// The letters of names: a capital, its small letter, both in UTF-8 and as the bytes of
+// the PC's chart, read alike; the other letters, controls and characters the chart
+// lacks each stay apart.
+TEST(NameLetters, CapitalsAndSmallLettersReadAlike) {
+  const struct {
+    const char *capital, *small;
+    char capital_byte, small_byte;
+  } kPairs[] = {
+      {"\xC3\x87", "\xC3\xA7", '\x80', '\x87'},  // Ç ç
+      {"\xC3\x84", "\xC3\xA4", '\x8E', '\x84'},  // Ä ä
+      {"\xC3\x85", "\xC3\xA5", '\x8F', '\x86'},  // Å å
+      {"\xC3\x89", "\xC3\xA9", '\x90', '\x82'},  // É é
+      {"\xC3\x86", "\xC3\xA6", '\x92', '\x91'},  // Æ æ
+      {"\xC3\x96", "\xC3\xB6", '\x99', '\x94'},  // Ö ö
+      {"\xC3\x9C", "\xC3\xBC", '\x9A', '\x81'},  // Ü ü
+      {"\xC3\x91", "\xC3\xB1", '\xA5', '\xA4'},  // Ñ ñ
+      {"Q", "q", 'Q', 'q'},
+  };
+  for (const auto& p : kPairs) {
+    const std::u32string want = name_letters(p.small);
+    EXPECT_EQ(want.size(), 1u) << p.small;
+    EXPECT_EQ(name_letters(p.capital), want) << p.capital;
+    EXPECT_EQ(name_letters(std::string(1, p.capital_byte)), want) << p.capital;
+    EXPECT_EQ(name_letters(std::string(1, p.small_byte)), want) << p.small;
+  }
+  const char* kApart[] = {
+      "a", "\xC3\xA0",          // a, à
+      "\xCE\xA3", "\xE5",       // Σ, the chart's σ
+      "\xE2\x82\xAC",          // the euro sign, which the chart lacks
+      "\xE2\x82\xAD",          // the kip sign, which it lacks too
+      "\x01", "\xE2\x98\xBA",  // a control byte, the glyph the PC shows for it
+      "\xC2\x9B", "\x9B",       // C1 CSI in UTF-8, the chart's ¢
+  };
+  for (const char* a : kApart) {
+    for (const char* b : kApart) {
+      if (a == b) continue;
+      EXPECT_NE(name_letters(a), name_letters(b)) << a << " / " << b;
+    }
+  }
+}
+
 }  // namespace

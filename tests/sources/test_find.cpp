@@ -65,6 +65,20 @@ const NameCase kNameCases[] = {
     {"*a*a*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
     {"\xC4*", "\xC4x", true},         // bytes beyond ASCII compare as they are
     {"\xC4*", "\xC5x", false},
+    // A DOS name's code page 437 bytes (0x8E Ä, 0x84 ä, 0x90 É, 0xE1 ß, 0xE5 σ by the PC's
+    // chart) against the letters typed in UTF-8, capitals and small letters alike.
+    {"\xC3\x84.ANS", "\x8E.ANS", true},            // Ä
+    {"\xC3\xA4.ans", "\x8E.ANS", true},            // ä
+    {"\x84.ans", "\x8E.ANS", true},                 // ä as its byte
+    {"\xC3\x84*", "\x8E\x90.ANS", true},           // Ä*
+    {"?.ans", "\x8E.ANS", true},
+    {"?.ans", "\xC3\xA9.ans", true},                // é in UTF-8 is one letter
+    {"\xC3\x85.ANS", "\x8E.ANS", false},           // Å is another letter
+    {"\xC3\x9F.ans", "\xE1.ans", true},            // ß
+    {"\xCE\xB2.ans", "\xE1.ans", true},            // Greek beta, the look-alike of ß
+    {"\xCE\xA3.ans", "\xE5.ans", false},           // Σ is no capital of σ in DOS names
+    {"\xE4\xB8\xAD.ans", "\xE6\x97\xA5.ans", false},  // letters code page 437 lacks
+    {"\xE4\xB8\xAD.ans", "\xE4\xB8\xAD.ans", true},
 };
 
 TEST(FindName, WildcardRules) {
