@@ -89,13 +89,19 @@ const std::string kDosLha = std::string(
 // a ZIP's member (its name not flagged UTF-8) and of an LHA pack's, show in every listing
 // on the terminal as the letters the viewer's status line shows; the mv.dat that
 // --make-menu writes for DOS keeps the bytes. The LHA pack's other member opens too.
+// Under LHA's level-1 and level-2 headers a folder's letters show too.
 TEST(HostileNames, ADosNameShowsItsLettersAndMvDatKeepsItsBytes) {
   ArtDir dir;
   dir.write("d\x8E\x90.ans", "art\r\n");
   dir.write("p.zip", test_support::build_pack(test_support::PackForm::ZipStored,
                                               {{"\x8E\x90.ANS", "art\r\n"}}));
   dir.write("p.lzh", kDosLha);
+  for (const auto& [pack, form] : {std::pair{"p1.lzh", test_support::PackForm::Lha1},
+                                   std::pair{"p2.lzh", test_support::PackForm::Lha2}})
+    dir.write(pack, test_support::build_pack(form, {{"\x99RT/\x8E\x90.ANS", "art\r\n"}}));
   const NameCase cases[] = {
+      {{"--info", "p1.lzh"}, "", "File:        p1.lzh/\xC3\x96RT/\xC3\x84\xC3\x89.ANS", 0},
+      {{"--info", "p2.lzh"}, "", "File:        p2.lzh/\xC3\x96RT/\xC3\x84\xC3\x89.ANS", 0},
       {{"--info", "d*"}, "", "File:        d\xC3\x84\xC3\x89.ans", 0},
       {{"--info", "p.zip"}, "", "File:        p.zip/\xC3\x84\xC3\x89.ANS", 0},
       {{"--index", "p.zip"}, "", "p.zip/\xC3\x84\xC3\x89.ANS ", 0},
@@ -129,6 +135,9 @@ TEST(HostileNames, ADosNameIsReachedByTheLettersShownForIt) {
                                                {"\x8E\x90.ANS", "ZIP\r\n"},
                                                {"\x99RT/\x9A.ANS", "DEEP\r\n"}}));
   dir.write("p.lzh", kDosLha);
+  for (const auto& [pack, form] : {std::pair{"p1.lzh", test_support::PackForm::Lha1},
+                                   std::pair{"p2.lzh", test_support::PackForm::Lha2}})
+    dir.write(pack, test_support::build_pack(form, {{"\x99RT/\x8E\x90.ANS", std::string(pack) + "\r\n"}}));
   const struct {
     std::string name, out;
   } kCases[] = {
@@ -142,6 +151,8 @@ TEST(HostileNames, ADosNameIsReachedByTheLettersShownForIt) {
       {"p.zip/\xC3\x96RT", "DEEP\n"},               // the folder ÖRT
       {"p.lzh/\xC3\x84\xC3\x89.ANS", "DOS\n"},
       {"p.lzh/\xC3\xA4*.*", "DOS\n"},
+      {"p1.lzh/\xC3\xB6rt/\xC3\xA4\xC3\xA9.ans", "p1.lzh\n"},  // level-1 headers
+      {"p2.lzh/\xC3\x96RT/*.ANS", "p2.lzh\n"},                 // level-2 headers
       {"d\xC3\x84\xC3\x89.ans", "art\n"},
       {"D\xC3\xA4\xC3\xA9.ANS", "art\n"},
   };

@@ -43,7 +43,7 @@ class PackDir : public ::testing::Test {
 constexpr PackForm kForms[] = {PackForm::ZipStored, PackForm::ZipDeflated, PackForm::SevenZip,
                                PackForm::Tar,       PackForm::TarGzip,     PackForm::TarBzip2,
                                PackForm::TarXz,     PackForm::TarZstd,     PackForm::Lha,
-                               PackForm::Rar};
+                               PackForm::Rar,       PackForm::Lha1,        PackForm::Lha2};
 
 // Every format: recognised by content (the file's name says nothing), every file listed
 // in the pack's order with its kind, and read back whole, the SAUCE record included.
@@ -224,21 +224,33 @@ TEST_F(PackDir, NamesFlaggedUtf8KeepTheirLetters) {
 }
 
 // A DOS name in an LHA pack, which libarchive reads in the locale's codeset unless told
-// otherwise, comes back as the bytes its header holds, as a ZIP's unflagged name does;
-// the members on either side of it are listed and read as well. A cut after it is still
+// otherwise, comes back as the bytes its header holds, as a ZIP's unflagged name does,
+// under the headers of every level (the name in the base header of levels 0 and 1, in
+// an extended header of level 2, a folder in an extended header of levels 1 and 2); the
+// members on either side of it are listed and read as well. A cut after it is still
 // told.
 TEST_F(PackDir, LhaNamesInCodePage437KeepTheirBytes) {
   std::string every_high_byte;
   for (int b = 0x80; b <= 0xFF; ++b) every_high_byte += char(b);
-  const std::string kNames[] = {
-      "\x8E\x90.ANS",               // the PC's chart: A and E with their marks
-      every_high_byte + ".ANS",  // every byte past ASCII, back as itself
+  const struct {
+    PackForm form;
+    std::string name;
+  } kCases[] = {
+      {PackForm::Lha, "\x8E\x90.ANS"},         // the PC's chart: A and E with their marks
+      {PackForm::Lha, every_high_byte + ".ANS"},  // every byte past ASCII, back as itself
+      {PackForm::Lha1, "\x8E\x90.ANS"},
+      // half of them in a folder; not 0xFF, which libarchive refuses in a level-1 name
+      {PackForm::Lha1, every_high_byte.substr(0, 64) + "/" + every_high_byte.substr(64, 63) + ".ANS"},
+      {PackForm::Lha1, "\x99RT/\x8E\x90.ANS"},   // in the folder ÖRT
+      {PackForm::Lha2, "\x8E\x90.ANS"},
+      {PackForm::Lha2, every_high_byte + ".ANS"},
+      {PackForm::Lha2, "\x99RT/\x8E\x90.ANS"},
   };
-  for (const std::string& name : kNames) {
-    SCOPED_TRACE(name);
+  for (const auto& [form, name] : kCases) {
+    SCOPED_TRACE(std::string(form_name(form)) + ": " + name);
     const std::vector<PackFile> files = {{"A.ANS", "first\r\n"}, {name, "dos\r\n"},
                                          {"Z.ANS", "last\r\n"}};
-    const std::string whole = build_pack(PackForm::Lha, files);
+    const std::string whole = build_pack(form, files);
     const std::string path = dir_.write("dos.lzh", whole);
     PackListing listing;
     ASSERT_TRUE(list_pack(path.c_str(), listing));

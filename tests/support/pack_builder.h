@@ -18,12 +18,12 @@ struct PackFile {
 };
 
 enum class PackForm { ZipStored, ZipDeflated, ZipEncrypted, SevenZip, Tar, TarGzip, TarBzip2,
-                      TarXz, TarZstd, Lha, Rar };
+                      TarXz, TarZstd, Lha, Rar, Lha1, Lha2 };
 
 inline const char* form_name(PackForm f) {
   constexpr const char* kNames[] = {"zip stored", "zip deflated", "zip encrypted", "7z",
                                     "tar", "tar.gz", "tar.bz2", "tar.xz", "tar.zst", "lha",
-                                    "rar"};
+                                    "rar", "lha level 1", "lha level 2"};
   return kNames[int(f)];
 }
 
@@ -64,6 +64,8 @@ inline bool set_form(archive* a, PackForm form) {
       return archive_write_set_format_pax_restricted(a) == ARCHIVE_OK &&
              archive_write_add_filter_zstd(a) == ARCHIVE_OK;
     case PackForm::Lha:
+    case PackForm::Lha1:
+    case PackForm::Lha2:
     case PackForm::Rar:
       break;
   }
@@ -99,7 +101,9 @@ inline void put_le(std::string& s, uint32_t v, int bytes) {
   for (int k = 0; k < bytes; ++k) s += char((v >> (8 * k)) & 0xFF);
 }
 
-// An LHA archive of level-0 headers and stored (-lh0-) members, as LHarc wrote them.
+// An LHA archive of level-0 headers and stored (-lh0-) members, as LHarc wrote them:
+// size and checksum of the header, method, packed and original size, DOS time,
+// attribute, level, name length, name, CRC-16 of the data.
 inline std::string lha(const std::vector<PackFile>& files) {
   std::string out;
   for (const PackFile& f : files) {
@@ -117,6 +121,105 @@ inline std::string lha(const std::vector<PackFile>& files) {
     for (unsigned char c : h) sum = uint8_t(sum + c);
     out += char(h.size());
     out += char(sum);
+    out += h + f.bytes;
+  }
+  return out + std::string(1, '\0');
+}
+
+// The folder and the file of a member's name: "ART/" and "LOGO.ANS".
+inline std::pair<std::string, std::string> lha_split(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return {"", name};
+  return {name.substr(0, slash + 1), name.substr(slash + 1)};
+}
+
+// An extended header of levels 1 and 2: its type, its data, then the size of the next
+// (0 for the last, written by the caller).
+inline std::string lha_extension(char type, const std::string& data) {
+  std::string e(1, type);
+  e += data;
+  return e;
+}
+
+// The extended headers of a member: a folder (0x02, its '/' written as 0xFF) and, where
+// asked, the file name (0x01). Each is preceded by its size, which counts the size field
+// of the next, so the list is "size1 ext1 size2 ext2 ... 0".
+inline std::string lha_extensions(const std::vector<std::string>& exts) {
+  std::string out;
+  for (const std::string& e : exts) put_le(out, uint32_t(e.size() + 2), 2), out += e;
+  put_le(out, 0, 2);
+  return out;
+}
+
+inline std::string lha_folder_data(std::string folder) {
+  for (char& c : folder)
+    if (c == '/') c = '\xFF';
+  return folder;
+}
+
+// An LHA archive of level-1 headers (LHarc 2 and LHA 2 for DOS) and stored members:
+// the level-0 fields up to the name and CRC, then the OS ('M', MS-DOS) and the
+// extended headers, whose sizes the skip size counts; the folder in a 0x02 header.
+inline std::string lha1(const std::vector<PackFile>& files) {
+  std::string out;
+  for (const PackFile& f : files) {
+    if (!f.name.empty() && f.name.back() == '/') continue;
+    const auto [folder, file] = lha_split(f.name);
+    std::vector<std::string> exts;
+    if (!folder.empty()) exts.push_back(lha_extension('\x02', lha_folder_data(folder)));
+    const std::string ext = lha_extensions(exts);
+    std::string h = "-lh0-";
+    put_le(h, uint32_t(ext.size() - 2 + f.bytes.size()), 4);  // skip size
+    put_le(h, uint32_t(f.bytes.size()), 4);
+    put_le(h, 0x1C210000, 4);
+    h += char(0x20);
+    h += char(1);  // header level
+    h += char(file.size());
+    h += file;
+    put_le(h, crc16(f.bytes), 2);
+    h += 'M';
+    // The base header runs through the first extended header's size.
+    const std::string base = h + ext.substr(0, 2);
+    uint8_t sum = 0;
+    for (unsigned char c : base) sum = uint8_t(sum + c);
+    out += char(base.size());
+    out += char(sum);
+    out += base + ext.substr(2) + f.bytes;
+  }
+  return out + std::string(1, '\0');
+}
+
+// An LHA archive of level-2 headers (LHA for UNIX, UNLHA32) and stored members: the
+// header's whole size first, a Unix time, the file name in a 0x01 extended header, the
+// folder in a 0x02, and a 0x00 header holding the CRC-16 of the whole header (taken with
+// that CRC as zero).
+inline std::string lha2(const std::vector<PackFile>& files) {
+  std::string out;
+  for (const PackFile& f : files) {
+    if (!f.name.empty() && f.name.back() == '/') continue;
+    const auto [folder, file] = lha_split(f.name);
+    std::vector<std::string> exts = {lha_extension('\x00', std::string(2, '\0')),
+                                     lha_extension('\x01', file)};
+    if (!folder.empty()) exts.push_back(lha_extension('\x02', lha_folder_data(folder)));
+    const std::string ext = lha_extensions(exts);
+    std::string h;
+    const size_t size = 24 + ext.size();
+    // A header whose size ends in a zero byte would read as the end of the archive.
+    const size_t padding = (size & 0xFF) == 0 ? 1 : 0;
+    put_le(h, uint32_t(size + padding), 2);
+    h += "-lh0-";
+    put_le(h, uint32_t(f.bytes.size()), 4);
+    put_le(h, uint32_t(f.bytes.size()), 4);
+    put_le(h, 757382400, 4);  // 1994-01-01 00:00 UTC
+    h += char(0x20);
+    h += char(2);  // header level
+    put_le(h, crc16(f.bytes), 2);
+    h += 'M';
+    h += ext + std::string(padding, '\0');
+    // The CRC header's data sits after the fixed 24 bytes, its size (2) and type (1).
+    const uint16_t crc = crc16(h);
+    h[27] = char(crc & 0xFF);
+    h[28] = char(crc >> 8);
     out += h + f.bytes;
   }
   return out + std::string(1, '\0');
@@ -256,6 +359,8 @@ inline std::string old_method_zip(const std::vector<PackFile>& files, OldMethod 
 // The bytes of a pack of `files` in `form`; "" when it cannot be built.
 inline std::string build_pack(PackForm form, const std::vector<PackFile>& files) {
   if (form == PackForm::Lha) return pack_detail::lha(files);
+  if (form == PackForm::Lha1) return pack_detail::lha1(files);
+  if (form == PackForm::Lha2) return pack_detail::lha2(files);
   if (form == PackForm::Rar) return rar(files);
   std::string out;
   archive* a = archive_write_new();
