@@ -126,13 +126,19 @@ class SgrMemo {
     uint8_t len;
   };
   SgrMemo(ColorMode mode, bool ice)
-      : mode_(mode), ice_(ice), index_(static_cast<uint32_t*>(std::calloc(kPairs, 4))) {}
+      : mode_(mode), ice_(ice), index_(static_cast<uint32_t*>(std::malloc(kPairs * 4))) {}
   bool usable() const { return index_ != nullptr; }
   // From attribute `from` (-1 at the line's start) to `to`.
   const Seq& get(int from, uint8_t to) {
     uint16_t& block = block_of_[size_t(from + 1)];
-    if (block == 0) block = ++blocks_;
-    uint32_t& slot = index_.get()[size_t(block - 1) * 256 + to];
+    uint32_t* const slots = index_.get() + size_t(block == 0 ? blocks_ : block - 1) * 256;
+    // A block is cleared when an attribute is given it, so that its page is first met by
+    // a write: a read first would map the system's zero page and the write fault again.
+    if (block == 0) {
+      block = ++blocks_;
+      std::fill_n(slots, 256, 0u);
+    }
+    uint32_t& slot = slots[to];
     if (slot == 0) {
       SgrState state{-1, -1, 0};  // what follows a reset
       char skipped[kMaxSgrBytes];
@@ -154,14 +160,15 @@ class SgrMemo {
   bool ice_;
   // 256 slots for each attribute before, in the order the attributes are first met, so
   // that the pages touched are as few as the attributes a run meets, wherever they lie.
+  // Only the blocks given are cleared and touched.
   std::unique_ptr<uint32_t, Free> index_;  // 0: not made yet, else its place in seqs_ + 1
   std::array<uint16_t, 257> block_of_{};   // 0: no slots yet, else their block + 1
   uint16_t blocks_ = 0;
   std::vector<Seq> seqs_;
 };
 
-// The memo of a mode and iCE, made on first use (its index is given zeroed by the system,
-// its pages touched only where pairs occur); none when memory is short.
+// The memo of a mode and iCE, made on first use (its index's pages touched only where
+// pairs occur); none when memory is short.
 SgrMemo* sgr_memo(ColorMode mode, bool ice) {
   static thread_local std::array<std::unique_ptr<SgrMemo>, 8> memos;
   std::unique_ptr<SgrMemo>& m = memos[size_t(mode) % 4 * 2 + (ice ? 1 : 0)];
