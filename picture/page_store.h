@@ -1,7 +1,7 @@
 // The picture page, of any shape, on the heap: the classic page of 80 columns and 400
-// rows, and wide, long and cell-format pictures' pages. Its memory comes zeroed from the
-// system and is touched only where a picture draws, so a long page of 100000 rows costs
-// what its picture fills. It holds the picture's own colours, palette and font when it
+// rows, and wide, long and cell-format pictures' pages. Its cells come zeroed from the
+// system and are touched only where a picture draws, so a page of 400 rows or 100000
+// costs what its picture fills. It holds the picture's own colours, palette and font when it
 // has them.
 #pragma once
 #include <algorithm>
@@ -11,6 +11,7 @@
 
 #include "pc/pc.h"
 #include "picture/ansi_stream.h"
+#include "picture/zeroed_room.h"
 
 // --long: the bounds of a picture's own size.
 inline constexpr int kLongRows = 100000;
@@ -26,15 +27,14 @@ class PageStore {
   bool reset(int width, int rows) {
     look_ = {};
     const size_t bytes = size_t(width) * size_t(rows) * kCellBytes;
-    if (cells_ && bytes <= room_) {
-      std::fill_n(cells_.get(), written_, uint8_t{0});
-    } else {
-      cells_.reset(static_cast<uint8_t*>(std::calloc(bytes, 1)));
-      room_ = cells_ ? bytes : 0;
-    }
-    view_ = cells_ ? PageView{cells_.get(), width, rows} : PageView{nullptr, width, 0};
+    bool made = true;
+    if (cells_.data() && bytes <= cells_.size())
+      std::fill_n(cells_.data(), written_, uint8_t{0});
+    else
+      made = cells_.make(bytes);
+    view_ = made ? PageView{cells_.data(), width, rows} : PageView{nullptr, width, 0};
     written_ = size_t(view_.bytes());
-    return cells_ != nullptr;
+    return made;
   }
   // The same, for a page of any shape made clear again.
   bool clear(int width, int rows) { return reset(width, rows); }
@@ -69,18 +69,11 @@ class PageStore {
       colour_room_ = cells;
     }
     // Past the rows shown, cells written before the page was trimmed are cleared; the rest
-    // of the room is clear, and what realloc adds to it is cleared.
+    // of the room is clear, and what it grows by comes zeroed.
     const size_t shown = had * kCellBytes, written = std::min(written_, bytes);
-    if (written > shown) std::memset(cells_.get() + shown, 0, written - shown);
-    if (room_ < bytes) {
-      void* more = std::realloc(cells_.get(), bytes);
-      if (!more) return false;
-      (void)cells_.release();
-      cells_.reset(static_cast<uint8_t*>(more));
-      std::memset(cells_.get() + room_, 0, bytes - room_);
-      room_ = bytes;
-    }
-    view_.cells = cells_.get();
+    if (written > shown) std::memset(cells_.data() + shown, 0, written - shown);
+    if (cells_.size() < bytes && !cells_.grow(bytes)) return false;
+    view_.cells = cells_.data();
     if (view_.colours) {
       std::memset(static_cast<void*>(colours_.get() + had), 0, (cells - had) * sizeof(CellColour));
       view_.colours = colours_.get();
@@ -102,10 +95,9 @@ class PageStore {
   struct Free {
     void operator()(void* p) const { std::free(p); }
   };
-  std::unique_ptr<uint8_t, Free> cells_;
+  ZeroedRoom cells_;  // its size: the bytes the cells' room holds
   std::unique_ptr<CellColour, Free> colours_;
   size_t colour_room_ = 0;  // cells the colours' room holds
-  size_t room_ = 0;     // the bytes the cells' room holds
   size_t written_ = 0;  // the bytes of the room that may have been written; the rest is 0
   PageLook look_;
   PageView view_;
