@@ -84,7 +84,7 @@ Target target_named(const std::string& name, PackShelf* shelf) {
   t.member.name = ref->inner;
   t.member.index = SIZE_MAX;  // not in the pack, unless the listing finds it
   for (const PackMember& m : select_members(*ref->listing, ref->inner)) {
-    if (m.name.size() != ref->inner.size()) continue;  // a folder's members
+    if (!find_names_same(m.name, ref->inner)) continue;  // a folder's members
     t.member = m;
     break;
   }

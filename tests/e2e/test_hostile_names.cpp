@@ -169,4 +169,26 @@ TEST(HostileNames, ADosNameIsReachedByTheLettersShownForIt) {
   EXPECT_EQ(other.status, 1);
 }
 
+// An mv.dat entry (as a UTF-8 editor writes the letters) and a name on the viewer's
+// command line reach the member stored in code page 437 too.
+TEST(HostileNames, AMenuEntryReachesADosNameByItsLetters) {
+  ArtDir dir;
+  dir.write("p.zip", test_support::build_pack(test_support::PackForm::ZipStored,
+                                              {{"\x8E\x90.ANS", "DOS LETTERS\r\n"}}));
+  dir.write("mv.dat", "p.zip/\xC3\xA4\xC3\xA9.ans The DOS name\r\n*\r\n");
+  Harness menu(zyrnox(dir, {}));
+  ASSERT_TRUE(menu.wait_text("The DOS name")) << menu.screen_text();
+  menu.send("\r");
+  EXPECT_TRUE(menu.wait_text("DOS LETTERS")) << menu.screen_text();
+  menu.send_esc();
+  menu.send_esc();
+  ASSERT_TRUE(menu.wait_exit());
+  EXPECT_EQ(menu.exit_code(), 0);
+  Harness view(zyrnox(dir, {"p.zip/\xC3\x84\xC3\x89.ANS"}));
+  EXPECT_TRUE(view.wait_text("DOS LETTERS")) << view.screen_text();
+  view.send_esc();
+  ASSERT_TRUE(view.wait_exit());
+  EXPECT_EQ(view.exit_code(), 0);
+}
+
 }  // namespace
