@@ -100,6 +100,25 @@ std::optional<MemberData> read_stream_file(const std::string& path, size_t budge
   return std::nullopt;
 }
 
+StreamBytes read_streams(const std::vector<std::string>& names, size_t budget) {
+  StreamBytes out;
+  for (const std::string& name : names) {
+    if (out.contains(name) || !is_stream_file(name.c_str())) continue;
+    StreamRead& read = out[name];
+    read.data = read_stream_file(name, budget, read.problem);
+  }
+  return out;
+}
+
+bool stream_source(const StreamBytes& streams, const Target& target,
+                   std::unique_ptr<PictureSource>& source, std::string& problem) {
+  const auto it = target.pack.empty() ? streams.find(target.name) : streams.end();
+  if (it == streams.end()) return false;
+  if (it->second.data) source = std::make_unique<MemberSource>(*it->second.data);
+  problem = it->second.problem;
+  return true;
+}
+
 size_t member_budget(size_t text_cap) {
   return std::max(kMemberBudget, 2 * text_cap + kSauceTailBytes);
 }

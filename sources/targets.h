@@ -3,6 +3,7 @@
 // pack stands for its shown members, "PACK/PATTERN" for the members that match (see
 // pack_path.h), in the order of find_first's matches.
 #pragma once
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,23 @@ size_t member_budget(size_t text_cap);
 // None, with `problem` set, when it cannot be opened or read.
 std::optional<MemberData> read_stream_file(const std::string& path, size_t budget,
                                            std::string& problem);
+
+// A FIFO or a device read once, before the terminal is taken over: its bytes, or why not.
+struct StreamRead {
+  std::optional<MemberData> data;
+  std::string problem;
+};
+// The FIFOs and devices of a run, read once each, by the name they were read by.
+using StreamBytes = std::map<std::string, StreamRead>;
+
+// Those of `names` that are FIFOs or devices (is_stream_file), each read once as
+// read_stream_file reads it.
+StreamBytes read_streams(const std::vector<std::string>& names, size_t budget);
+
+// The target's bytes when it is one of `streams`, as a source of their own (none, with
+// `problem` set, for one that could not be read); false when it is none of them.
+bool stream_source(const StreamBytes& streams, const Target& target,
+                   std::unique_ptr<PictureSource>& source, std::string& problem);
 
 // The target's bytes as a source; none, with `problem` set (the errno text or the pack's
 // reason), when it cannot be read. A member is read at most `budget` bytes deep, through

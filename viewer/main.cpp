@@ -199,8 +199,9 @@ int sheet_places(const Request& req) {
 // The pictures of --menu's or --make-menu's place; false, with the reasons on standard
 // error, when there are none.
 bool place_pictures(const std::string& place, PlaceMenu& menu,
-                    std::optional<FileId> skip = std::nullopt, PackShelf* packs = nullptr) {
-  bool ok = build_place_menu(place, menu, skip, packs);
+                    std::optional<FileId> skip = std::nullopt, PackShelf* packs = nullptr,
+                    const StreamBytes* streams = nullptr) {
+  bool ok = build_place_menu(place, menu, skip, packs, streams);
   if (ok && menu.entries.empty()) {
     menu.problems.push_back(place + ": no pictures there");
     ok = false;
@@ -240,7 +241,7 @@ int make_menu(const std::string& place) {
 // --menu: the menu of the place's pictures; ends the program.
 RunEnd menu_of_place(ViewerState& st, const std::string& place) {
   PlaceMenu menu;
-  if (!place_pictures(place, menu, std::nullopt, &st.packs)) return kFailedStatus;
+  if (!place_pictures(place, menu, std::nullopt, &st.packs, &st.streams)) return kFailedStatus;
   auto list = std::make_unique<MenuList>();
   menu_list_of(menu, *list);
   std::vector<std::string> notes = menu.problems;
@@ -307,35 +308,19 @@ ConsoleEnd slideshow(const Request& req, ViewerState& st) {
   return exit_screen(notes);
 }
 
-// The FIFOs and devices named on the viewer's command line, read once: each, when it
-// could be read, with its bytes, else with why not.
-using StreamBytes = std::map<std::string, std::pair<std::optional<MemberData>, std::string>>;
-
-// Read before the terminal is taken over, so that a wait for a FIFO's writer can still
-// be broken off with Ctrl+C, as cat's can; each is then shown from memory as often as it
-// is named.
-StreamBytes read_streams(const Request& req) {
-  StreamBytes out;
-  if (req.mode != Request::Mode::View) return out;
-  const size_t budget = member_budget(text_cap(req.print.shape));
-  for (const char* p : req.patterns) {
-    if (out.contains(p) || !is_stream_file(p)) continue;
-    std::string problem;
-    std::optional<MemberData> data = read_stream_file(p, budget, problem);
-    out[p] = {std::move(data), problem};
-  }
-  return out;
-}
-
-// The target's bytes when it is one of `streams`, as a source of their own (none, with
-// `problem` set, for one that could not be read); false when it is none of them.
-bool stream_source(const StreamBytes& streams, const Target& t,
-                   std::unique_ptr<PictureSource>& source, std::string& problem) {
-  const auto it = t.pack.empty() ? streams.find(t.name) : streams.end();
-  if (it == streams.end()) return false;
-  if (it->second.first) source = std::make_unique<MemberSource>(*it->second.first);
-  problem = it->second.second;
-  return true;
+// The FIFOs and devices a run that draws will show: those named on the command line, the
+// place of --menu, the entries of mv.dat. They are read before the terminal is taken
+// over, so that a wait for a FIFO's writer can still be broken off with Ctrl+C, as cat's
+// can; each is then shown from memory as often as it is named or chosen.
+StreamBytes streams_of(const Request& req) {
+  std::vector<std::string> names;
+  if (req.mode == Request::Mode::Menu)
+    names.push_back(req.place);
+  else if (req.mode == Request::Mode::View && req.patterns.empty())
+    names = menu_file_names();
+  else if (req.mode == Request::Mode::View)
+    names.assign(req.patterns.begin(), req.patterns.end());
+  return read_streams(names, member_budget(text_cap(req.print.shape)));
 }
 
 // Views what the command line asks for; ends the program (an int for --print, --info).
@@ -355,7 +340,7 @@ RunEnd run(int argc, char** argv) {
   if (req.mode != Request::Mode::View && req.mode != Request::Mode::Menu &&
       req.mode != Request::Mode::Slideshow)
     return run_without_terminal(req);
-  const StreamBytes streams = read_streams(req);
+  StreamBytes streams = streams_of(req);
   const ConsoleStart start = console_start(Flavor::Viewer, req.console);
   if (!start.ready()) {
     if (!start.message.empty())
@@ -368,6 +353,7 @@ RunEnd run(int argc, char** argv) {
   st->ice = req.print.ice;
   st->shape = req.print.shape;
   st->baud = req.print.baud;
+  st->streams = std::move(streams);
   start_pixels(req, *st);
   if (req.mode == Request::Mode::Menu) return menu_of_place(*st, req.place);
   if (req.mode == Request::Mode::Slideshow) return slideshow(req, *st);
@@ -381,7 +367,8 @@ RunEnd run(int argc, char** argv) {
     for (size_t i = 0; i < targets.size(); ++i) {
       std::string problem;
       std::unique_ptr<PictureSource> source;
-      if (!stream_source(streams, targets[i], source, problem)) source = reader.open(i, problem);
+      if (!stream_source(st->streams, targets[i], source, problem))
+        source = reader.open(i, problem);
       if (Ended end = view_opened(*st, targets[i], std::move(source), problem)) return *end;
       notes.insert(notes.end(), st->notes.begin(), st->notes.end());
       st->notes.clear();

@@ -2,6 +2,8 @@
 // over the selected entry, Up/Down to move it, Enter to view, Esc to leave.
 #include "viewer/menu.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -125,6 +127,14 @@ void menu_list_of(const PlaceMenu& place, MenuList& list) {
     copy_text(slot.description, sizeof slot.description, description);
     list.opens[list.count++] = e.path;
   }
+}
+
+std::vector<std::string> menu_file_names() {
+  struct stat st{};
+  if (stat(kListFile, &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  auto list = std::make_unique<MenuList>();
+  list->count = load_menu(kListFile, list->entries, &list->opens);
+  return {list->opens.begin(), list->opens.begin() + std::max(list->count, 0)};
 }
 
 ConsoleEnd run_menu(ViewerState& st) {

@@ -104,6 +104,24 @@ bool add_pack(const PackRef& ref, PlaceMenu& out, PackShelf* packs) {
   return true;
 }
 
+// A FIFO or a device as the place: one entry, described from its bytes.
+bool add_stream(const std::string& place, PlaceMenu& out, const StreamBytes* streams) {
+  StreamBytes read_here;
+  if (!streams || !streams->contains(place)) {
+    read_here = read_streams({place}, kMemberBudget);
+    streams = &read_here;
+  }
+  const StreamRead& read = streams->at(place);
+  if (!read.data) {
+    out.problems.push_back(place + ": " + read.problem);
+    return false;
+  }
+  std::optional<SauceRecord> sauce;
+  if (read.data->whole) sauce = parse_sauce(read.data->bytes.data(), read.data->bytes.size());
+  out.entries.push_back(entry_of(place, sauce));
+  return true;
+}
+
 bool is_folder(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -145,7 +163,7 @@ std::string place_description(const std::optional<SauceRecord>& rec) {
 }
 
 bool build_place_menu(const std::string& place, PlaceMenu& out, std::optional<FileId> skip,
-                      PackShelf* packs) {
+                      PackShelf* packs, const StreamBytes* streams) {
   out = PlaceMenu{};
   if (is_folder(place)) {
     if (const auto why = unreadable_folder(place)) {
@@ -156,6 +174,7 @@ bool build_place_menu(const std::string& place, PlaceMenu& out, std::optional<Fi
     return true;
   }
   if (std::optional<PackRef> ref = pack_ref_of(place, packs)) return add_pack(*ref, out, packs);
+  if (is_stream_file(place.c_str())) return add_stream(place, out, streams);
   std::vector<std::string> paths = loose_pictures(place, skip);
   if (paths.empty()) {
     out.problems.push_back(place + ": no folder, pack or picture of that name");

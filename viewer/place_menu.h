@@ -14,6 +14,7 @@
 
 #include "picture/sauce.h"
 #include "sources/pack_shelf.h"
+#include "sources/targets.h"
 
 inline constexpr size_t kPlaceMenuEntries = 99;  // the menu's entries
 inline constexpr size_t kPlaceNameChars = 14;
@@ -41,12 +42,15 @@ struct FileId {
 };
 
 // Builds the menu of `place`; false when it is neither a folder, nor a pack, nor a
-// pattern with a match, or is a folder that cannot be read (`problems` then holds why).
-// The loose file `skip`, when given, is no entry: --make-menu's own output, which the
-// shell has made before the program starts. A pack is listed and read through `packs`
-// when given, so that the menu's choices later find it listed.
+// pattern with a match, nor a FIFO or a device, or is a folder that cannot be read or a
+// FIFO that cannot be opened (`problems` then holds why). The loose file `skip`, when
+// given, is no entry: --make-menu's own output, which the shell has made before the
+// program starts. A pack is listed and read through `packs` when given, so that the
+// menu's choices later find it listed. A FIFO or a device is one entry, described from
+// its bytes in `streams` when they were read there already, else read here.
 bool build_place_menu(const std::string& place, PlaceMenu& out,
-                      std::optional<FileId> skip = std::nullopt, PackShelf* packs = nullptr);
+                      std::optional<FileId> skip = std::nullopt, PackShelf* packs = nullptr,
+                      const StreamBytes* streams = nullptr);
 
 // The description of a picture with that record, in code page 437 (control bytes shown
 // as blanks, an Amiga record's ISO-8859-1 letters as their nearest glyphs).

@@ -241,8 +241,9 @@ Ended view_file(ViewerState& st, const char* name) {
 
 Ended view_target(ViewerState& st, const Target& target) {
   std::string problem;
-  std::unique_ptr<PictureSource> source =
-      open_target(target, problem, member_budget(text_cap(st.shape)), &st.packs);
+  std::unique_ptr<PictureSource> source;
+  if (!stream_source(st.streams, target, source, problem))
+    source = open_target(target, problem, member_budget(text_cap(st.shape)), &st.packs);
   return view_opened(st, target, std::move(source), problem);
 }
 

@@ -11,6 +11,7 @@
 #include "picture/picture.h"
 #include "picture/shape_options.h"
 #include "sources/pack_shelf.h"
+#include "sources/targets.h"
 #include "viewer/playback.h"
 #include "viewer/window.h"
 
@@ -25,6 +26,9 @@ struct ViewerState {
   int baud = 0;        // --baud=N: each picture drawn as it arrived at N bits a second
   PlayClock play_clock = steady_play_clock();  // the time --baud draws by
   PackShelf packs;     // the packs' listings and the walk kept open between pictures
+  // The FIFOs and devices named or listed, read before the terminal was taken over and
+  // shown from memory as often as they are opened.
+  StreamBytes streams;
   // --pixels: the display draws each picture's pixels in the look --png gives it (its
   // font, 9-dot cells, aspect); `pictures` numbers the pictures shown.
   bool pixels = false;
