@@ -19,6 +19,18 @@ std::string clash(const std::string& second, const std::string& first) {
          " (zyrnox --help shows the usage)\n";
 }
 
+// The run of `args` beside a picture is refused with the line `err`, status 2, and has
+// written nothing.
+void expect_refused(const std::vector<std::string>& args, const std::string& err) {
+  test_support::TempDir dir("mode-cli");
+  dir.write("a.ans", "\x1b[1;33mA\n");
+  const Outcome r = zyrnox_batch(dir.path(), args);
+  EXPECT_EQ(r.status, 2) << args[0] << " " << args[1];
+  EXPECT_EQ(r.err, err) << args[0] << " " << args[1];
+  EXPECT_EQ(r.out, "") << args[0] << " " << args[1];
+  EXPECT_EQ(test_support::names_in(dir.path()), std::vector<std::string>{"a.ans"});
+}
+
 TEST(ModeCommand, TwoModesAreRefusedWithOneLine) {
   const struct {
     std::vector<std::string> args;
@@ -34,15 +46,7 @@ TEST(ModeCommand, TwoModesAreRefusedWithOneLine) {
       {{"--slideshow=2", "--menu", "."}, "--menu", "--slideshow"},
       {{"--make-menu", ".", "--print", "a.ans"}, "--print", "--make-menu"},
   };
-  for (const auto& c : kCases) {
-    test_support::TempDir dir("mode-cli");
-    dir.write("a.ans", "\x1b[1;33mA\n");
-    const Outcome r = zyrnox_batch(dir.path(), c.args);
-    EXPECT_EQ(r.status, 2) << c.args[0] << " " << c.args[1];
-    EXPECT_EQ(r.err, clash(c.second, c.first)) << c.args[0] << " " << c.args[1];
-    EXPECT_EQ(r.out, "") << c.args[0] << " " << c.args[1];
-    EXPECT_EQ(test_support::names_in(dir.path()), std::vector<std::string>{"a.ans"});
-  }
+  for (const auto& c : kCases) expect_refused(c.args, clash(c.second, c.first));
 }
 
 // An option that acts only in some modes, given without any of them, would do nothing:
@@ -63,16 +67,9 @@ TEST(ModeCommand, AnOptionOfAModeWithoutItIsRefused) {
       {{"--sheet", "--aspect", "."}, "--aspect", "--png or --pixels"},
       {{"--shuffle", "--output=out", "--png", "a.ans"}, "--shuffle", "--slideshow"},
   };
-  for (const auto& c : kCases) {
-    test_support::TempDir dir("mode-cli");
-    dir.write("a.ans", "\x1b[1;33mA\n");
-    const Outcome r = zyrnox_batch(dir.path(), c.args);
-    EXPECT_EQ(r.status, 2) << c.refused;
-    EXPECT_EQ(r.err, "zyrnox: " + c.refused + ": goes only with " + c.with +
-                         " (zyrnox --help shows the usage)\n");
-    EXPECT_EQ(r.out, "") << c.refused;
-    EXPECT_EQ(test_support::names_in(dir.path()), std::vector<std::string>{"a.ans"});
-  }
+  for (const auto& c : kCases)
+    expect_refused(c.args, "zyrnox: " + c.refused + ": goes only with " + c.with +
+                               " (zyrnox --help shows the usage)\n");
 }
 
 // The options that go with a mode, and a mode given twice, are taken: the run does what
