@@ -106,18 +106,17 @@ bool add_pack(const PackRef& ref, PlaceMenu& out, PackShelf* packs) {
 
 // A FIFO or a device as the place: one entry, described from its bytes.
 bool add_stream(const std::string& place, PlaceMenu& out, const StreamBytes* streams) {
-  StreamBytes read_here;
-  if (!streams || !streams->contains(place)) {
-    read_here = read_streams({place}, kMemberBudget);
-    streams = &read_here;
-  }
-  const StreamRead& read = streams->at(place);
-  if (!read.data) {
-    out.problems.push_back(place + ": " + read.problem);
+  StreamRead here;
+  const StreamRead* read = &here;
+  const auto it = streams ? streams->find(place) : StreamBytes::const_iterator{};
+  if (streams && it != streams->end()) read = &it->second;
+  else here.data = read_stream_file(place, kMemberBudget, here.problem);
+  if (!read->data) {
+    out.problems.push_back(place + ": " + read->problem);
     return false;
   }
   std::optional<SauceRecord> sauce;
-  if (read.data->whole) sauce = parse_sauce(read.data->bytes.data(), read.data->bytes.size());
+  if (read->data->whole) sauce = parse_sauce(read->data->bytes.data(), read->data->bytes.size());
   out.entries.push_back(entry_of(place, sauce));
   return true;
 }
