@@ -309,15 +309,15 @@ ConsoleEnd slideshow(const Request& req, ViewerState& st) {
 }
 
 // The FIFOs and devices a run that draws will show: those named on the command line, the
-// place of --menu, the entries of mv.dat. They are read before the terminal is taken
-// over, so that a wait for a FIFO's writer can still be broken off with Ctrl+C, as cat's
-// can; each is then shown from memory as often as it is named or chosen.
-StreamBytes streams_of(const Request& req) {
+// place of --menu, the entries of mv.dat's `list`. They are read before the terminal is
+// taken over, so that a wait for a FIFO's writer can still be broken off with Ctrl+C, as
+// cat's can; each is then shown from memory as often as it is named or chosen.
+StreamBytes streams_of(const Request& req, const MenuList* list) {
   std::vector<std::string> names;
   if (req.mode == Request::Mode::Menu)
     names.push_back(req.place);
-  else if (req.mode == Request::Mode::View && req.patterns.empty())
-    names = menu_file_names();
+  else if (list)
+    names.assign(list->opens.begin(), list->opens.begin() + list->count);
   else if (req.mode == Request::Mode::View)
     names.assign(req.patterns.begin(), req.patterns.end());
   return read_streams(names, member_budget(text_cap(req.print.shape)));
@@ -340,7 +340,11 @@ RunEnd run(int argc, char** argv) {
   if (req.mode != Request::Mode::View && req.mode != Request::Mode::Menu &&
       req.mode != Request::Mode::Slideshow)
     return run_without_terminal(req);
-  StreamBytes streams = streams_of(req);
+  // mv.dat's list, read with the FIFOs it names before the terminal is taken over.
+  std::unique_ptr<MenuList> list;
+  if (req.mode == Request::Mode::View && req.patterns.empty() && file_opens(kListFile))
+    list = read_menu_list();
+  StreamBytes streams = streams_of(req, list.get());
   const ConsoleStart start = console_start(Flavor::Viewer, req.console);
   if (!start.ready()) {
     if (!start.message.empty())
@@ -357,7 +361,7 @@ RunEnd run(int argc, char** argv) {
   start_pixels(req, *st);
   if (req.mode == Request::Mode::Menu) return menu_of_place(*st, req.place);
   if (req.mode == Request::Mode::Slideshow) return slideshow(req, *st);
-  if (req.patterns.empty()) return file_opens(kListFile) ? run_menu(*st) : usage_and_end();
+  if (req.patterns.empty()) return list ? run_menu(*st, *list, {}) : usage_and_end();
   std::vector<std::string> notes;
   FolderNames folders;
   const size_t budget = member_budget(text_cap(st->shape));

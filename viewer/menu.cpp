@@ -2,8 +2,6 @@
 // over the selected entry, Up/Down to move it, Enter to view, Esc to leave.
 #include "viewer/menu.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -129,22 +127,20 @@ void menu_list_of(const PlaceMenu& place, MenuList& list) {
   }
 }
 
-std::vector<std::string> menu_file_names() {
-  struct stat st{};
-  if (stat(kListFile, &st) != 0 || !S_ISREG(st.st_mode)) return {};
+std::unique_ptr<MenuList> read_menu_list() {
   auto list = std::make_unique<MenuList>();
   list->count = load_menu(kListFile, list->entries, &list->opens);
-  return {list->opens.begin(), list->opens.begin() + std::max(list->count, 0)};
-}
-
-ConsoleEnd run_menu(ViewerState& st) {
-  auto list = std::make_unique<MenuList>();
-  list->count = load_menu(kListFile, list->entries, &list->opens);
-  if (list->count < 0) return usage_and_end();  // gone since the probe: as if never there
+  if (list->count < 0) return nullptr;
   // The names shown: the first 14 characters of each whole word, in code page 437.
   for (int i = 0; i < list->count; ++i)
     copy_text(list->entries[i].name, sizeof list->entries[i].name,
               page_name(list->opens[i]).substr(0, sizeof list->entries[i].name - 1));
+  return list;
+}
+
+ConsoleEnd run_menu(ViewerState& st) {
+  const std::unique_ptr<MenuList> list = read_menu_list();
+  if (!list) return usage_and_end();  // gone since the probe: as if never there
   return run_menu(st, *list, {});
 }
 

@@ -1,8 +1,7 @@
 // The picture menu, of mv.dat or of the pictures of a place.
 #pragma once
-#include <string>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "console/console.h"
 
@@ -22,13 +21,13 @@ struct MenuList {
 // blank and ended by a line feed, as mv.dat's reader would have read them.
 void menu_list_of(const PlaceMenu& place, MenuList& list);
 
-// The names mv.dat's entries open, when it is a regular file (one that a FIFO or a
-// device would give only once is not read for them); none otherwise.
-std::vector<std::string> menu_file_names();
+// mv.dat's list as the menu shows it, read (once: the menu does not look at the file
+// again); none when it cannot be opened.
+std::unique_ptr<MenuList> read_menu_list();
 
 // Reads mv.dat, shows the menu, views the chosen pictures in `st`, and returns how the
 // program ends: Esc leaves through the usage screen with status 0, unless the session
-// ended before.
+// ended before. When mv.dat cannot be opened, the usage screen.
 ConsoleEnd run_menu(ViewerState& st);
 
 // The same over `list`; `note`, then what the pictures shown lacked, go to standard
