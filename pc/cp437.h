@@ -13,7 +13,7 @@ namespace cp437 {
 
 // The glyph the PC shows for every byte, 16 to a line, row 0x00 at the top.
 // 0 and 255 (no-break space) show as a blank.
-inline constexpr std::array<std::string_view, 256> kGlyphs = {
+inline constexpr std::array<std::string_view, 256> kGlyphText = {
     " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",  // 0x00
     "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",  // 0x10
     " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/", // 0x20
@@ -31,6 +31,25 @@ inline constexpr std::array<std::string_view, 256> kGlyphs = {
     "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",  // 0xE0
     "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " ",  // 0xF0
 };
+
+// The glyphs' bytes held in the table itself, four bytes to each: a table of addresses
+// would be relocated by the loader at every start, in every run.
+class GlyphBytes {
+ public:
+  constexpr explicit GlyphBytes(const std::array<std::string_view, 256>& text) {
+    for (size_t b = 0; b < 256; ++b) {
+      size_[b] = static_cast<uint8_t>(std::min(text[b].size(), sizeof bytes_[b]));
+      for (size_t k = 0; k < size_[b]; ++k) bytes_[b][k] = text[b][k];
+    }
+  }
+  constexpr std::string_view operator[](size_t b) const { return {bytes_[b], size_[b]}; }
+
+ private:
+  char bytes_[256][4] = {};
+  uint8_t size_[256] = {};
+};
+
+inline constexpr GlyphBytes kGlyphs(kGlyphText);
 
 // Look-alike code points that input methods send for some glyphs of the table.
 inline constexpr std::pair<uint32_t, uint8_t> kAliases[] = {
