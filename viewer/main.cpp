@@ -18,7 +18,6 @@
 #include <random>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,7 +37,6 @@
 #include "output/sheet.h"
 #include "sources/collection.h"
 #include "sources/find.h"
-#include "sources/member_source.h"
 #include "viewer/menu.h"
 #include "output/pace.h"
 #include "picture/picture_source.h"
