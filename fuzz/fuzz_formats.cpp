@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz/avatar_reference.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/pcboard_reference.h"
 #include "output/print.h"
@@ -51,17 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     append_print_picture(out, d.page, d.max_row, ColorMode::Truecolor, false);
     append_print_picture(out, d.page, d.max_row, ColorMode::Colors16, true);
   }
-  if (!pic->translated_codes.empty()) {
-    const std::span<const TextCode> codes = pic->translated_codes;
-    const size_t text = pic->translated.size(), file = source_of(codes, text);
-    size_t before = 0;
-    for (size_t fed = 0; fed <= file; ++fed) {
-      const size_t now = translated_of(codes, text, fed);
-      check(now >= before && now <= text, "the translation paced by the file only grows");
-      before = now;
-    }
-    check(before == text, "the whole file gives the whole translation");
-  }
   if (pic->format.format == PictureFormat::PcBoard && d.page.rows > 0 && !d.shape.long_rows) {
     const std::vector<uint8_t> sent = fuzz::pcboard_as_ansi(pic->text);
     const int n = int(sent.size());
@@ -81,15 +71,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (f.colours) check(std::equal(f.colours, f.colours + cells, d.page.colours), "PCBoard's colours");
     check(r.max_row == d.max_row, "PCBoard's max_row");
   }
-  if (pic->avatar_codes && d.page.rows > 0 && !d.shape.long_rows) {
+  if (pic->format.format == PictureFormat::Avatar && d.page.rows > 0 && !d.shape.long_rows) {
+    namespace ref_ = fuzz::avatar_ref;
     std::string cut;
-    std::vector<TextCode> codes;
-    const std::vector<uint8_t> ansi = avatar_to_ansi(pic->content(), &codes, &cut);
+    std::vector<ref_::TextCode> codes;
+    const std::vector<uint8_t> ansi = ref_::avatar_as_ansi(pic->content(), &codes, &cut);
     // --baud paces the bytes the translation was made of, where the reading stops too.
     const size_t paced = d.text_end < 0 ? pic->content().size() : size_t(d.text_end);
-    check(paced == source_of(codes, ansi.size()), "Avatar's paced bytes against its translation");
+    check(paced == ref_::source_of(codes, ansi.size()), "Avatar's paced bytes against its translation");
+    size_t before = 0;
+    for (size_t fed = 0; fed <= paced; ++fed) {
+      const size_t now = ref_::translated_of(codes, ansi.size(), fed);
+      check(now >= before && now <= ansi.size(), "the translation paced by the file only grows");
+      before = now;
+    }
+    check(before == ansi.size(), "the whole file gives the whole translation");
+    const int n = int(ansi.size());
     PageStore ref;
     ref.reset(d.page.width, kVirtualRows);
+    if (d.shape.extended && may_hold_extended_colours(ansi.data(), n) &&
+        has_extended_colours(ansi.data(), n))
+      ref.add_colours();
     AnsiStream r;
     r.extended = r.clears = r.avatar = true;
     PageCursor ref_saved;
@@ -98,6 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t cells = size_t(f.width) * size_t(f.rows);
     check(f.rows == d.page.rows && std::equal(f.cells, f.cells + cells * 2, d.page.cells),
           "Avatar's cells against its translation");
+    check((f.colours == nullptr) == (d.page.colours == nullptr), "Avatar's colours or none");
+    if (f.colours) check(std::equal(f.colours, f.colours + cells, d.page.colours), "Avatar's colours");
     check(r.max_row == d.max_row, "Avatar's max_row");
     check(cut == d.missing, "Avatar's bound");
   }

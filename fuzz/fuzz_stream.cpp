@@ -6,7 +6,7 @@
 // end with the same page, cursor, max_row and saved cursor, and that the page after a step
 // is the render of the prefix fed so far (for PCBoard, of the prefix without a code it cuts
 // off). PCBoard's codes must draw what the ANSI text a board sent for them draws, and an
-// Avatar file without ESC what its translation draws. AddressSanitizer guards the edges of the page, which
+// Avatar file (with ESC or without) what its translation by the reference draws. AddressSanitizer guards the edges of the page, which
 // has exactly its rows. At 80 columns with the 16-bit cursor, a page of 400 rows must
 // also be what render_ansi draws on the classic page.
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/avatar_reference.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/pcboard_reference.h"
 #include "picture/ansi.h"
@@ -58,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool wide_cursor = data[1] & 1;
   const bool board = data[1] & 2;  // the reading of an Avatar picture's translation,
   const bool pcboard = board && (data[1] & 12) == 8;        // of a PCBoard text
-  // of an Avatar file, which is read so only when it holds no ESC
-  const bool avatar_file = board && (data[1] & 12) == 12 && !std::memchr(data + 2, 27, size - 2);
+  const bool avatar_file = board && (data[1] & 12) == 12;  // of an Avatar file
   const uint8_t* text = data + 2;
   const int length = int(size - 2);
   auto reading = [&](AnsiStream& s) {
@@ -129,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (avatar_file) {
     std::string cut;
-    const std::vector<uint8_t> ansi = avatar_to_ansi({text, size_t(length)}, nullptr, &cut);
+    const std::vector<uint8_t> ansi = fuzz::avatar_ref::avatar_as_ansi({text, size_t(length)}, nullptr, &cut);
     std::vector<uint8_t> ref(whole.size(), 0);
     PageCursor ref_saved{int32_t(size % 90), int32_t(size % 450) - 25};
     AnsiStream r;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "pc/page_look.h"
 #include "pc/palette.h"
@@ -33,6 +34,7 @@ enum class ByteClass : uint8_t { Draw, Backspace, Skip, LineFeed, Escape, BoardC
 
 namespace avatar_code {
 inline constexpr uint8_t kClear = 0x0C, kRepeat = 0x19, kCommand = 0x16, kReturn = 0x0D, kEnd = 0x1A;
+inline constexpr uint8_t kEscape = 27;
 }
 
 constexpr std::array<ByteClass, 256> make_byte_classes(bool pcboard, bool avatar = false) {
@@ -137,6 +139,42 @@ struct Cursor {
 //   static constexpr bool kAvatarFile;     Avatar's codes act, read from a file without ESC
 //     (only with kExtended; with whole() and inserting()), and then
 //     AvatarReading& av() const;           what the reading keeps between its codes
+// The text a board sent for an Avatar file's codes, read as the pass reads a board's
+// text with Avatar's own sequences: the page, the cursor saved and the reading's colours
+// are G's; the text is `size` bytes at `bytes`, and a sequence it cuts off waits when more
+// may follow (`waits`).
+template <class G>
+struct SentText {
+  using Coord = typename G::Coord;
+  using Sum = typename G::Sum;
+  static constexpr bool kExtended = true, kAvatar = true, kPcBoard = false, kAvatarFile = false;
+  G& g;
+  const uint8_t* bytes;
+  int size;
+  bool waits;
+  uint32_t& fg;
+  uint32_t& bg;
+  uint8_t& fg_near;
+  uint8_t& bg_near;
+
+  bool stops_at_cut() const { return waits; }
+  int width() const { return g.width(); }
+  int rows() const { return g.rows(); }
+  int page_bytes() const { return g.page_bytes(); }
+  uint8_t* cells() const { return g.cells(); }
+  int text_size() const { return size; }
+  int whole() const { return size; }
+  const uint8_t* text() const { return bytes; }
+  Coord& saved_col() { return g.saved_col(); }
+  Coord& saved_row() { return g.saved_row(); }
+  void note_drawn(Sum end) { g.note_drawn(end); }
+  CellColour* colours() const { return g.colours(); }
+  bool clears() const { return g.clears(); }
+  Sum drawn_until() const { return g.drawn_until(); }
+  bool& inserting() { return g.inserting(); }
+  AvatarReading& av() const { return g.av(); }
+};
+
 template <class G>
 struct Pass {
   using Coord = typename G::Coord;
@@ -635,12 +673,12 @@ struct Pass {
     const int n = g.whole();
     AvatarReading& av = g.av();
     const uint8_t code = b[i];
-    const int ends_insert = g.inserting() ? 3 : 0;
+    const int ends_insert = av.insert_sent ? 3 : 0;
     if (code == kCommand && i + 2 < n && b[i + 1] == 0x01) {  // the colour, the most usual code
       if (g.stops_at_cut() && i + 3 > end) return i;
       if (i + 3 < n && !within_bound(drawing_at(i) + ends_insert + 5, av.moved)) return cut_avatar(i);
       av.code_bytes += 3, av.code_drawing += ends_insert + 5;
-      g.inserting() = false;
+      end_insert();
       avatar_colour(b[i + 2], c, attr);
       if (i + 3 < n && kClass[b[i + 3]] != ByteClass::AvatarCode && !run_fits(i + 3)) return cut_avatar(i + 3);
       return i + 3;
@@ -653,6 +691,7 @@ struct Pass {
       drawing = ends_insert + 4;
     } else if (code == kRepeat) {
       if (i + 2 >= n) return end_avatar(i);
+      if (b[i + 1] == kEscape) return read_sent(i, end, c, attr);  // a repeat of ESC: sequences
       size = 3, drawing = b[i + 2];
     } else if (code == kCommand) {
       if (i + 1 >= n) return end_avatar(i);
@@ -661,14 +700,16 @@ struct Pass {
         if (i + 2 >= n) return end_avatar(i);
         const int len = b[i + 2];
         if (i + 3 + len >= n) return end_avatar(i);
+        if (std::memchr(b + i + 3, kEscape, static_cast<size_t>(len))) return read_sent(i, end, c, attr);
         size = 4 + len, drawing = int64_t(len) * b[i + 3 + len];
       } else if (const int args = command_args(cmd); args < 0) {
         cmd = 0, drawing = 1;  // not a command: the 0x16 shows as it stands
       } else {
         if (i + 2 + args > n) return end_avatar(i);
+        if (cmd == 0x0D && b[i + 3] == kEscape) return read_sent(i, end, c, attr);  // an area of ESC
         size = 2 + args;
         const uint8_t* a = b + i + 2;
-        drawing = cmd == 0x09 ? (g.inserting() ? 0 : 3) : ends_insert + command_drawing(cmd, a);
+        drawing = cmd == 0x09 ? (av.insert_sent ? 0 : 3) : ends_insert + command_drawing(cmd, a);
         if (cmd == 0x0A || cmd == 0x0B)
           moved = int64_t(std::abs(a[3] - a[1]) + 1) * (std::abs(a[4] - a[2]) + 1);
       }
@@ -678,7 +719,7 @@ struct Pass {
     av.code_bytes += size, av.code_drawing += drawing, av.moved += moved;
     const uint8_t* a = b + i + 2;
     if (code == kClear) {
-      g.inserting() = false;
+      end_insert();
       avatar_csi('J', 2, 1, c);
     } else if (code == kRepeat) {
       for (int k = 0; k < b[i + 2]; ++k) plain_byte(b[i + 1], c, attr);
@@ -688,7 +729,7 @@ struct Pass {
     } else if (code == kCommand && cmd == 0) {
       plain_byte(kCommand, c, attr);
     } else if (code == kCommand) {
-      if (cmd != 0x09) g.inserting() = false;
+      if (cmd != 0x09) end_insert();
       switch (cmd) {
         case 0x01: avatar_colour(a[0], c, attr); break;
         case 0x02: avatar_colour(static_cast<uint8_t>(av.attr | 0x80), c, attr); break;
@@ -698,7 +739,10 @@ struct Pass {
         case 0x06: avatar_csi('C', 1, 1, c); break;
         case 0x07: avatar_csi('K', 1, 1, c); break;
         case 0x08: avatar_csi('H', a[0], a[1], c); break;
-        case 0x09: g.inserting() = true; break;
+        case 0x09:
+          if (!av.insert_sent) g.inserting() = true;
+          av.insert_sent = true;
+          break;
         case 0x0C: avatar_area(a[0], ' ', a[1], a[2], c, attr); break;
         case 0x0D: avatar_area(a[0], a[1], a[2], a[3], c, attr); break;
         case 0x0E: delete_cell(c, attr); break;
@@ -713,6 +757,116 @@ struct Pass {
     }
     const int next = i + size;
     if (next < n && kClass[b[next]] != ByteClass::AvatarCode && !run_fits(next)) return cut_avatar(next);
+    return next;
+  }
+
+  // A command other than insert mode and the repeats ends insert mode: its sequence, sent
+  // where insert mode was sent, ends it on the page too.
+  void end_insert() {
+    if (g.av().insert_sent) g.inserting() = false;
+    g.av().insert_sent = false;
+  }
+
+  // The text sent for the code or byte of text at i is added to the text not yet read;
+  // returns the index after it, i while it has not all come (before `avail`), or whole()
+  // where the text ends at it (a Ctrl-Z, a code cut off by the end, the bound).
+  int add_sent(int i, int avail) {
+    AvatarReading& av = g.av();
+    std::vector<uint8_t>& t = av.pending;
+    const uint8_t* b = g.text();
+    const int n = g.whole();
+    if (kClass[b[i]] != ByteClass::AvatarCode) {
+      t.push_back(b[i]);
+      av.back = b[i];
+      return i + 1;
+    }
+    const int size = avatar_code_size(b, n, i);
+    if (size == 0) return end_avatar(i);
+    if (i + size > avail) return i;
+    const size_t before = t.size();
+    const uint8_t back = av.back, colour = av.attr;
+    const bool insert = av.insert_sent;
+    int64_t moved = 0;
+    avatar_code_text(b, i, av, t, moved);
+    const int64_t drawing = static_cast<int64_t>(t.size() - before);
+    if (i + size < n && !within_bound(drawing_at(i) + drawing, av.moved + moved)) {
+      t.resize(before);
+      av.back = back, av.attr = colour, av.insert_sent = insert;
+      return cut_avatar(i);
+    }
+    av.code_bytes += size, av.code_drawing += drawing, av.moved += moved;
+    const int next = i + size;
+    if (next < n && kClass[b[next]] != ByteClass::AvatarCode && !run_fits(next)) return cut_avatar(next);
+    return next;
+  }
+
+  // The reading waits, in steps, in the text sent for a code: a sequence there waits for
+  // more, or an ESC that a sequence took waits for the code after it.
+  bool waits_in_sent() const {
+    return !g.av().pending.empty() || g.av().back == avatar_code::kEscape;
+  }
+
+  // Where a code meets an escape sequence of the file's own (the ESC before it, the
+  // sequence it ends, a repeat of ESC), the text sent for the codes from file byte i on is
+  // read as a board's text is, with the file's bytes of text among it as they stand, until
+  // all of it has been read and the next code does not follow an ESC; the direct reading
+  // goes on from there. Returns the file's index to go on from (whole() where the text
+  // ended); in steps, waits_in_sent() tells whether it waits.
+  [[gnu::noinline]] int read_sent(int i, int end, C& c, uint8_t& attr) {
+    if constexpr (!G::kAvatarFile) {  // the sent text itself holds no codes
+      return i;
+    } else {
+    AvatarReading& av = g.av();
+    std::vector<uint8_t>& t = av.pending;
+    const uint8_t* b = g.text();
+    const int n = g.whole();
+    const int avail = g.stops_at_cut() ? std::min(end, n) : n;
+    size_t want = t.size() + 1;
+    while (true) {
+      bool stalled = false;  // the next code has not all come
+      while (t.size() < want && av.end_at < 0 && i < n) {
+        const int next = i < avail ? add_sent(i, avail) : i;
+        if (next == i) {
+          stalled = true;
+          break;
+        }
+        i = next;
+      }
+      const bool ended = av.end_at >= 0 || i >= n;
+      const int size = static_cast<int>(t.size());
+      SentText<G> sent{g, t.data(), size, !ended || g.stops_at_cut(), g.fg, g.bg, g.fg_near, g.bg_near};
+      const int read = Pass<SentText<G>>{sent}.run(0, size, c, attr);
+      if (read >= size) {
+        t.clear();
+        if (ended) return av.end_at >= 0 ? n : i;
+        if (av.back != avatar_code::kEscape || kClass[b[i]] != ByteClass::AvatarCode) {
+          av.back = 0;
+          return i;
+        }
+        if (stalled) return i;
+        want = 1;
+        continue;
+      }
+      t.erase(t.begin(), t.begin() + read);
+      if (ended || stalled) return av.end_at >= 0 ? n : i;
+      want = std::max<size_t>(2 * t.size(), t.size() + 64);
+    }
+    }
+  }
+
+  // An ESC of an Avatar file: a sequence of the file's own bytes unless a code follows the
+  // ESC or ends the sequence (a code is no digit, ';' or ':'), or follows a sequence whose
+  // final byte is an ESC; the text sent for those codes is read with it.
+  int avatar_escape(int i, int end, C& c, uint8_t& attr) {
+    const int n = g.whole();
+    if (i + 1 < n && kClass[g.text()[i + 1]] == ByteClass::AvatarCode) return read_sent(i, end, c, attr);
+    const int next = run_sequence(i, end, c, attr);
+    if (next < 0) return read_sent(i, end, c, attr);
+    if (next < n && text_at(next - 1) == avatar_code::kEscape &&
+        kClass[g.text()[next]] == ByteClass::AvatarCode) {
+      g.av().back = avatar_code::kEscape;
+      return read_sent(next, end, c, attr);
+    }
     return next;
   }
 
@@ -790,6 +944,9 @@ struct Pass {
       Numbers n;
       s = read_extended(esc_index, attr, n);
       if (g.stops_at_cut() && s.next > end) return esc_index;
+      if constexpr (G::kAvatarFile) {  // a code ends it: read with the code's text (avatar_escape)
+        if (kClass[s.final_byte] == ByteClass::AvatarCode) return -1;
+      }
       if constexpr (G::kAvatar) {
         if (text_at(esc_index + 1) == avatar_seq::kMark) {
           avatar_command(s.final_byte, n, c, attr);
@@ -831,6 +988,10 @@ struct Pass {
     if constexpr (G::kAvatarFile) {  // a run of text first is held to the bound too
       if (i == 0 && end > 0 && kClass[text_at(0)] != ByteClass::AvatarCode && !run_fits(0))
         return cut_avatar(0);
+      if (waits_in_sent()) {  // the last step left a sequence of the sent text waiting
+        i = read_sent(i, end, c, attr);
+        if (waits_in_sent()) return i;
+      }
     }
     while (i < end) {
       const ByteClass k = kClass[text_at(i)];
@@ -843,6 +1004,15 @@ struct Pass {
         }
         i = draw_run(i, limit, c, shown(attr));
       } else if (k == ByteClass::Escape) {
+        if constexpr (G::kAvatarFile) {
+          const int next = avatar_escape(i, end, c, attr);
+          if (g.stops_at_cut() && (next == i || waits_in_sent())) {
+            i = next;
+            break;
+          }
+          i = next;
+          continue;
+        }
         const int next = run_sequence(i, end, c, attr);
         if (g.stops_at_cut() && next == i) break;
         i = next;
@@ -852,7 +1022,10 @@ struct Pass {
         i = next;
       } else if (G::kAvatarFile && k == ByteClass::AvatarCode) {
         const int next = run_avatar_code(i, end, c, attr);
-        if (g.stops_at_cut() && next == i) break;
+        if (g.stops_at_cut() && (next == i || waits_in_sent())) {
+          i = next;
+          break;
+        }
         i = next;
       } else {
         if (k == ByteClass::LineFeed) line_feed(c);

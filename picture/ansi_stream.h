@@ -5,6 +5,7 @@
 // width; render_ansi (ansi.h) is one render of a text from its start.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "pc/page_look.h"
 
@@ -45,17 +46,24 @@ inline constexpr uint8_t kAttribute = 'a';
 }  // namespace avatar_seq
 
 // What reading an Avatar file keeps between its codes: the colour its own commands set
-// last (its blink command adds to that one), what the translation would have written so
-// far besides the file's text (for its bound of 16 MiB) and where that bound cut it.
+// last (its blink command adds to that one), what the text sent for it would have held so
+// far besides the file's text (for its bound of 16 MiB) and where that bound cut it. Where
+// a code meets an escape sequence of the file's own, that text itself is read: the last
+// byte of it (only an ESC matters to the next code's text), its own insert mode (which
+// the page's follows only where its sequences are read as such), and the part of it not
+// yet read (a sequence that waits for more, in steps).
 struct AvatarReading {
   uint8_t attr = 7;
   int64_t code_bytes = 0;    // the file's bytes of the codes read
-  int64_t code_drawing = 0;  // the translation's bytes for them
+  int64_t code_drawing = 0;  // the text's bytes for them
   int64_t moved = 0;         // the cells the scrolled areas moved
   int32_t cut_at = -1;       // the byte from which on the codes were left out, or -1
   // The byte the reading stopped at before the file's end (a Ctrl-Z, a code cut off by
   // the end, the bound), or -1.
   int32_t end_at = -1;
+  uint8_t back = 0;
+  bool insert_sent = false;
+  std::vector<uint8_t> pending;
 };
 
 // The interpreter between two steps.
@@ -80,8 +88,8 @@ struct AnsiStream {
   // whole text (when more than those fed), where the code is read to know it for one.
   bool pcboard = false;
   int whole = 0;
-  // Avatar read straight from a file that holds no ESC of its own (only with `extended`;
-  // `whole` as for PCBoard): its codes act as the translation's text would (avatar_to_ansi).
+  // Avatar read straight from its file (only with `extended`; `whole` as for PCBoard): its
+  // codes act as the text a board sent for them does (stream_formats.h).
   bool avatar_file = false;
   AvatarReading avatar_reading;
   uint32_t fg = 0, bg = 0;           // the colours past the attribute (CellColour's)

@@ -1,8 +1,9 @@
-// Avatar's control codes (AVT/0 and AVT/0+) in a file with ANSI mixed in, as ANSI text
-// and as the interpreter's Avatar sequences where ANSI has no words for them.
+// The text a board sent for each of Avatar's codes, where the interpreter reads it with a
+// sequence of the file's own; and whether that text holds colours past the sixteen.
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "picture/ansi_stream.h"
@@ -11,81 +12,11 @@
 
 namespace {
 
+constexpr uint8_t kEsc = 27;
 constexpr uint8_t kClear = 0x0C, kRepeat = 0x19, kCommand = 0x16, kReturn = 0x0D, kEnd = 0x1A;
 
-// The bytes that are codes; every other byte is text.
-constexpr std::array<bool, 256> kCode = [] {
-  std::array<bool, 256> t{};
-  for (uint8_t c : {kClear, kRepeat, kCommand, kReturn, kEnd}) t[c] = true;
-  return t;
-}();
-
-struct Writer {
-  std::vector<uint8_t> out;
-  uint8_t attr = 7;  // the interpreter's start colour, until the picture sets its own
-  bool inserting = false;
-
-  void text(const std::string& s) { out.insert(out.end(), s.begin(), s.end()); }
-  // A byte of the picture's own. After an ESC the interpreter skips a byte unread, so a
-  // mark there becomes another byte that reads the same, and only our own sequences
-  // hold ESC and the mark.
-  void byte(uint8_t c) {
-    out.push_back(c == avatar_seq::kMark && !out.empty() && out.back() == 27 ? '[' : c);
-  }
-  // `count` copies of the picture's bytes [from, to).
-  void repeat(const uint8_t* from, const uint8_t* to, int count) {
-    if (std::find(from, to, avatar_seq::kMark) == to) {  // the usual repeat, in one go
-      if (to - from == 1) out.insert(out.end(), size_t(count), *from);
-      else for (int k = 0; k < count; ++k) out.insert(out.end(), from, to);
-      return;
-    }
-    for (int k = 0; k < count; ++k)
-      for (const uint8_t* p = from; p < to; ++p) byte(*p);
-  }
-  // One of the interpreter's Avatar sequences. An ESC of the picture's own right before
-  // it starts nothing (an Avatar command came instead) and is left out, so that it
-  // cannot take our ESC as the byte it skips.
-  void avatar(const std::string& numbers, uint8_t final) {
-    if (!out.empty() && out.back() == 27) out.pop_back();
-    text(std::string("\x1b") + char(avatar_seq::kMark) + numbers + char(final));
-  }
-  // Insert mode lasts until an Avatar command other than itself and the repeats.
-  void command() {
-    if (inserting) avatar("", avatar_seq::kInsertOff);
-    inserting = false;
-  }
-  void csi(int n, char final) { text("\x1b[" + std::to_string(n) + final); }
-  // The interpreter's attribute sequence; after an ESC of the picture's own, which would
-  // skip its mark, the SGR text that ESC has always met.
-  void colour(uint8_t a) {
-    attr = a;
-    if (!out.empty() && out.back() == 27) {
-      uint8_t sgr[pcboard::kMostSequenceBytes];
-      out.insert(out.end(), sgr, sgr + pcboard::sequence_of({pcboard::Kind::Colour, a, 4}, sgr));
-      return;
-    }
-    const uint8_t seq[] = {27, avatar_seq::kMark, avatar_seq::kAttribute, uint8_t('@' + (a >> 4)),
-                           uint8_t('@' + (a & 15))};
-    out.insert(out.end(), seq, seq + sizeof seq);
-  }
-  // `lines` rows of `cols` times `ch` in attribute `a` from the cursor, which is left
-  // where it was.
-  void area(uint8_t a, uint8_t ch, int lines, int cols) {
-    if (lines <= 0 || cols <= 0) return;
-    const uint8_t kept = attr;
-    colour(a);
-    for (int l = 0; l < lines; ++l) {
-      out.insert(out.end(), size_t(cols), ch);
-      csi(cols, 'D');
-      if (l + 1 < lines) csi(1, 'B');
-    }
-    if (lines > 1) csi(lines - 1, 'A');
-    colour(kept);
-  }
-};
-
 // The bytes a command after 0x16 takes besides its own, or -1 for one that is unknown.
-int command_size(uint8_t command) {
+int command_args(uint8_t command) {
   switch (command) {
     case 0x01: return 1;                 // attribute
     case 0x02: case 0x03: case 0x04:     // blink, up, down
@@ -99,93 +30,193 @@ int command_size(uint8_t command) {
   }
 }
 
+// Writes a code's text after the text so far, whose last byte `av.back` is.
+struct Text {
+  std::vector<uint8_t>& out;
+  AvatarReading& av;
+
+  void put(uint8_t c) { out.push_back(c), av.back = c; }
+  void put(const std::string& s) { for (char c : s) put(uint8_t(c)); }
+  // A byte of the file's own. A mark right after an ESC would start one of the
+  // interpreter's sequences: it goes as '[', which the ESC skips all the same.
+  void own(uint8_t c) { put(c == avatar_seq::kMark && av.back == kEsc ? uint8_t('[') : c); }
+  // One of the interpreter's Avatar sequences; an ESC of the file's own right before it
+  // starts nothing else and serves as its ESC.
+  void avatar(const std::string& numbers, uint8_t final) {
+    if (av.back != kEsc) put(kEsc);
+    put(avatar_seq::kMark), put(numbers), put(final);
+  }
+  // Insert mode lasts until a command other than itself and the repeats.
+  void command() {
+    if (av.insert_sent) avatar("", avatar_seq::kInsertOff);
+    av.insert_sent = false;
+  }
+  void csi(const std::string& numbers, char final) { put(kEsc), put('['), put(numbers), put(uint8_t(final)); }
+  // The interpreter's attribute sequence; after an ESC of the file's own, which would skip
+  // its mark, the SGR text a board sends (pcboard.h).
+  void colour(uint8_t a) {
+    av.attr = a;
+    if (av.back == kEsc) {
+      uint8_t sgr[pcboard::kMostSequenceBytes];
+      const int size = pcboard::sequence_of({pcboard::Kind::Colour, a, 4}, sgr);
+      for (int k = 0; k < size; ++k) put(sgr[k]);
+      return;
+    }
+    put(kEsc), put(avatar_seq::kMark), put(avatar_seq::kAttribute);
+    put(uint8_t('@' + (a >> 4))), put(uint8_t('@' + (a & 15)));
+  }
+  // `lines` rows of `cols` times `ch` in attribute `a` from the cursor, which is left
+  // where it was, in the colour of before.
+  void area(uint8_t a, uint8_t ch, int lines, int cols) {
+    if (lines <= 0 || cols <= 0) return;
+    const uint8_t kept = av.attr;
+    colour(a);
+    for (int l = 0; l < lines; ++l) {
+      for (int k = 0; k < cols; ++k) put(ch);
+      csi(std::to_string(cols), 'D');
+      if (l + 1 < lines) csi("1", 'B');
+    }
+    if (lines > 1) csi(std::to_string(lines - 1), 'A');
+    colour(kept);
+  }
+};
+
+std::string numbers(const uint8_t* a, int count) {
+  std::string s;
+  for (int k = 0; k < count; ++k) s += (k ? ";" : "") + std::to_string(a[k]);
+  return s;
+}
+
 }  // namespace
 
-std::vector<uint8_t> avatar_to_ansi(std::span<const uint8_t> b, std::vector<TextCode>* codes,
-                                    std::string* cut) {
-  Writer w;
-  w.out.reserve(std::min(b.size(), kMostAvatarDrawing));
-  const size_t n = b.size();
-  // Where the last code (or run of text) began, in the file and in the text.
-  size_t code = 0, to = 0;
-  bool is_code = false;
-  size_t moved = 0;  // the cells the scrolled areas move
-  auto note = [&](size_t end) {
-    if (codes && is_code)
-      codes->push_back({uint32_t(code), uint32_t(end), uint32_t(to), uint32_t(w.out.size())});
+int avatar_code_size(const uint8_t* b, int n, int i) {
+  switch (b[i]) {
+    case kEnd: return 0;
+    case kRepeat: return i + 2 < n ? 3 : 0;
+    case kCommand: {
+      if (i + 1 >= n) return 0;
+      if (b[i + 1] == kRepeat) {  // a pattern: its length, its bytes, how many times
+        if (i + 2 >= n) return 0;
+        const int len = b[i + 2];
+        return i + 3 + len < n ? 4 + len : 0;
+      }
+      const int args = command_args(b[i + 1]);
+      if (args < 0) return 1;  // not a command: the 0x16 shows as it stands
+      return i + 2 + args <= n ? 2 + args : 0;
+    }
+    default: return 1;  // a carriage return, a clear
+  }
+}
+
+void avatar_code_text(const uint8_t* b, int i, AvatarReading& av, std::vector<uint8_t>& out,
+                      int64_t& moved) {
+  Text w{out, av};
+  const uint8_t c = b[i];
+  if (c == kReturn) return;
+  if (c == kClear) {
+    w.command();
+    w.csi("2", 'J');
+    return;
+  }
+  if (c == kRepeat) {
+    for (int k = 0; k < b[i + 2]; ++k) w.own(b[i + 1]);
+    return;
+  }
+  const uint8_t cmd = b[i + 1];
+  if (cmd == kRepeat) {
+    const int len = b[i + 2];
+    for (int k = 0; k < b[i + 3 + len]; ++k)
+      for (int p = i + 3; p < i + 3 + len; ++p) w.own(b[p]);
+    return;
+  }
+  if (command_args(cmd) < 0) {
+    w.own(c);
+    return;
+  }
+  const uint8_t* a = b + i + 2;
+  if (cmd != 0x09) w.command();
+  switch (cmd) {
+    case 0x01: w.colour(a[0]); break;
+    case 0x02: w.colour(uint8_t(av.attr | 0x80)); break;
+    case 0x03: w.csi("", 'A'); break;
+    case 0x04: w.csi("", 'B'); break;
+    case 0x05: w.csi("", 'D'); break;
+    case 0x06: w.csi("", 'C'); break;
+    case 0x07: w.csi("", 'K'); break;
+    case 0x08: w.csi(numbers(a, 2), 'H'); break;
+    case 0x09:
+      if (!av.insert_sent) w.avatar("", avatar_seq::kInsertOn);
+      av.insert_sent = true;
+      break;
+    case 0x0A: case 0x0B:
+      moved += int64_t(std::abs(a[3] - a[1]) + 1) * (std::abs(a[4] - a[2]) + 1);
+      w.avatar(numbers(a, 5), cmd == 0x0A ? avatar_seq::kScrollUp : avatar_seq::kScrollDown);
+      break;
+    case 0x0C: w.area(a[0], ' ', a[1], a[2]); break;
+    case 0x0D: w.area(a[0], a[1], a[2], a[3]); break;
+    case 0x0E: w.avatar("", avatar_seq::kDelete); break;
+    default: break;
+  }
+}
+
+namespace {
+
+// A quick look, at the speed of the bytes: false when the text sent for the file cannot
+// hold a sequence of the extended reading. It holds none where the file holds no ESC; a
+// code's own text never holds one, and joins the file's bytes around it into new ones
+// only where its text may be empty (a carriage return, a repeat of none, insert mode again,
+// an area of no cells) after a digit, ';' or ':', or where a repeat or a pattern copies
+// digits, ';', ':' or 't'. Elsewhere the file's own bytes must show what the quick look
+// of the extended reading looks for.
+bool avatar_may_hold_extended_colours(const uint8_t* b, int n) {
+  if (std::memchr(b, kEsc, size_t(n)) == nullptr) return false;
+  if (may_hold_extended_colours(b, n)) return true;
+  auto numeric = [](uint8_t x) { return uint8_t(x - '0') <= 9 || x == ';' || x == ':'; };
+  // Each code byte of one kind, with what follows it that copies or starts copying.
+  auto any = [&](uint8_t code, auto&& copies) {
+    for (const uint8_t* p = b; (p = static_cast<const uint8_t*>(std::memchr(p, code, size_t(b + n - p))));
+         ++p) {
+      const int i = int(p - b);
+      if ((i > 0 && numeric(b[i - 1])) || copies(i)) return true;
+    }
+    return false;
   };
-  for (size_t i = 0; i < n; note(i)) {
-    if (w.out.size() + moved > kMostAvatarDrawing) {  // the last one went too far: left out
-      w.out.resize(to);
-      if (codes && is_code) codes->pop_back();
-      if (cut) *cut = avatar_cut_note(code);
+  return any(kReturn, [](int) { return false; }) ||
+         any(kRepeat, [&](int i) { return i + 1 < n && (numeric(b[i + 1]) || b[i + 1] == 't'); }) ||
+         any(kCommand, [&](int i) { return i + 1 < n && b[i + 1] == kRepeat; });
+}
+
+}  // namespace
+
+bool avatar_has_extended_colours(std::span<const uint8_t> bytes) {
+  const uint8_t* b = bytes.data();
+  const int n = int(bytes.size());
+  if (n == 0 || !avatar_may_hold_extended_colours(b, n)) return false;
+  // The whole text as a board sent it, cut where the drawing passes its bound.
+  std::vector<uint8_t> text;
+  AvatarReading av;
+  int64_t moved = 0;
+  for (int i = 0; i < n;) {
+    const size_t to = text.size();
+    if (b[i] != kEnd && b[i] != kReturn && b[i] != kClear && b[i] != kRepeat && b[i] != kCommand) {
+      int k = i + 1;
+      while (k < n && b[k] != kEnd && b[k] != kReturn && b[k] != kClear && b[k] != kRepeat &&
+             b[k] != kCommand)
+        ++k;
+      text.insert(text.end(), b + i, b + k);
+      av.back = b[k - 1];
+      i = k;
+    } else {
+      const int size = avatar_code_size(b, n, i);
+      if (size == 0) break;
+      avatar_code_text(b, i, av, text, moved);
+      i += size;
+    }
+    if (i < n && text.size() + uint64_t(moved) > kMostAvatarDrawing) {
+      text.resize(to);
       break;
     }
-    const uint8_t c = b[i];
-    code = i, to = w.out.size(), is_code = true;
-    if (c == kEnd) break;
-    if (c == kReturn) {
-      ++i;
-    } else if (c == kClear) {
-      w.command();
-      w.text("\x1b[2J");
-      ++i;
-    } else if (c == kRepeat) {
-      if (i + 2 >= n) break;
-      w.repeat(&b[i + 1], &b[i + 2], b[i + 2]);
-      i += 3;
-    } else if (c != kCommand) {  // a run of plain bytes, up to the next code
-      size_t k = i + 1;
-      while (k < n && !kCode[b[k]]) ++k;
-      w.out.insert(w.out.end(), b.begin() + long(i), b.begin() + long(k));
-      i = k;
-      is_code = false;
-    } else {
-      if (i + 1 >= n) break;
-      const uint8_t cmd = b[i + 1];
-      if (cmd == kRepeat) {  // a pattern: its length, its bytes, how many times
-        if (i + 2 >= n) break;
-        const size_t len = b[i + 2];
-        if (i + 3 + len >= n) break;
-        w.repeat(&b[i + 3], &b[i + 3 + len], b[i + 3 + len]);
-        i += 4 + len;
-        continue;
-      }
-      const int size = command_size(cmd);
-      if (size < 0) {  // not a command: the byte shows as it stands
-        w.byte(c);
-        ++i;
-        continue;
-      }
-      if (i + 2 + size_t(size) > n) break;
-      const uint8_t* a = &b[i + 2];
-      if (cmd != 0x09) w.command();
-      switch (cmd) {
-        case 0x01: w.colour(a[0]); break;
-        case 0x02: w.colour(uint8_t(w.attr | 0x80)); break;
-        case 0x03: w.text("\x1b[A"); break;
-        case 0x04: w.text("\x1b[B"); break;
-        case 0x05: w.text("\x1b[D"); break;
-        case 0x06: w.text("\x1b[C"); break;
-        case 0x07: w.text("\x1b[K"); break;
-        case 0x08: w.text("\x1b[" + std::to_string(a[0]) + ";" + std::to_string(a[1]) + "H"); break;
-        case 0x0C: w.area(a[0], ' ', a[1], a[2]); break;
-        case 0x0D: w.area(a[0], a[1], a[2], a[3]); break;
-        case 0x09:
-          if (!w.inserting) w.avatar("", avatar_seq::kInsertOn);
-          w.inserting = true;
-          break;
-        case 0x0A: case 0x0B:
-          moved += size_t(std::abs(a[3] - a[1]) + 1) * size_t(std::abs(a[4] - a[2]) + 1);
-          w.avatar(std::to_string(a[0]) + ";" + std::to_string(a[1]) + ";" + std::to_string(a[2]) +
-                       ";" + std::to_string(a[3]) + ";" + std::to_string(a[4]),
-                   cmd == 0x0A ? avatar_seq::kScrollUp : avatar_seq::kScrollDown);
-          break;
-        case 0x0E: w.avatar("", avatar_seq::kDelete); break;
-        default: break;
-      }
-      i += 2 + size_t(size);
-    }
   }
-  return w.out;
+  const int size = int(text.size());
+  return may_hold_extended_colours(text.data(), size) && has_extended_colours(text.data(), size);
 }

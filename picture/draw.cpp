@@ -42,18 +42,19 @@ DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, PageStore&
   const std::span<const uint8_t> text = pic.ansi_text();
   const bool pcboard = pic.format.format == PictureFormat::PcBoard;
   const bool board = pcboard || pic.format.format == PictureFormat::Avatar;
-  // An Avatar file read itself holds no ESC, and so no colours past the sixteen.
-  const bool own_colours = shape.extended && !pic.avatar_codes &&
-                           may_hold_extended_colours(text.data(), int(text.size())) &&
-                           has_extended_colours(text.data(), int(text.size()));
+  // An Avatar file has them where the text sent for it does.
+  const bool avatar = pic.format.format == PictureFormat::Avatar;
+  const bool own_colours =
+      shape.extended && (avatar ? avatar_has_extended_colours(text)
+                                : may_hold_extended_colours(text.data(), int(text.size())) &&
+                                      has_extended_colours(text.data(), int(text.size())));
   const bool extended = board || own_colours;  // a board's clear needs the extended reading
   page.clear(shape.width, shape.long_rows ? kLongRows : kVirtualRows);
   AnsiStream s;
   s.wide_cursor = shape.long_rows;
   s.extended = extended;
   s.clears = board;
-  s.avatar = board && !pcboard && !pic.avatar_codes;
-  s.avatar_file = pic.avatar_codes;
+  s.avatar_file = avatar;
   s.pcboard = pcboard;
   if (own_colours) page.add_colours();
   // The saved cursor goes on from picture to picture in the classic page's 16 bits.
@@ -65,7 +66,7 @@ DrawnPage draw_picture(const Picture& pic, const PictureShape& shape, PageStore&
   if (shape.long_rows) drawn.rows = std::min(drawn.rows, own_rows(s, shape.width));
   const int32_t row_bytes = shape.width * kCellBytes;
   const std::string missing =
-      s.avatar_reading.cut_at < 0 ? pic.translation_cut : avatar_cut_note(s.avatar_reading.cut_at);
+      s.avatar_reading.cut_at < 0 ? std::string() : avatar_cut_note(s.avatar_reading.cut_at);
   return {drawn, s.max_row, shape, missing, {},
           (s.drawn_end + row_bytes - 1) / row_bytes, s.avatar_reading.end_at};
 }

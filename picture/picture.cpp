@@ -73,7 +73,6 @@ void load_picture(PictureSource& src, Picture& pic, size_t cap, bool whole) {
   pic.text.clear();
   pic.sauce.reset();
   pic.raw.clear();
-  pic.translated.clear();
   pic.format = {};
   pic.text_pending = whole;
   pic.text_cap = cap;
@@ -138,12 +137,4 @@ void choose_picture_format(Picture& pic, std::string_view name,
     pic.text.resize(length);
   }
   pic.text_pending = false;
-  pic.translated_codes.clear();
-  pic.translation_cut.clear();
-  const std::span<const uint8_t> content = pic.content();
-  pic.avatar_codes = f == PictureFormat::Avatar &&
-                     std::memchr(content.data(), 27, content.size()) == nullptr;
-  pic.translated.clear();
-  if (f == PictureFormat::Avatar && !pic.avatar_codes)
-    pic.translated = avatar_to_ansi(content, &pic.translated_codes, &pic.translation_cut);
 }

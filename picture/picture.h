@@ -24,24 +24,15 @@ struct Picture {
   std::vector<uint8_t> raw;
   size_t content_size = 0;
   FormatChoice format;  // ANSI until choose_picture_format says otherwise
-  // An Avatar picture as the ANSI text the interpreter draws, and where its codes stand in
-  // it (for --baud, which paces the file's bytes).
-  std::vector<uint8_t> translated;
-  std::vector<TextCode> translated_codes;
-  std::string translation_cut;  // what the translation left out ("" when nothing)
-  // An Avatar picture whose file holds no ESC has its codes read by the interpreter itself,
-  // from content(), and no translation.
-  bool avatar_codes = false;
   // A picture read whole gets its text from `raw` once its format asks for one.
   bool text_pending = false;
   size_t text_cap = kTextBytes;
 
   std::span<const uint8_t> content() const { return {raw.data(), content_size}; }
-  // What the interpreter reads: the text (PCBoard's codes and all), or an Avatar file or
-  // its translation.
+  // What the interpreter reads: the text (PCBoard's codes and all), or an Avatar file,
+  // whose codes it reads itself.
   std::span<const uint8_t> ansi_text() const {
-    if (format.format != PictureFormat::Avatar) return text;
-    return avatar_codes ? content() : std::span<const uint8_t>(translated);
+    return format.format == PictureFormat::Avatar ? content() : std::span<const uint8_t>(text);
   }
 
   // The record asks for iCE colours.

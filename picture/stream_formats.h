@@ -1,38 +1,14 @@
-// Avatar with ANSI mixed in, turned into the ANSI text that the interpreter draws (with
-// ESC[2J clearing the page, as on a board's screen; the colour codes as the interpreter's
-// attribute sequence, read with AnsiStream::avatar set). ANSI escapes pass as they are. An
-// Avatar file without ESC has its codes read by the interpreter itself to the same result
-// (AnsiStream::avatar_file), as PCBoard's always are (pcboard.h).
+// Avatar's codes as the interpreter reads them from the file (AnsiStream::avatar_file): most
+// act directly; where a code meets an escape sequence of the file's own, the text a board
+// sent for it (ANSI, and the interpreter's Avatar sequences where ANSI has no words) is
+// read with the sequence, as a caller's terminal read it. PCBoard's codes: pcboard.h.
 #pragma once
-#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
-// A code of a board's text and what it became: the file's bytes [from, from_end) gave
-// bytes [to, to_end) of the ANSI text. Between two codes both go on byte for byte.
-struct TextCode {
-  uint32_t from, from_end, to, to_end;
-};
-
-// The bytes of the ANSI text (of `size` bytes) that the first `fed` bytes of the file
-// give: a code counts once all of it has come.
-inline size_t translated_of(std::span<const TextCode> codes, size_t size, size_t fed) {
-  const auto after = std::upper_bound(codes.begin(), codes.end(), fed,
-                                      [](size_t f, const TextCode& c) { return f < c.from; });
-  const size_t next = after == codes.end() ? size : after->to;  // where the next code starts
-  if (after == codes.begin()) return std::min(fed, next);
-  const TextCode& c = *(after - 1);
-  if (fed < c.from_end) return std::min<size_t>(c.to, size);
-  return std::min({c.to_end + (fed - c.from_end), next, size});
-}
-
-// The file's bytes the ANSI text of `size` bytes was made of.
-inline size_t source_of(std::span<const TextCode> codes, size_t size) {
-  if (codes.empty()) return size;
-  return codes.back().from_end + (size - std::min<size_t>(size, codes.back().to_end));
-}
+#include "picture/ansi_stream.h"
 
 // Avatar (AVT/0 and AVT/0+), from the file's bytes as they are: 0x0C clears, 0x19 repeats
 // a character, 0x16 starts a command (attribute, blink, moves, clear to the end of the row,
@@ -48,6 +24,16 @@ inline constexpr size_t kMostAvatarDrawing = size_t(16) << 20;  // as --long's t
 inline std::string avatar_cut_note(size_t from) {
   return "its codes from byte " + std::to_string(from) + " on (they draw more than 16 MiB)";
 }
-std::vector<uint8_t> avatar_to_ansi(std::span<const uint8_t> bytes,
-                                    std::vector<TextCode>* codes = nullptr,
-                                    std::string* cut = nullptr);
+// The bytes the code at b[i] (a code byte, i < n) takes, the code's own included, or 0
+// where the text ends at it: a Ctrl-Z, a code that the end cuts off.
+int avatar_code_size(const uint8_t* b, int n, int i);
+
+// Appends the text sent for the whole code at b[i] (avatar_code_size > 0) to `out`, with
+// what the text so far leaves in `av` (its last byte, the colour, its insert mode), and adds
+// the cells a scrolled area moves to `moved`.
+void avatar_code_text(const uint8_t* b, int i, AvatarReading& av, std::vector<uint8_t>& out,
+                      int64_t& moved);
+
+// Whether the text sent for an Avatar file holds a sequence of the extended reading (see
+// has_extended_colours); a quick look first rules it out for most files.
+bool avatar_has_extended_colours(std::span<const uint8_t> bytes);

@@ -49,15 +49,13 @@ bool play_picture(const Playback& p, PageView frame, Window& w, const PlayClock&
   stream.wide_cursor = p.wide_cursor;
   stream.extended = p.extended;
   stream.clears = p.clears;
-  stream.avatar = p.avatar;
   stream.pcboard = p.pcboard;
   stream.avatar_file = p.avatar_file;
   stream.whole = int(p.text.size());
   PageCursor saved = p.saved;
-  const size_t size = p.text.size();
-  const int64_t length = p.length >= 0 ? p.length : int64_t(source_of(p.codes, size));
+  const int64_t length = p.length >= 0 ? p.length : int64_t(p.text.size());
   return play_arriving(length, p.baud, w, clock, [&](int64_t fed) {
-    ansi_feed(stream, p.text.data(), int(translated_of(p.codes, size, size_t(fed))), frame, saved);
+    ansi_feed(stream, p.text.data(), int(fed), frame, saved);
     return Arrived{frame, stream.cursor.row};
   });
 }

@@ -29,12 +29,8 @@ struct Playback {
   PageCursor saved;        // the saved cursor as the picture starts
   bool extended = false;     // the interpreter's extended reading (see AnsiStream)
   bool clears = false;       // ESC[2J clears (a board's text)
-  bool avatar = false;       // Avatar's own sequences act (see AnsiStream)
   bool pcboard = false;      // PCBoard's codes act (see AnsiStream)
   bool avatar_file = false;  // Avatar's codes act, read from its file (see AnsiStream)
-  // A board's codes in `text`: the file's bytes are paced, each code drawn once it has
-  // come whole (none: the text's own bytes are).
-  std::span<const TextCode> codes;
   // The text's bytes paced when the reading stops before its end (-1: all of them).
   int64_t length = -1;
 };

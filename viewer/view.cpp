@@ -208,11 +208,8 @@ Ended play(ViewerState& st, const Viewing& v, const DrawnPage& drawn, PageCursor
   p.wide_cursor = shape.long_rows;
   p.saved = {saved.col, saved.row};
   p.clears = f == PictureFormat::PcBoard || f == PictureFormat::Avatar;
-  // An Avatar translation holds the interpreter's own sequences; a file without ESC is read itself.
-  p.avatar = f == PictureFormat::Avatar && !st.picture.avatar_codes;
-  p.avatar_file = f == PictureFormat::Avatar && st.picture.avatar_codes;
+  p.avatar_file = f == PictureFormat::Avatar;  // its codes read from the file itself
   p.pcboard = f == PictureFormat::PcBoard;
-  p.codes = st.picture.translated_codes;
   p.length = drawn.text_end;  // a Ctrl-Z or a cut-off code ends what is paced, as it ends the reading
   p.extended = v.page.colours != nullptr || p.clears;
   show_cursor(false);  // the frames of the drawing would otherwise trail the cursor

@@ -530,18 +530,18 @@ TEST(Formats, AvatarInsertDeleteAndScrolledAreas) {
   }
   // Repeats and areas draw far more than their bytes, and their drawing stops before 16 MiB
   // (16777216): what came before is drawn, the rest is said. A filled area of 255 x 255
-  // takes 6 bytes; a scrolled one of 255 x 255 moves 65025 cells and is 16 bytes of text,
-  // so the 258th (2 + 258 x 65041 > 16777216, from byte 2 + 257 x 7) is left out.
+  // takes 6 bytes and is 67587 bytes of text (its colour 5, 255 rows of 255 cells and
+  // ESC[255D 6, 254 ESC[1B, ESC[254A, the colour again), so the 249th (2 + 249 x 67587 >
+  // 16777216, from byte 2 + 248 x 6) is left out; a scrolled one of 255 x 255 moves 65025
+  // cells and is 16 bytes of text, so the 258th (2 + 258 x 65041 > 16777216, from byte
+  // 2 + 257 x 7) is.
   {
     Bytes areas = "ok";
     for (int k = 0; k < 300; ++k) areas += Bytes("\x16\x0d\x07X\xff\xff", 6);
-    std::string cut;
-    const std::vector<uint8_t> text =
-        avatar_to_ansi({reinterpret_cast<const uint8_t*>(areas.data()), areas.size()}, nullptr, &cut);
-    EXPECT_LE(text.size(), size_t(16) << 20);
-    EXPECT_GT(text.size(), size_t(15) << 20);
-    EXPECT_EQ(text[0], 'o');
-    EXPECT_EQ(cut.rfind("its codes from byte ", 0), 0u) << cut;
+    const Drawn filled = draw(areas, "f.avt");
+    EXPECT_EQ(filled.missing, "its codes from byte " + std::to_string(2 + 248 * 6) +
+                                  " on (they draw more than 16 MiB)");
+    EXPECT_EQ(draw(Bytes(areas, 0, 2 + 248 * 6), "f.avt").missing, "");  // 248 stay within
     Bytes scrolls = "ok";
     for (int k = 0; k < 300; ++k) scrolls += Bytes("\x16\x0a\x01\x01\x01\xff\xff", 7);
     EXPECT_EQ(draw(scrolls, "s.avt").missing,
