@@ -474,6 +474,46 @@ TEST(Formats, AvatarCodes) {
   }
 }
 
+// Where a code meets an escape sequence of the file's own, the text a board sent for the
+// code is read with the sequence, as a caller's terminal read it: the code's text goes on
+// or ends the sequence, and what is left of it shows. "." is a cell nothing was drawn in;
+// `attr` is the attribute of the first cell.
+TEST(Formats, AvatarCodesMeetSequences) {
+  const Bytes home("\x16\x08\x01\x01", 4);
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    Bytes row;  // the first columns of the first row
+    uint8_t attr;
+  } cases[] = {
+      {"a carriage return inside a sequence is dropped: ESC[32m", "\x1b[3\r2mX", "X.", 0x02},
+      {"a repeat of digits goes on with it: ESC[33m", Bytes("\x1b[\x19" "3\x02" "mX", 7), "X.", 0x06},
+      {"insert mode right after an ESC takes that ESC", "ab" + home + Bytes("\x1b\x16\x09X", 4), "Xab.",
+       0x07},
+      {"a colour right after an ESC is a board's SGR, whose ESC the first skips",
+       Bytes("\x1b\x16\x01\x1e" "a", 5), "0;1;33;44ma.", 0x07},
+      {"a colour inside a sequence: its ESC ends it, the rest shows", Bytes("\x1b[1\x16\x01\x1eX", 7),
+       "\x16" "aANX.", 0x07},
+      {"a clear inside a sequence: its ESC ends it, the rest shows", Bytes("ab\x1b[2\x0cJ", 7),
+       "ab[2JJ.", 0x07},
+      {"a Ctrl-Z inside a sequence ends the text", Bytes("\x02\x1b\x02\x1a\xff\x4a", 6), "\x02.", 0x07},
+      {"a repeat of ESC starts sequences", Bytes("\x19\x1b\x02[5mA", 8), "5mA.", 0x07},
+      {"insert mode after an ESC that ended a sequence shows", "ab" + home + Bytes("\x1b[\x1b\x16\x09X", 6),
+       "\x16IX.", 0x07},
+  };
+  for (const Case& c : cases) {
+    const Drawn d = draw(c.bytes, "mixed.avt");
+    ASSERT_EQ(d.format, PictureFormat::Avatar) << c.what;
+    Bytes row;
+    for (size_t col = 0; col < c.row.size(); ++col) {
+      const uint8_t ch = d.ch(0, int(col));
+      row += ch == 0 ? '.' : char(ch);
+    }
+    EXPECT_EQ(row, c.row) << c.what;
+    EXPECT_EQ(d.attr(0, 0), c.attr) << c.what;
+  }
+}
+
 // AVT/0+ insert mode, a deleted character and scrolled areas, each on a small picture
 // whose rows are written out here: "." is a cell nothing was drawn in, and `blank` the
 // attribute that the cells a command blanked (spaces) must have.
