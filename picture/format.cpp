@@ -40,6 +40,13 @@ constexpr SauceRow kCharacterTypes[] = {
     {4, PictureFormat::PcBoard}, {5, PictureFormat::Avatar}, {8, PictureFormat::Tundra},
 };
 
+// The record has no type for ADF and iCE Draw, so their editors and the tools that
+// add records later write plain text (ASCII or ANSi) for them: a record that says only
+// text gives way to a header of a format of cells.
+bool says_only_text(const SauceRecord& rec) {
+  return rec.data_type == kCharacterData && rec.file_type <= 2;
+}
+
 
 bool starts_with(std::span<const uint8_t> b, std::string_view head) {
   return b.size() >= head.size() && std::memcmp(b.data(), head.data(), head.size()) == 0;
@@ -103,7 +110,7 @@ bool reads_raw_bytes(std::span<const uint8_t> start, std::string_view name,
 FormatChoice choose_format(std::span<const uint8_t> content, const std::optional<SauceRecord>& rec,
                            std::string_view name, std::optional<PictureFormat> forced) {
   if (forced) return {*forced, "as --format says"};
-  if (rec) {
+  if (rec && !(says_only_text(*rec) && header_format(content))) {
     if (const auto f = sauce_format(*rec))
       return {*f, "by its SAUCE record (data type " + std::to_string(rec->data_type) +
                       ", file type " + std::to_string(rec->file_type) + ")"};

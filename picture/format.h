@@ -1,6 +1,7 @@
 // The formats a picture may be in, and how the one of a picture is chosen: its SAUCE
-// record's data and file type first, then a header of its own at its start, then its
-// name's extension, and ANSI when nothing says otherwise. --format=NAME forces one.
+// record's data and file type first (a record of plain text gives way to a header),
+// then a header of its own at its start, then its name's extension, and ANSI when
+// nothing says otherwise. --format=NAME forces one.
 #pragma once
 #include <cstdint>
 #include <optional>

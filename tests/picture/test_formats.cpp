@@ -627,6 +627,13 @@ TEST(Formats, TheFormatIsChosenInOrder) {
       {"the record (Avatar)", "ab" + sauce(1, 5), "x", {}, false, PictureFormat::Avatar},
       {"the record (TundraDraw)", "ab" + sauce(1, 8), "x", {}, false, PictureFormat::Tundra},
       {"the record (ANSi) over the extension", "ab" + sauce(1, 1), "x.bin", {}, false, PictureFormat::Ansi},
+      {"an iCE Draw header over a record of ASCII", idf_header(0, 0, 79, 0) + "ab" + sauce(1, 0),
+       "x.idf", {}, false, PictureFormat::IceDraw},
+      {"an ADF header over a record of ANSi", as_adf() + sauce(1, 1), "x.adf", {}, false,
+       PictureFormat::Adf},
+      {"an XBin header over a record of ANSiMation", xb + sauce(1, 2), "x", {}, false,
+       PictureFormat::XBin},
+      {"a header under a record of PCBoard", xb + sauce(1, 4), "x", {}, false, PictureFormat::PcBoard},
       {"--dos: the record says nothing", "ab" + sauce(5, 40), "x", {}, true, PictureFormat::Ansi},
       {"--format over everything", xb, "x.xb", PictureFormat::Bin, false, PictureFormat::Bin},
   };
