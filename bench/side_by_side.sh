@@ -1,7 +1,8 @@
 #!/bin/sh
 # side_by_side.sh ZYRNOX ART_DIR: whole runs of zyrnox timed by hyperfine beside the
 # programs that do the same job, each pair in one run, and the ratio of their mean times:
-#   --print of the largest picture against iconv -f CP437 -t UTF-8;
+#   --print of the largest picture against iconv -f CP437 -t UTF-8, with the environment's
+#   TERM and again with TERM=xterm;
 #   --print of 950 and of 10,000 names given by the shell, against iconv over the same;
 #   --png of each ANSI picture against ansilove (one run a picture each), and their bytes;
 #   --version against an empty C program.
@@ -83,6 +84,11 @@ echo "Whole runs side by side (hyperfine${pin:+, $pin}), art from $art," \
   "TERM=${TERM:-(unset)} COLORTERM=${COLORTERM:-(unset)}:"
 pair "--print, one file ($largest)" 1.3 \
   "$zyrnox --print $art/$largest" iconv "iconv -f CP437 -t UTF-8 $art/$largest" 100
+# The same under a type whose colours only its terminfo entry gives, whatever the
+# environment says.
+(unset COLORTERM; TERM=xterm; export TERM
+ pair "--print, one file, TERM=xterm (entry read)" 1.3 \
+   "$zyrnox --print $art/$largest" iconv "iconv -f CP437 -t UTF-8 $art/$largest" 100)
 pair "--print, 950 names from the shell" 1.2 \
   "$work/each $work/n950 $zyrnox --print" iconv "$work/each $work/n950 iconv -f CP437 -t UTF-8" 10
 pair "--print, 10000 names from the shell" 1.2 \
