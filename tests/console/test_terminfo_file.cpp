@@ -132,7 +132,6 @@ TEST(TerminfoFile, CutAndLyingFilesGiveNoneOrWhatTheyHold) {
 
 // Every entry the system's database lists, read from its file, is what setupterm reads.
 TEST(TerminfoFile, EveryEntryOfTheDatabaseAsTinfoReadsIt) {
-  ASSERT_EQ(std::getenv("TERMINFO"), nullptr);
   std::FILE* list = popen("toe -a 2>/dev/null", "r");
   ASSERT_NE(list, nullptr);
   int read = 0, entries = 0;
@@ -150,7 +149,7 @@ TEST(TerminfoFile, EveryEntryOfTheDatabaseAsTinfoReadsIt) {
   EXPECT_GT(entries, 100);
   // Where the environment adds no folder of its own, the files answer for the types.
   const char* home = std::getenv("HOME");
-  const bool plain = !std::getenv("TERMINFO_DIRS") &&
+  const bool plain = !std::getenv("TERMINFO") && !std::getenv("TERMINFO_DIRS") &&
                      !(home && access((std::string(home) + "/.terminfo").c_str(), F_OK) == 0);
   if (plain) {
     EXPECT_GT(read, entries * 9 / 10);
