@@ -17,6 +17,7 @@
 #include "console/glyph_set.h"
 #include "console/keys.h"
 #include "console/pixel_backend.h"
+#include "console/start_path.h"
 #include "console/stdout_ansi.h"
 #include "console/terminal.h"
 #include "console/terminal_backend.h"
@@ -490,7 +491,7 @@ const Ended& console_ended() { return C().ended; }
 
 ConsoleEnd console_first_end(ConsoleEnd end) { return C().ended ? *C().ended : std::move(end); }
 
-int console_close(const ConsoleEnd& program_end, std::string_view program) {
+ZRX_START_PATH int console_close(const ConsoleEnd& program_end, std::string_view program) {
   const ConsoleEnd end = state ? console_first_end(program_end) : program_end;
   if (end.fault)
     std::fprintf(stderr, "%s: %s\n", visible_text(program).c_str(), console_fault_text(*end.fault));

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "console/start_path.h"
 #include "pc/name_table.h"
 
 namespace {
@@ -33,7 +34,8 @@ std::optional<int> minutes_named(std::string_view text) {
 }
 
 // The value of "--name=VALUE", or nothing when `arg` is not that option.
-std::optional<std::string_view> value_of(std::string_view arg, std::string_view name) {
+ZRX_START_PATH std::optional<std::string_view> value_of(std::string_view arg,
+                                                std::string_view name) {
   if (!arg.starts_with(name) || arg.size() <= name.size() || arg[name.size()] != '=')
     return std::nullopt;
   return arg.substr(name.size() + 1);
@@ -41,7 +43,8 @@ std::optional<std::string_view> value_of(std::string_view arg, std::string_view 
 
 }  // namespace
 
-OptionTaken console_take_option(std::string_view arg, const char* next, ConsoleOptions& o) {
+ZRX_START_PATH OptionTaken console_take_option(std::string_view arg, const char* next,
+                                               ConsoleOptions& o) {
   if (auto v = value_of(arg, "--charset")) {
     o.charset = charset_named(*v);
     return o.charset ? OptionTaken::Yes : OptionTaken::Bad;

@@ -18,6 +18,8 @@
 #include <cstring>
 #include <string>
 
+#include "console/start_path.h"
+
 namespace {
 
 int display_fd = -1;       // where frames go
@@ -299,7 +301,7 @@ bool term_stop() {
   return true;
 }
 
-void term_end(std::string_view note) {
+ZRX_START_PATH void term_end(std::string_view note) {
   term_restore();
   std::fflush(stdout);
   if (!note.empty()) std::fwrite(note.data(), 1, note.size(), stderr);
@@ -326,7 +328,7 @@ TermPixels term_pixels() {
   return p;
 }
 
-bool term_lost() { return display_lost; }
+ZRX_START_PATH bool term_lost() { return display_lost; }
 
 void term_write(const char* data, size_t len) {
   if (display_fd < 0 || line_hung_up || display_lost) return;
@@ -379,7 +381,7 @@ void term_write_stdout(const std::string& bytes) {
   }
 }
 
-std::string term_stdout_problem() {
+ZRX_START_PATH std::string term_stdout_problem() {
   const bool failed_before = std::ferror(stdout) != 0;
   errno = 0;
   if (std::fflush(stdout) == 0 && !failed_before) return {};
