@@ -657,6 +657,7 @@ TEST(Formats, BinWidths) {
   EXPECT_EQ(draw(cells + sauce(5, 30), "a.bin", dos).width, 160);
   EXPECT_EQ(draw(cells, "a.bin", columns).width, 100);
   EXPECT_EQ(draw(cells, "a.bin", columns).rows, 4);  // 320 cells: 3 rows and a part
+  EXPECT_EQ(draw(cells + sauce(5, 30), "a.bin", columns).width, 100);  // the command line first
 }
 
 // A header's claims against the bytes there: what is there shows, what is missing is said.
