@@ -55,6 +55,7 @@ struct Reach {
   int64_t most = 0;     // the rows the page may have
   int64_t rows = 0;     // the rows holding a character, up to kLongRows
   bool below = false;   // a character lies past kLongRows
+  bool beside = false;  // a character was placed right of the last column
   bool short_of_memory = false;  // the page could not grow
 };
 
@@ -153,6 +154,8 @@ void draw_stream(TundraStream& s, std::span<const uint8_t> b, size_t fed, PageSt
       cells[2 * cell + 1] = attr;
       if ((own.fg | own.bg) && has_colours()) colours[cell] = own;
       if constexpr (kLoads) top = std::max(top, row);
+    } else if constexpr (kLoads) {
+      reach->beside = reach->beside || col >= width;
     }
     if (++col >= width) col = 0, ++row;
   }
@@ -182,6 +185,8 @@ CellLoad load_tundra(std::span<const uint8_t> b, int width, PageStore& page) {
   if (b.size() < kHeaderBytes) note_missing(load, "its header");
   if (stream.next < b.size()) note_missing(load, "the rest of its last command");
   if (reach.below) note_missing(load, "its characters past row " + std::to_string(kLongRows));
+  if (reach.beside)
+    note_missing(load, "its characters placed past column " + std::to_string(width));
   load.rows = int(rows_within(width, reach.rows, load));
   // Rows past those the page may have were reached: it holds as many as it may.
   if (reach.short_of_memory || !page.grow_rows(load.rows)) {

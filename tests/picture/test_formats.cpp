@@ -337,6 +337,7 @@ TEST(Formats, TundraRowsFarDown) {
     Bytes bytes;
     int rows;
     std::vector<Cell> cells;
+    std::string missing = "";
   } cases[] = {
       {"a jump to row 30", head + coloured_a + at(30, 5) + "x", 31,
        {{0, 0, 'a', true}, {30, 5, 'x', true}, {29, 79, 0, false}}},
@@ -344,15 +345,16 @@ TEST(Formats, TundraRowsFarDown) {
        {{0, 0, 'r', false}, {24, 79, 'r', false}, {25, 0, 'r', false}, {29, 79, 'r', false}}},
       {"down to row 40 and back up to row 2", head + at(40, 0) + coloured_a + at(2, 1) + "z", 41,
        {{40, 0, 'a', true}, {2, 1, 'z', true}, {2, 0, 0, false}}},
-      // past the row's end the 'd' is dropped, and "ropped" and 'c' start the next row
+      // past the row's end the 'd' is dropped, and said; "ropped" and 'c' start the next row
       {"a jump past the row's end", head + "b" + at(60, 80) + "dropped" + "c", 62,
-       {{0, 0, 'b', false}, {61, 0, 'r', false}, {61, 6, 'c', false}}},
+       {{0, 0, 'b', false}, {61, 0, 'r', false}, {61, 6, 'c', false}},
+       "its characters placed past column 80"},
   };
   for (const Case& c : cases) {
     const Drawn d = draw(c.bytes, "x.tnd");
     ASSERT_EQ(d.format, PictureFormat::Tundra) << c.what;
     EXPECT_EQ(d.rows, c.rows) << c.what;
-    EXPECT_EQ(d.missing, "") << c.what;
+    EXPECT_EQ(d.missing, c.missing) << c.what;
     if (d.rows != c.rows) continue;
     for (const Cell& e : c.cells) {
       EXPECT_EQ(d.ch(e.row, e.col), uint8_t(e.ch)) << c.what << " at " << e.row << "," << e.col;
@@ -688,6 +690,8 @@ TEST(Formats, CutAndDamagedFiles) {
       {"TundraDraw cut in a command", Bytes("\x18TUNDRA24" "ab\x06" "c\x00", 14), "x", 1, "command",
        false},
       {"TundraDraw far below", "\x18TUNDRA24\x01\xff\xff\xff\xff\0\0\0\0z", "x", 0, "", false},
+      {"TundraDraw placed right of its width", Bytes("\x18TUNDRA24" "a\x01\0\0\0\0\0\0\x01\xf4z", 20),
+       "x", 1, "column 80", false},
   };
   for (const Case& c : cases) {
     const Drawn d = draw(c.bytes, c.name);
