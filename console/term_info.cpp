@@ -8,8 +8,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/terminfo_file.h"
-
 namespace {
 
 constexpr int kDirectColours = 1 << 24;
@@ -32,18 +30,12 @@ constexpr NamedColours kNamedColours[] = {
 }  // namespace
 
 TermInfo term_info_of(const char* term) {
-  const std::optional<TermInfo> read = term_info_by_file(term);
-  return read ? *read : term_info_by_tinfo(term);
-}
-
-TermInfo term_info_by_tinfo(const char* term) {
   TermInfo info;
   if (term == nullptr || *term == '\0') return info;
   int err = 0;
   TERMINAL* before = set_curterm(nullptr);  // put back when done; setupterm makes its own
   if (setupterm(term, -1, &err) != OK || err != 1) {
-    // A type tinfo refuses (generic, hard copy) may still leave its entry made.
-    if (TERMINAL* made = set_curterm(before); made && made != before) del_curterm(made);
+    set_curterm(before);
     return info;
   }
   info.known = true;

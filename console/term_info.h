@@ -14,12 +14,8 @@ struct TermInfo {
 };
 
 // The entry of terminal type `term` (TERM; null when unset). An unknown type, or none,
-// gives `known` false and the other fields as above; so does a generic or hard-copy type
-// (gn, hc), which tinfo does not set up. Read from the entry's file where the search is
-// the system's plain one (terminfo_file.h), else through tinfo.
+// gives `known` false and the other fields as above.
 TermInfo term_info_of(const char* term);
-// The same, always through tinfo's setupterm.
-TermInfo term_info_by_tinfo(const char* term);
 
 // Whether a full-screen program can draw on the terminal: not TERM=dumb, and not a type
 // whose terminfo entry has no cursor addressing. An unknown type is taken to have it.
