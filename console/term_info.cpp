@@ -35,7 +35,8 @@ TermInfo term_info_of(const char* term) {
   int err = 0;
   TERMINAL* before = set_curterm(nullptr);  // put back when done; setupterm makes its own
   if (setupterm(term, -1, &err) != OK || err != 1) {
-    set_curterm(before);
+    // A type tinfo refuses (generic, hard copy) may still leave its entry made.
+    if (TERMINAL* made = set_curterm(before); made && made != before) del_curterm(made);
     return info;
   }
   info.known = true;

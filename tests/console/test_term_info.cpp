@@ -39,7 +39,9 @@ const char kTypes[] =
     "zrx-direct|a terminal with direct colour,\n"
     "\tcolors#0x1000000, RGB, cup=\\E[%i%p1%d;%p2%dH,\n"
     "zrx-nocup|a terminal that cannot place its cursor,\n"
-    "\tcolors#8,\n";
+    "\tcolors#8,\n"
+    "zrx-generic|a generic type,\n"
+    "\tgn, colors#8,\n";
 
 struct TypeCase {
   const char* term;
@@ -58,6 +60,9 @@ const TypeCase kTypeCases[] = {
     {"zrx-direct", nullptr, true, true, ColorMode::Truecolor},  // RGB
     {"zrx-nocup", nullptr, true, false, ColorMode::Colors16},
     {"dumb", nullptr, true, false, ColorMode::None},
+    // Hard-copy and generic types: tinfo refuses them (and must not keep their entry).
+    {"lpr", nullptr, false, true, ColorMode::Colors16},
+    {"zrx-generic", nullptr, false, true, ColorMode::Colors16},
     {"no-such-terminal", nullptr, false, true, ColorMode::Colors16},  // by its name
     {"no-such-256color", nullptr, false, true, ColorMode::Colors256},
     {nullptr, nullptr, false, true, ColorMode::Colors16},
