@@ -102,6 +102,23 @@ constexpr std::array<AttrChange, kColourParams> make_colour_changes() {
 }
 inline constexpr std::array<AttrChange, kColourParams> kColourChange = make_colour_changes();
 
+// What a number of an "m" means to the colours past the sixteen: 0 and 30-37 drop the
+// foreground's, 0 and 40-47 the background's; 38 and 48 may start one (the numbers after
+// them are read in full).
+inline constexpr uint8_t kDropsFg = 1, kDropsBg = 2, kMeetsMore = 4;
+inline constexpr int kMeetParams = 49;
+constexpr std::array<uint8_t, kMeetParams> make_param_meets() {
+  std::array<uint8_t, kMeetParams> t{};
+  t[0] = kDropsFg | kDropsBg;
+  for (int k = 0; k < 8; ++k) t[30 + k] = kDropsFg, t[40 + k] = kDropsBg;
+  t[38] = t[48] = kMeetsMore;
+  return t;
+}
+inline constexpr std::array<uint8_t, kMeetParams> kParamMeets = make_param_meets();
+inline uint8_t param_meets(int16_t v) {
+  return static_cast<uint16_t>(v) < kMeetParams ? kParamMeets[v] : 0;
+}
+
 // Parameters are 16-bit whatever the page: a value above 32767 wraps to a negative one.
 inline int16_t wrap16(int value) { return static_cast<int16_t>(static_cast<uint16_t>(value)); }
 
@@ -392,32 +409,34 @@ struct Pass {
   bool read_usual(int esc_index, uint8_t attr, Sequence& s) {
     int index = esc_index + 2;
     uint8_t b = text_at(index);
-    bool drops_fg = false, drops_bg = false;
+    uint8_t met = 0;  // the kParamMeets of the first kExtParams numbers
     const uint8_t before = attr;
-    if (is_digit(b)) {
-      for (int count = 0;; ++count) {
-        const int16_t v = read_number(index, b);
-        if (count < kExtParams) {
-          if (v == 38 || v == 48) return false;
-          drops_fg |= v == 0 || (v >= 30 && v <= 37);
-          drops_bg |= v == 0 || (v >= 40 && v <= 47);
-          if (count == 0) s.first = v;
-          if (count == 1) s.second = v;
-        }
-        if (count < kMaxParams) attr = recolour(attr, v);
-        if (b != ';') break;
+    if (is_digit(b)) {  // the first two numbers outside the loop, as read_sequence reads them
+      s.first = read_number(index, b);
+      met |= param_meets(s.first);
+      attr = recolour(attr, s.first);
+      if (b == ';') {
         b = text_at(++index);
+        s.second = read_number(index, b);
+        met |= param_meets(s.second);
+        attr = recolour(attr, s.second);
+        for (int count = 2; b == ';'; ++count) {
+          b = text_at(++index);
+          const int16_t v = read_number(index, b);
+          if (count < kExtParams) met |= param_meets(v);
+          if (count < kMaxParams) attr = recolour(attr, v);
+        }
       }
     }
-    if (b == ':' || b == 't') return false;
+    if ((met & kMeetsMore) || b == ':' || b == 't') return false;
     s.final_byte = b;
     s.next = index + 1;
     if (g.stops_at_cut() && s.next > g.text_size()) return true;  // waits: change nothing yet
     s.colours = before;
     if (b == 'm') {
       s.colours = attr;
-      if (drops_fg) g.fg = 0;
-      if (drops_bg) g.bg = 0;
+      if (met & kDropsFg) g.fg = 0;
+      if (met & kDropsBg) g.bg = 0;
     }
     return true;
   }
@@ -857,17 +876,17 @@ struct Pass {
   // An ESC of an Avatar file: a sequence of the file's own bytes unless a code follows the
   // ESC or ends the sequence (a code is no digit, ';' or ':'), or follows a sequence whose
   // final byte is an ESC; the text sent for those codes is read with it.
+  // run_sequence says so by these: the sent text from the ESC on, or from sent_from on.
+  static constexpr int kSentFromEsc = -1, kSentAfter = -2;
+  int sent_from = 0;
   int avatar_escape(int i, int end, C& c, uint8_t& attr) {
-    const int n = g.whole();
-    if (i + 1 < n && kClass[g.text()[i + 1]] == ByteClass::AvatarCode) return read_sent(i, end, c, attr);
+    if (i + 1 < g.whole() && kClass[g.text()[i + 1]] == ByteClass::AvatarCode)
+      return read_sent(i, end, c, attr);
     const int next = run_sequence(i, end, c, attr);
-    if (next < 0) return read_sent(i, end, c, attr);
-    if (next < n && text_at(next - 1) == avatar_code::kEscape &&
-        kClass[g.text()[next]] == ByteClass::AvatarCode) {
-      g.av().back = avatar_code::kEscape;
-      return read_sent(next, end, c, attr);
-    }
-    return next;
+    if (next >= 0) return next;
+    if (next == kSentFromEsc) return read_sent(i, end, c, attr);
+    g.av().back = avatar_code::kEscape;
+    return read_sent(sent_from, end, c, attr);
   }
 
   void erase_to_end_of_row(const C& c) const {
@@ -944,9 +963,6 @@ struct Pass {
       Numbers n;
       s = read_extended(esc_index, attr, n);
       if (g.stops_at_cut() && s.next > end) return esc_index;
-      if constexpr (G::kAvatarFile) {  // a code ends it: read with the code's text (avatar_escape)
-        if (kClass[s.final_byte] == ByteClass::AvatarCode) return -1;
-      }
       if constexpr (G::kAvatar) {
         if (text_at(esc_index + 1) == avatar_seq::kMark) {
           avatar_command(s.final_byte, n, c, attr);
@@ -969,6 +985,17 @@ struct Pass {
       attr = s.colours;
       c.col = std::clamp<Coord>(c.col, 0, last_col);
       return s.next;
+    }
+    if constexpr (G::kAvatarFile) {  // a code or an ESC as the final byte: see avatar_escape
+      if (kClass[s.final_byte] != ByteClass::Draw) {
+        if (kClass[s.final_byte] == ByteClass::AvatarCode) return kSentFromEsc;
+        if (s.final_byte == avatar_code::kEscape && s.next < g.whole() &&
+            kClass[g.text()[s.next]] == ByteClass::AvatarCode) {
+          act(s, f, c);
+          sent_from = s.next;
+          return kSentAfter;
+        }
+      }
     }
     act(s, f, c);
     if constexpr (G::kPcBoard) {

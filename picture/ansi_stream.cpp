@@ -114,7 +114,9 @@ void step(AnsiStream& s, const uint8_t* text, int end, bool final, PageView page
     else
       step<int16_t, int, true, Board::Avatar>(s, text, end, final, page, saved);
   } else if (s.extended && s.avatar_file) {
-    if (s.wide_cursor)
+    if (final && s.next == 0 && !s.wide_cursor && page.width == kCols && page.rows == kVirtualRows)
+      step<int16_t, int, true, Board::AvatarFile, true>(s, text, end, final, page, saved);
+    else if (s.wide_cursor)
       step<int32_t, long long, true, Board::AvatarFile>(s, text, end, final, page, saved);
     else
       step<int16_t, int, true, Board::AvatarFile>(s, text, end, final, page, saved);
