@@ -584,13 +584,14 @@ struct Pass {
     for (int k = taken; k < size; ++k) draw_cell(text[k], c, shown(attr));
   }
 
-  // Avatar read from its file. The file holds no ESC, so every sequence the translation
-  // (avatar_to_ansi) would write is its own, and what it does is done here directly: the
-  // page, the cursor, the bound of 16 MiB on what it draws and where that cuts it all come
-  // out as the pass over the translation gives them.
+  // Avatar read from its file. Away from the file's own sequences, the sequences a board
+  // sent for its codes (avatar_code_text) are nobody else's, and what they do is done here
+  // directly: the page, the cursor, the bound of 16 MiB on what the text sent draws and
+  // where that cuts it all come out as reading that text gives them (read_sent, where a
+  // code meets a sequence of the file's own, reads the text itself).
   static int digits(int v) { return 1 + (v >= 10) + (v >= 100); }
 
-  // A byte of the translation's text outside a sequence (there is no ESC in it).
+  // A byte of a code's text outside a sequence (a repeat's, an area's; no ESC).
   void plain_byte(uint8_t b, C& c, uint8_t attr) {
     switch (kByteClass[b]) {
       case ByteClass::Draw:
@@ -645,7 +646,8 @@ struct Pass {
       default: return -1;
     }
   }
-  // What the translation writes for command `cmd` with arguments `a` (insert mode aside).
+  // The bytes sent for command `cmd` with arguments `a` (insert mode aside), where no ESC
+  // of the file's own comes right before.
   static int64_t command_drawing(uint8_t cmd, const uint8_t* a) {
     switch (cmd) {
       case 0x01: case 0x02: return 5;
@@ -657,12 +659,12 @@ struct Pass {
       default: return 3;
     }
   }
-  // The translation stops before what it writes (and the cells the areas move) passes the
+  // The text sent stops before what it holds (and the cells the areas move) passes the
   // bound, leaving out the code or run of text that passed it, unless that came last.
   bool within_bound(int64_t drawing, int64_t moved) const {
     return drawing + moved <= static_cast<int64_t>(kMostAvatarDrawing);
   }
-  // The translation's bytes before index p.
+  // The bytes sent before index p.
   int64_t drawing_at(int p) const { return g.av().code_drawing + (p - g.av().code_bytes); }
   // The run of text from p fits within the bound, or comes last.
   bool run_fits(int p) const {

@@ -15,8 +15,8 @@ namespace {
 // page's 80 columns of 400 rows fixed at compile time, so that the pass compiles for that
 // page alone. Coord is the cursor's integer, Sum the one its sums are taken in.
 // The codes of a board that the pass reads besides ANSI (only with the extended reading):
-// the boards' own sequences that the Avatar translation writes, or PCBoard's @ codes.
-// AvatarFile: Avatar's codes read from the file itself.
+// the boards' own sequences that the text sent for Avatar's codes holds, or PCBoard's @
+// codes. AvatarFile: Avatar's codes read from the file itself.
 enum class Board : uint8_t { None, Avatar, PcBoard, AvatarFile };
 
 template <class CoordT, class SumT, bool Extended, Board B, bool Classic>
@@ -108,7 +108,7 @@ void step(AnsiStream& s, const uint8_t* text, int end, bool final, PageView page
   if (s.next >= end && !final) return;
   if (classic(s, page, final)) {
     step<int16_t, int, false, Board::None, true>(s, text, end, final, page, saved);
-  } else if (s.extended && s.avatar) {  // only the boards' translations read its own sequences
+  } else if (s.extended && s.avatar) {  // a text sent for Avatar's codes, with its own sequences
     if (s.wide_cursor)
       step<int32_t, long long, true, Board::Avatar>(s, text, end, final, page, saved);
     else

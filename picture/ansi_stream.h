@@ -30,9 +30,10 @@ struct PageCursor {
 };
 
 // Avatar's commands that ANSI has no words for, and the boards' colours, as sequences that
-// only the boards' translations write and only a board picture's pass acts on
-// (AnsiStream::avatar): ESC, the mark, the numbers, the final byte. The translations never
-// leave the mark after an ESC of the picture's own, so nothing else reads as one of these.
+// only the text sent for Avatar's codes holds and only its reading acts on (AnsiStream::
+// avatar, and the reading of an Avatar file where its codes meet its own sequences): ESC,
+// the mark, the numbers, the final byte. That text never leaves the mark after an ESC of the
+// picture's own, so nothing else reads as one of these.
 namespace avatar_seq {
 inline constexpr uint8_t kMark = 0x16;
 inline constexpr uint8_t kInsertOn = 'I';   // each character drawn pushes the row right

@@ -55,6 +55,6 @@ inline constexpr size_t kRawBytes = (size_t(16) << 20) + kSauceTailBytes;
 void load_picture(PictureSource& src, Picture& pic, size_t cap = kTextBytes, bool whole = false);
 
 // Chooses the format of a loaded picture named `name` (see choose_format; the record is
-// not asked with `dos`) and makes the translation of an Avatar picture.
+// not asked with `dos`).
 void choose_picture_format(Picture& pic, std::string_view name,
                            std::optional<PictureFormat> forced, bool dos);

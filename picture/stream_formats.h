@@ -12,15 +12,15 @@
 
 // Avatar (AVT/0 and AVT/0+), from the file's bytes as they are: 0x0C clears, 0x19 repeats
 // a character, 0x16 starts a command (attribute, blink, moves, clear to the end of the row,
-// position; the areas, the pattern repeat). Insert mode, a deleted character and the
-// scrolled areas become the interpreter's Avatar sequences (avatar_seq), which act when
-// AnsiStream::avatar is set. Carriage returns are dropped, a Ctrl-Z ends the text, and a
-// command cut off by the end is left out.
-// Its repeats and areas draw far more than they take: the drawing (the text, and the
-// cells a scrolled area moves) stops before it passes kMostAvatarDrawing, and `cut` then
-// says from which byte of the file on the codes were left out.
+// position; the areas, the pattern repeat). The text sent for them is ANSI, and where ANSI
+// has no words (insert mode, a deleted character, the scrolled areas, the attribute) the
+// interpreter's Avatar sequences (avatar_seq). Carriage returns are dropped, a Ctrl-Z ends
+// the text, and a command cut off by the end is left out.
+// Its repeats and areas draw far more than they take: the drawing (the text sent, and the
+// cells a scrolled area moves) stops before it passes kMostAvatarDrawing, and the picture
+// then says from which byte of the file on the codes were left out.
 inline constexpr size_t kMostAvatarDrawing = size_t(16) << 20;  // as --long's text
-// What `cut` says when the drawing stopped at byte `from` of the file.
+// What is said when the drawing stopped at byte `from` of the file.
 inline std::string avatar_cut_note(size_t from) {
   return "its codes from byte " + std::to_string(from) + " on (they draw more than 16 MiB)";
 }
