@@ -102,21 +102,33 @@ constexpr std::array<AttrChange, kColourParams> make_colour_changes() {
 }
 inline constexpr std::array<AttrChange, kColourParams> kColourChange = make_colour_changes();
 
-// What a number of an "m" means to the colours past the sixteen: 0 and 30-37 drop the
-// foreground's, 0 and 40-47 the background's; 38 and 48 may start one (the numbers after
-// them are read in full).
+// The colour changes again, with what a number of an "m" means to the colours past the
+// sixteen: 0 and 30-37 drop the foreground's, 0 and 40-47 the background's; 38 and 48
+// may start one (the numbers after them are read in full).
 inline constexpr uint8_t kDropsFg = 1, kDropsBg = 2, kMeetsMore = 4;
 inline constexpr int kMeetParams = 49;
-constexpr std::array<uint8_t, kMeetParams> make_param_meets() {
-  std::array<uint8_t, kMeetParams> t{};
-  t[0] = kDropsFg | kDropsBg;
-  for (int k = 0; k < 8; ++k) t[30 + k] = kDropsFg, t[40 + k] = kDropsBg;
-  t[38] = t[48] = kMeetsMore;
+struct UsualChange {
+  uint8_t keep, set, meets;
+};
+constexpr std::array<UsualChange, kMeetParams> make_usual_changes() {
+  std::array<UsualChange, kMeetParams> t{};
+  for (int k = 0; k < kColourParams; ++k) t[k] = {kColourChange[k].keep, kColourChange[k].set, 0};
+  t[48] = {0xFF, 0x00, 0};
+  t[0].meets = kDropsFg | kDropsBg;
+  for (int k = 0; k < 8; ++k) t[30 + k].meets = kDropsFg, t[40 + k].meets = kDropsBg;
+  t[38].meets = t[48].meets = kMeetsMore;
   return t;
 }
-inline constexpr std::array<uint8_t, kMeetParams> kParamMeets = make_param_meets();
+inline constexpr std::array<UsualChange, kMeetParams> kUsualChange = make_usual_changes();
 inline uint8_t param_meets(int16_t v) {
-  return static_cast<uint16_t>(v) < kMeetParams ? kParamMeets[v] : 0;
+  return static_cast<uint16_t>(v) < kMeetParams ? kUsualChange[v].meets : 0;
+}
+// A colour number's change of the attribute, and its meaning to the colours past 16.
+inline uint8_t recolour_meeting(uint8_t attr, int16_t v, uint8_t& met) {
+  if (static_cast<uint16_t>(v) >= kMeetParams) return attr;
+  const UsualChange& e = kUsualChange[v];
+  met |= e.meets;
+  return (attr & e.keep) | e.set;
 }
 
 // Parameters are 16-bit whatever the page: a value above 32767 wraps to a negative one.
@@ -409,22 +421,20 @@ struct Pass {
   bool read_usual(int esc_index, uint8_t attr, Sequence& s) {
     int index = esc_index + 2;
     uint8_t b = text_at(index);
-    uint8_t met = 0;  // the kParamMeets of the first kExtParams numbers
+    uint8_t met = 0;  // what the first kExtParams numbers mean (kUsualChange)
     const uint8_t before = attr;
     if (is_digit(b)) {  // the first two numbers outside the loop, as read_sequence reads them
       s.first = read_number(index, b);
-      met |= param_meets(s.first);
-      attr = recolour(attr, s.first);
+      attr = recolour_meeting(attr, s.first, met);
       if (b == ';') {
         b = text_at(++index);
         s.second = read_number(index, b);
-        met |= param_meets(s.second);
-        attr = recolour(attr, s.second);
+        attr = recolour_meeting(attr, s.second, met);
         for (int count = 2; b == ';'; ++count) {
           b = text_at(++index);
           const int16_t v = read_number(index, b);
-          if (count < kExtParams) met |= param_meets(v);
-          if (count < kMaxParams) attr = recolour(attr, v);
+          if (count < kMaxParams) attr = recolour_meeting(attr, v, met);
+          else if (count < kExtParams) met |= param_meets(v);
         }
       }
     }
@@ -882,7 +892,7 @@ struct Pass {
   static constexpr int kSentFromEsc = -1, kSentAfter = -2;
   int sent_from = 0;
   int avatar_escape(int i, int end, C& c, uint8_t& attr) {
-    if (i + 1 < g.whole() && kClass[g.text()[i + 1]] == ByteClass::AvatarCode)
+    if (i + 1 < g.whole() && g.text()[i + 1] != '[' && kClass[g.text()[i + 1]] == ByteClass::AvatarCode)
       return read_sent(i, end, c, attr);
     const int next = run_sequence(i, end, c, attr);
     if (next >= 0) return next;
