@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <iterator>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "pc/cp437.h"
@@ -48,10 +50,13 @@ constexpr Support kFormats[] = {
 // (member_kind.h). A file whose first block has neither, or that starts with the header
 // of a picture (an XBin's holds zero bytes), is not handed to libarchive, which costs
 // far more to set up than this look (may_be_pack).
-bool might_be_pack(int fd) {
+// `signed_pack` tells whether the first bytes begin with a pack's or a compression's
+// signature.
+bool might_be_pack(int fd, bool& signed_pack) {
   uint8_t head[kPackLeadBytes];
   ssize_t n;
   do n = pread(fd, head, sizeof head, 0); while (n < 0 && errno == EINTR);
+  signed_pack = n > 0 && starts_like_pack(head, size_t(n));
   if (n < 0) return true;  // a read error is libarchive's to tell
   return may_be_pack(head, size_t(n));
 }
@@ -84,6 +89,7 @@ struct Pack {
   int fd = -1;
   bool no_library = false;  // it may be a pack, but libarchive cannot be loaded
   bool dos_names = false;   // an LHA pack's names are read as code page 437
+  std::string stream_name;  // a compressed stream of one file: the name of that file
   ~Pack() {
     reader.reset();
     if (fd >= 0) close(fd);
@@ -99,7 +105,9 @@ bool start_reader(Pack& pack, std::string& problem) {
     return false;
   }
   for (Support s : kFilters) s(a);
-  for (Support s : kFormats) s(a);
+  if (!pack.stream_name.empty()) archive_read_support_format_raw(a);
+  else
+    for (Support s : kFormats) s(a);
   if ((pack.dos_names &&
        archive_read_set_format_option(a, "lha", "hdrcharset", "CP437") != ARCHIVE_OK) ||
       archive_read_open_fd(a, pack.fd, kBlockBytes) != ARCHIVE_OK) {
@@ -107,6 +115,39 @@ bool start_reader(Pack& pack, std::string& problem) {
     return false;
   }
   return true;
+}
+
+// The name of the one file a compressed stream holds: the stream's own name without its
+// suffix of compression (any case), or its whole name where it has none.
+constexpr std::string_view kStreamSuffixes[] = {".gz", ".z", ".bz2", ".xz", ".lzma",
+                                                 ".lz", ".zst"};
+std::string stream_member_name(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return name;
+  std::string suffix = name.substr(dot);
+  for (char& c : suffix) c = char(std::tolower(static_cast<unsigned char>(c)));
+  for (std::string_view s : kStreamSuffixes)
+    if (suffix == s) return name.substr(0, dot);
+  return name;
+}
+
+// A file in a compression that holds no pack (a picture gzipped alone) is a pack of that
+// one file. libarchive reads any bytes as such a stream, so it is one only when a
+// compression was found around them.
+bool open_stream(const char* path, Pack& pack, std::string& problem) {
+  pack.stream_name = stream_member_name(path);
+  std::string again;
+  if (lseek(pack.fd, 0, SEEK_SET) == 0 && start_reader(pack, again) &&
+      archive_filter_code(pack.reader.get(), 0) != ARCHIVE_FILTER_NONE) {
+    problem.clear();
+    return true;
+  }
+  pack.stream_name.clear();
+  pack.reader.reset();
+  problem = "not a pack";
+  return false;
 }
 
 // Opens `path` as a pack: a regular file (a FIFO or device is refused before anything
@@ -118,7 +159,8 @@ bool open_pack(const char* path, Pack& pack, std::string& problem) {
     problem = std::strerror(errno);
     return false;
   }
-  if (!S_ISREG(st.st_mode) || !might_be_pack(pack.fd)) {
+  bool signed_pack = false;
+  if (!S_ISREG(st.st_mode) || !might_be_pack(pack.fd, signed_pack)) {
     problem = "not a pack";
     return false;
   }
@@ -127,7 +169,8 @@ bool open_pack(const char* path, Pack& pack, std::string& problem) {
     return false;
   }
   pack.names.emplace();
-  return start_reader(pack, problem);
+  if (start_reader(pack, problem)) return true;
+  return signed_pack && open_stream(path, pack, problem);
 }
 
 // Folders, links and devices hold no text of their own; every other entry is a member. A
@@ -265,10 +308,13 @@ std::string dos_bytes(std::string_view utf8) {
   return s;
 }
 
-PackMember member_of(Walk& walk, archive_entry* e, size_t index, bool dos_names) {
+PackMember member_of(Walk& walk, archive_entry* e, size_t index, const Pack& pack) {
   PackMember m;
   const char* raw = archive_entry_pathname(e);
-  m.name = clean_member_name(dos_names ? dos_bytes(raw ? raw : "") : raw ? raw : "");
+  m.name = clean_member_name(!pack.stream_name.empty() ? pack.stream_name
+                             : pack.dos_names      ? dos_bytes(raw ? raw : "")
+                             : raw                 ? raw
+                                                   : "");
   m.index = index;
   m.size = archive_entry_size_is_set(e) ? archive_entry_size(e) : -1;
   m.encrypted = archive_entry_is_encrypted(e) != 0;
@@ -327,7 +373,7 @@ bool list_pack(const char* path, PackListing& out) {
     }
     if (!has_content(e)) continue;
     if (name_bytes(e) > kMaxEntryNameBytes) ++out.long_names;
-    else out.members.push_back(member_of(walk, e, index, pack.dos_names));
+    else out.members.push_back(member_of(walk, e, index, pack));
   }
   return true;
 }

@@ -175,6 +175,35 @@ TEST_F(PackDir, WhatIsNoPack) {
   }
 }
 
+// A picture compressed alone is a pack of that one picture, named as the stream is
+// without the compression's suffix; a plain file read as such a stream is none.
+TEST_F(PackDir, OnePictureCompressedAlone) {
+  const std::string picture = "\x1b[1;31mred\x1a" + std::string(128, 'S');
+  struct Case {
+    PackForm form;
+    const char* file;
+    const char* member;
+  } cases[] = {
+      {PackForm::Gzip, "LOGO.ANS.GZ", "LOGO.ANS"},
+      {PackForm::Gzip, "logo.xb.gz", "logo.xb"},
+      {PackForm::Gzip, "noext", "noext"},
+      {PackForm::Bzip2, "art.asc.bz2", "art.asc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = pack(c.form, {{"data", picture}}, c.file);
+    ASSERT_TRUE(is_pack(path.c_str()));
+    PackListing listing;
+    ASSERT_TRUE(list_pack(path.c_str(), listing));
+    EXPECT_EQ(listing.problem, "");
+    ASSERT_EQ(names_of(listing.members), std::vector<std::string>{c.member});
+    EXPECT_EQ(text_of(read_pack_member(path.c_str(), listing.members[0], 1 << 20)), picture);
+  }
+  // Bytes with a zero in them and a pack's signature, in no compression: no pack.
+  const std::string plain = dir_.write("plain.ans.gz", std::string("MZ\0\0 a program", 15));
+  EXPECT_FALSE(is_pack(plain.c_str()));
+}
+
 TEST(PackNames, CleanedForShowingAndMatching) {
   const std::pair<std::string, std::string> kCases[] = {
       {"ART/LOGO.ANS", "ART/LOGO.ANS"},

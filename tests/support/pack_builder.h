@@ -18,12 +18,13 @@ struct PackFile {
 };
 
 enum class PackForm { ZipStored, ZipDeflated, ZipEncrypted, SevenZip, Tar, TarGzip, TarBzip2,
-                      TarXz, TarZstd, Lha, Rar, Lha1, Lha2 };
+                      TarXz, TarZstd, Lha, Rar, Lha1, Lha2,
+                      Gzip, Bzip2 };  // one file compressed alone, no pack around it
 
 inline const char* form_name(PackForm f) {
   constexpr const char* kNames[] = {"zip stored", "zip deflated", "zip encrypted", "7z",
                                     "tar", "tar.gz", "tar.bz2", "tar.xz", "tar.zst", "lha",
-                                    "rar", "lha level 1", "lha level 2"};
+                                    "rar", "lha level 1", "lha level 2", "gzip", "bzip2"};
   return kNames[int(f)];
 }
 
@@ -63,6 +64,12 @@ inline bool set_form(archive* a, PackForm form) {
     case PackForm::TarZstd:
       return archive_write_set_format_pax_restricted(a) == ARCHIVE_OK &&
              archive_write_add_filter_zstd(a) == ARCHIVE_OK;
+    case PackForm::Gzip:
+      return archive_write_set_format_raw(a) == ARCHIVE_OK &&
+             archive_write_add_filter_gzip(a) == ARCHIVE_OK;
+    case PackForm::Bzip2:
+      return archive_write_set_format_raw(a) == ARCHIVE_OK &&
+             archive_write_add_filter_bzip2(a) == ARCHIVE_OK;
     case PackForm::Lha:
     case PackForm::Lha1:
     case PackForm::Lha2:
