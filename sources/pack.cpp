@@ -281,6 +281,7 @@ class Walk {
 // Such a pack is read again from its start with every name taken as code page 437, on to
 // the entry that was refused; one refused there as well is damaged, for the first reason.
 bool next_entry(Pack& pack, Walk& walk, size_t index, archive_entry*& e, std::string& problem) {
+  if (!pack.stream_name.empty() && index > 0) return false;  // a stream holds one file
   if (walk.next(e, problem)) return true;
   const int format = archive_format(pack.reader.get()) & ARCHIVE_FORMAT_BASE_MASK;
   if (problem.empty() || pack.dos_names || format != ARCHIVE_FORMAT_LHA) return false;

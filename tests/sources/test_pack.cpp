@@ -199,6 +199,12 @@ TEST_F(PackDir, OnePictureCompressedAlone) {
     ASSERT_EQ(names_of(listing.members), std::vector<std::string>{c.member});
     EXPECT_EQ(text_of(read_pack_member(path.c_str(), listing.members[0], 1 << 20)), picture);
   }
+  // Its one file is all there is: the rest of a large one is not unpacked to find more.
+  const std::string large = pack(PackForm::Gzip, {{"data", std::string(80 << 20, 'A')}}, "a.gz");
+  PackListing listing;
+  ASSERT_TRUE(list_pack(large.c_str(), listing));
+  EXPECT_EQ(listing.problem, "");
+  EXPECT_EQ(names_of(listing.members), std::vector<std::string>{"a"});
   // Bytes with a zero in them and a pack's signature, in no compression: no pack.
   const std::string plain = dir_.write("plain.ans.gz", std::string("MZ\0\0 a program", 15));
   EXPECT_FALSE(is_pack(plain.c_str()));
