@@ -67,6 +67,7 @@ CellLoad load_xbin(std::span<const uint8_t> b, PageStore& page) {
   const uint8_t flags = b[10];
   int font_height = b[9] == 0 ? kDefaultFontHeight : b[9];
   if (!make_cell_page(page, width, width == 0 ? 0 : height, load)) return load;
+  if (width == 0 && height > 0) note_missing(load, "its cells, in rows of no width");
   PageLook& look = page.look();
   look.ice = flags & kNonBlink;
   size_t at = kHeaderBytes;

@@ -681,6 +681,7 @@ TEST(Formats, CutAndDamagedFiles) {
       {"XBin ending on the byte of a run", xbin_header(80, 2, 16, 0x04) + "\x05", "x", 0, "cells",
        false},
       {"XBin of 2000 columns", xbin_header(2000, 1, 16, 0), "x", 0, "", true},
+      {"XBin of no width", xbin_header(0, 2, 16, 0) + cells_of_picture(), "x", 0, "no width", false},
       {"XBin claiming 65535 x 65535", xbin_header(1000, 65535, 16, 0) + "ab", "x", 1, "cells", false},
       {"XBin header only in part", Bytes("XBIN\x1a\x50", 6), "x.xb", 0, "header", false},
       {"BIN with half a cell at the end", "ab" "c", "x.bin", 1, "attribute", false},
