@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fuzz/avatar_reference.h"
 #include "fuzz/fuzz_check.h"
@@ -28,6 +29,32 @@
 using fuzz::check;
 
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
+
+namespace {
+
+// Draws `sent`, the ANSI text a board sent for a PCBoard or Avatar picture, as a board's
+// text on a page of its own and checks that the picture was drawn alike.
+void check_against_sent(const DrawnPage& d, const std::vector<uint8_t>& sent, bool avatar,
+                        const std::string& format) {
+  const int n = int(sent.size());
+  PageStore ref;
+  ref.reset(d.page.width, kVirtualRows);
+  if (d.shape.extended && has_extended_colours(sent.data(), n)) ref.add_colours();
+  AnsiStream r;
+  r.extended = r.clears = true;
+  r.avatar = avatar;
+  PageCursor ref_saved;
+  ansi_finish(r, sent.data(), n, ref.view(), ref_saved);
+  const PageView f = ref.view();
+  const size_t cells = size_t(f.width) * size_t(f.rows);
+  check(f.rows == d.page.rows && std::equal(f.cells, f.cells + cells * 2, d.page.cells),
+        (format + "'s cells against the text sent for it").c_str());
+  check((f.colours == nullptr) == (d.page.colours == nullptr), (format + "'s colours or none").c_str());
+  if (f.colours) check(std::equal(f.colours, f.colours + cells, d.page.colours), (format + "'s colours").c_str());
+  check(r.max_row == d.max_row, (format + "'s max_row").c_str());
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > 70000) return 0;
@@ -52,25 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     append_print_picture(out, d.page, d.max_row, ColorMode::Truecolor, false);
     append_print_picture(out, d.page, d.max_row, ColorMode::Colors16, true);
   }
-  if (pic->format.format == PictureFormat::PcBoard && d.page.rows > 0 && !d.shape.long_rows) {
-    const std::vector<uint8_t> sent = fuzz::pcboard_as_ansi(pic->text);
-    const int n = int(sent.size());
-    PageStore ref;
-    ref.reset(d.page.width, kVirtualRows);
-    const bool own = d.shape.extended && has_extended_colours(sent.data(), n);
-    if (own) ref.add_colours();
-    AnsiStream r;
-    r.extended = r.clears = true;
-    PageCursor ref_saved;
-    ansi_finish(r, sent.data(), n, ref.view(), ref_saved);
-    const PageView f = ref.view();
-    const size_t cells = size_t(f.width) * size_t(f.rows);
-    check(f.rows == d.page.rows && std::equal(f.cells, f.cells + cells * 2, d.page.cells),
-          "PCBoard's cells against the ANSI text sent for it");
-    check((f.colours == nullptr) == (d.page.colours == nullptr), "PCBoard's colours or none");
-    if (f.colours) check(std::equal(f.colours, f.colours + cells, d.page.colours), "PCBoard's colours");
-    check(r.max_row == d.max_row, "PCBoard's max_row");
-  }
+  if (pic->format.format == PictureFormat::PcBoard && d.page.rows > 0 && !d.shape.long_rows)
+    check_against_sent(d, fuzz::pcboard_as_ansi(pic->text), false, "PCBoard");
   if (pic->format.format == PictureFormat::Avatar && d.page.rows > 0 && !d.shape.long_rows) {
     namespace ref_ = fuzz::avatar_ref;
     std::string cut;
@@ -86,23 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       before = now;
     }
     check(before == ansi.size(), "the whole file gives the whole translation");
-    const int n = int(ansi.size());
-    PageStore ref;
-    ref.reset(d.page.width, kVirtualRows);
-    if (d.shape.extended && may_hold_extended_colours(ansi.data(), n) &&
-        has_extended_colours(ansi.data(), n))
-      ref.add_colours();
-    AnsiStream r;
-    r.extended = r.clears = r.avatar = true;
-    PageCursor ref_saved;
-    ansi_finish(r, ansi.data(), int(ansi.size()), ref.view(), ref_saved);
-    const PageView f = ref.view();
-    const size_t cells = size_t(f.width) * size_t(f.rows);
-    check(f.rows == d.page.rows && std::equal(f.cells, f.cells + cells * 2, d.page.cells),
-          "Avatar's cells against its translation");
-    check((f.colours == nullptr) == (d.page.colours == nullptr), "Avatar's colours or none");
-    if (f.colours) check(std::equal(f.colours, f.colours + cells, d.page.colours), "Avatar's colours");
-    check(r.max_row == d.max_row, "Avatar's max_row");
+    check_against_sent(d, ansi, true, "Avatar");
     check(cut == d.missing, "Avatar's bound");
   }
   if (pic->format.format == PictureFormat::Tundra && d.page.rows > 0 &&
